@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/Files.h"
+
+#include "platform/QuorvaneError.h"
+#include "platform/Text.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace quorvane {
+
+namespace {
+
+bool LstatOk(const std::string& p, struct stat* st) { return ::lstat(p.empty() ? "." : p.c_str(), st) == 0; }
+
+// The entry of folder dir whose name equals name ignoring ASCII case; the smallest such
+// name wins so the choice does not depend on the folder's order. Empty when none.
+std::string FindEntryIgnoringCase(const std::string& dir, const std::string& name) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return {};
+    std::string best;
+    bool found = false;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view entry(e->d_name);
+        if (entry == "." || entry == "..")
+            continue;
+        if (EqualsIgnoreAsciiCase(entry, name) && (!found || entry < best)) {
+            best = std::string(entry);
+            found = true;
+        }
+    }
+    ::closedir(d);
+    return best;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// File system folder of a path: up to and including the last "/" (names may hold ":" or "\\").
+std::string ParentDir(const std::string& path) {
+    size_t p = path.rfind('/');
+    return p == std::string::npos ? std::string() : path.substr(0, p + 1);
+}
+
+std::string BaseName(const std::string& path) {
+    size_t p = path.rfind('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+mode_t CurrentUmask() {
+    mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+}
+
+// Follows symbolic links so that replacing the file keeps the link.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::vector<char> buf(PATH_MAX + 1);
+        ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
+        if (n <= 0)
+            return path;
+        std::string target(buf.data(), static_cast<size_t>(n));
+        if (target[0] != '/')
+            target = ParentDir(path) + target;
+        path = target;
+    }
+    return path;
+}
+
+} // namespace
+
+std::string ResolvePath(const std::string& path) {
+    struct stat st;
+    if (path.empty() || LstatOk(path, &st))
+        return path;
+    std::string result;
+    size_t pos = 0;
+    if (path[0] == '/') {
+        result = "/";
+        pos = 1;
+    }
+    bool missing = false;
+    while (pos <= path.size()) {
+        size_t slash = path.find('/', pos);
+        bool last = slash == std::string::npos;
+        std::string comp = path.substr(pos, last ? std::string::npos : slash - pos);
+        if (!comp.empty() && comp != "." && comp != ".." && !missing) {
+            if (!LstatOk(result + comp, &st)) {
+                std::string other = FindEntryIgnoringCase(result, comp);
+                if (other.empty())
+                    missing = true;
+                else
+                    comp = other;
+            }
+        }
+        result += comp;
+        if (last)
+            break;
+        result += '/';
+        pos = slash + 1;
+    }
+    return result;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::string resolved = ResolvePath(path);
+    int fd = resolved.empty() ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw OpenError(path);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw OpenError(path);
+    }
+    std::string data;
+    data.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    for (;;) {
+        if (got == data.size())
+            data.resize(data.size() + 65536);
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            throw OpenError(path);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    data.resize(got);
+    return data;
+}
+
+void WriteFileAtomic(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.back() == '/')
+        throw CreateError(path);
+    std::string target = FollowLinks(ResolvePath(path));
+    struct stat old;
+    bool hadOld = ::stat(target.c_str(), &old) == 0;
+    if (hadOld && !S_ISREG(old.st_mode))
+        throw CreateError(path);
+
+    std::string dir = ParentDir(target);
+    std::string tmpl = dir + "." + BaseName(target) + ".XXXXXX";
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw CreateError(path);
+    mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(tmpl.c_str(), target.c_str()) != 0) {
+        ::unlink(tmpl.c_str());
+        throw CreateError(path);
+    }
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    std::string r = ResolvePath(path);
+    return !r.empty() && ::stat(r.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+    struct stat st;
+    std::string r = ResolvePath(path);
+    return !r.empty() && ::stat(r.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st;
+    std::string r = ResolvePath(path);
+    return !r.empty() && ::lstat(r.c_str(), &st) == 0;
+}
+
+bool DeleteFileQuietly(const std::string& path) {
+    std::string r = ResolvePath(path);
+    struct stat st;
+    if (r.empty() || ::lstat(r.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return ::unlink(r.c_str()) == 0;
+}
+
+bool RemoveDirQuietly(const std::string& path) {
+    std::string r = ResolvePath(path);
+    return !r.empty() && ::rmdir(r.c_str()) == 0;
+}
+
+bool ForceDirectories(const std::string& path) {
+    if (path.empty())
+        return false;
+    std::string r = ResolvePath(path);
+    while (r.size() > 1 && r.back() == '/')
+        r.pop_back();
+    if (DirectoryExists(r))
+        return true;
+    std::string parent = ParentDir(r);
+    if (!parent.empty() && parent != r && parent != "/" && !ForceDirectories(parent))
+        return false;
+    return ::mkdir(r.c_str(), 0777) == 0 || DirectoryExists(r);
+}
+
+bool CopyFileQuietly(const std::string& from, const std::string& to) {
+    try {
+        WriteFileAtomic(to, ReadFileBytes(from));
+        return true;
+    } catch (const QuorvaneError&) {
+        return false;
+    }
+}
+
+std::string ExtractFileName(std::string_view path) {
+    size_t p = path.find_last_of("\\/:");
+    return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
+}
+
+std::string ExtractFilePath(std::string_view path) {
+    size_t p = path.find_last_of("\\/:");
+    return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));
+}
+
+std::string ChangeFileExtToNothing(std::string_view fileName) {
+    size_t dot = fileName.rfind('.');
+    return std::string(dot == std::string_view::npos ? fileName : fileName.substr(0, dot));
+}
+
+std::string ExecutablePath() {
+    std::vector<char> buf(PATH_MAX + 1);
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
+}
+
+std::string ExecutableDirectory() {
+    std::string dir = ParentDir(ExecutablePath());
+    return dir.empty() ? std::string("./") : dir;
+}
+
+bool IsBareName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string_view::npos;
+}
+
+} // namespace quorvane

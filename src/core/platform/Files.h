@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// Paths are bytes composed by plain concatenation with "/" as separator.
+
+// The path of an existing entry that names the same thing ignoring letter case: the exact
+// name is kept when it exists, otherwise each missing component is looked up in its folder
+// ignoring ASCII case. Components that match nothing are kept as given, so a new file
+// gets the composed name.
+std::string ResolvePath(const std::string& path);
+
+// Whole content of the file at ResolvePath(path); QuorvaneError "Unable to open file" when
+// it is missing, a folder, or unreadable.
+std::string ReadFileBytes(const std::string& path);
+
+// Replaces the file atomically: temporary file in the same folder, flushed, renamed over the
+// target (a symbolic link is followed), folder flushed; permission bits of an old file kept.
+// On failure the old file is untouched and QuorvaneError "Unable to create file" is thrown.
+void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+bool FileExists(const std::string& path);      // a regular file (after ResolvePath)
+bool DirectoryExists(const std::string& path); // a folder (after ResolvePath)
+bool PathExists(const std::string& path);      // anything at all (after ResolvePath)
+
+// Best effort, no error: true when the file was deleted.
+bool DeleteFileQuietly(const std::string& path);
+// Best effort, no error: removes an empty folder.
+bool RemoveDirQuietly(const std::string& path);
+// Creates the folder and its missing parents; false when that failed.
+bool ForceDirectories(const std::string& path);
+// Copies a file (atomically at the destination); false when that failed.
+bool CopyFileQuietly(const std::string& from, const std::string& to);
+
+// The part after the last "\", "/" or ":".
+std::string ExtractFileName(std::string_view path);
+// Everything up to and including the last "\", "/" or ":".
+std::string ExtractFilePath(std::string_view path);
+// The file name without its last extension (a.b.set gives a.b).
+std::string ChangeFileExtToNothing(std::string_view fileName);
+
+// Folder of the running executable, with a trailing "/".
+std::string ExecutableDirectory();
+// Full path of the running executable.
+std::string ExecutablePath();
+
+// True for a non-empty name that holds none of "\", "/", ":" and is neither "." nor "..".
+bool IsBareName(std::string_view name);
+
+} // namespace quorvane

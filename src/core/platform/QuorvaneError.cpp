@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/QuorvaneError.h"
+
+namespace quorvane {
+
+QuorvaneError OpenError(const std::string& path) {
+    return QuorvaneError("Unable to open file \"" + path + "\"");
+}
+
+QuorvaneError CreateError(const std::string& path) {
+    return QuorvaneError("Unable to create file \"" + path + "\"");
+}
+
+QuorvaneError ListIndexError(long long index) {
+    return QuorvaneError("List index (" + std::to_string(index) + ") out of bounds");
+}
+
+} // namespace quorvane

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+// A set holds at most this many sections (indexes 0 to 255).
+inline constexpr int kMaxSections = 256;
+
+// The installation folder (the executable's folder, trailing "/") and the paths beside it.
+struct Installation {
+    std::string Dir;
+    std::string SetsDir() const { return Dir + "Sets/"; }
+    std::string SetsIndexFile() const { return Dir + "sets_info.sets"; }
+};
+
+// SetsDir + name + "/"
+std::string SetDirectory(const std::string& setsDir, const std::string& name);
+// SetsDir + name + "/" + name + ".set"
+std::string SetDefinitionPath(const std::string& setsDir, const std::string& name);
+
+// A set's definition keys and lists as the set editor holds them; what export writes.
+// Detail index 0 is the main lead, 1 the sexual situations, 2 the situations.
+struct SetContents {
+    std::array<std::vector<std::string>, 3> DetailLists;
+    int32_t NumberOfSets = -1;
+    std::array<std::string, 3> DetailFilenames; // full paths
+    std::vector<std::vector<std::string>> SectionLists = std::vector<std::vector<std::string>>(kMaxSections);
+    std::array<std::string, kMaxSections> SectionNames;
+    std::array<std::string, kMaxSections> SectionFilenames; // full paths
+    std::string SetFile;                                     // full path of the definition file
+    std::string SetName;
+};
+
+} // namespace quorvane

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Prompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStringList>
+
+namespace quorvane::gui {
+
+namespace {
+
+// "Name|*.ext|Name|*.ext" to Qt's "Name (*.ext);;Name (*.ext)".
+QString QtFilter(const QString& filter) {
+    QStringList parts = filter.split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        QString pattern = parts[i + 1];
+        pattern.replace(';', ' ');
+        out << (name.contains('(') ? name : name + " (" + pattern + ")");
+    }
+    return out.join(";;");
+}
+
+class RealPrompts final : public Prompts {
+public:
+    void ShowMessage(QWidget* parent, const QString& text) override {
+        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+    }
+    bool Confirm(QWidget* parent, const QString& text) override {
+        return QMessageBox::question(parent, "Quorvane", text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    }
+    Answer AskYesNoCancel(QWidget* parent, const QString& text) override {
+        auto r = QMessageBox::question(parent, "Quorvane", text,
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
+    }
+    bool ReportError(QWidget* parent, const QString& text) override {
+        return QMessageBox::critical(parent, QApplication::applicationDisplayName(), text,
+                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    }
+    QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) override {
+        QFileDialog dlg(parent, spec.Title, spec.Directory, QtFilter(spec.Filter));
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        if (!spec.FileName.isEmpty())
+            dlg.selectFile(spec.FileName);
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
+                                                                                   : QString();
+    }
+    QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) override {
+        QFileDialog dlg(parent, spec.Title, spec.Directory, QtFilter(spec.Filter));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        dlg.setDefaultSuffix(spec.DefaultSuffix);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, !spec.ConfirmOverwrite);
+        if (!spec.FileName.isEmpty())
+            dlg.selectFile(spec.FileName);
+        return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
+                                                                                   : QString();
+    }
+    void SetClipboard(const QString& html, const QString& plainText) override {
+        auto* mime = new QMimeData;
+        if (!html.isEmpty())
+            mime->setHtml(html);
+        mime->setText(plainText);
+        QApplication::clipboard()->setMimeData(mime);
+    }
+    QString ClipboardText() override { return QApplication::clipboard()->text(); }
+    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+};
+
+Prompts* g_current = nullptr;
+
+} // namespace
+
+Prompts& QtPrompts() {
+    static RealPrompts real;
+    return real;
+}
+
+Prompts& CurrentPrompts() { return g_current ? *g_current : QtPrompts(); }
+
+void SetPrompts(Prompts* prompts) { g_current = prompts; }
+
+} // namespace quorvane::gui

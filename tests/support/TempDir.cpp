@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/TempDir.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace quorvane::test {
+
+TempDir::TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "quorvane-test-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl + "/";
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void TempDir::Write(std::string_view rel, std::string_view bytes) const {
+    fs::path p = path_ + std::string(rel);
+    fs::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + p.string());
+}
+
+std::string TempDir::Read(std::string_view rel) const {
+    std::ifstream in(path_ + std::string(rel), std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path_ + std::string(rel));
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool TempDir::Exists(std::string_view rel) const {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path_ + std::string(rel), ec));
+}
+
+void TempDir::MakeDir(std::string_view rel) const { fs::create_directories(path_ + std::string(rel)); }
+
+std::vector<std::string> TempDir::Files() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(path_))
+        if (!e.is_directory())
+            out.push_back(fs::relative(e.path(), path_).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string CrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+} // namespace quorvane::test

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "setstore/SetContentsLoad.h"
+
+#include "platform/QuorvaneError.h"
+#include "setstore/IniFile.h"
+#include "setstore/ListFile.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath) {
+    SetContents set;
+    TIniFile ini(definitionPath);
+    set.SetFile = definitionPath;
+    set.SetName = ini.ReadString("Main", "SetName", "");
+    const std::string dir = setsDir + set.SetName + "/";
+    const char* detailKeys[3] = {"MaleFilename", "SexFilename", "SituationFilename"};
+    for (int i = 0; i < 3; ++i) {
+        set.DetailFilenames[i] = dir + ini.ReadString("Main", detailKeys[i], "");
+        set.DetailLists[i] = LoadListFile(set.DetailFilenames[i]);
+    }
+    set.NumberOfSets = std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1);
+    for (int i = 0; i <= set.NumberOfSets; ++i) {
+        const std::string n = std::to_string(i);
+        set.SectionFilenames[i] = dir + ini.ReadString("Sections", "Filename" + n, "");
+        set.SectionNames[i] = ini.ReadString("Sections", "Item" + n, "");
+        try {
+            set.SectionLists[i] = LoadListFile(set.SectionFilenames[i]);
+        } catch (const QuorvaneError&) {
+            set.SectionLists[i].clear(); // an unreadable section list opens empty
+        }
+    }
+    return set;
+}
+
+} // namespace quorvane

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "setstore/SetFiles.h"
+
+#include <string>
+
+namespace quorvane {
+
+// Reads a set as the set editor holds it: the definition file at definitionPath (missing:
+// no keys), list paths under setsDir + the stored SetName. A detail list that cannot be read
+// fails with QuorvaneError; a section list that cannot be read stays empty. At most
+// kMaxSections sections are read.
+SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath);
+
+} // namespace quorvane

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/ListCleanup.h"
+
+#include "authoring/CompareEntries.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace quorvane {
+
+namespace {
+
+// The first entry of each group of equal entries, in input order, with its collation key.
+struct FirstOccurrences {
+    std::vector<size_t> indexes;
+    std::vector<std::string> keys;
+};
+
+// Equal entries have equal keys, so one hash look-up per entry replaces the search through
+// everything kept so far. The open-addressing table is probed while the new key is still hot in
+// the cache, keys of later equals are dropped at once, and the table grows with the entries kept
+// rather than with the list, so lists full of repeats stay small.
+FirstOccurrences FindFirstOccurrences(const std::vector<std::string>& lines) {
+    struct Slot {
+        size_t hash = 0;
+        size_t kept = SIZE_MAX; // position in the result, SIZE_MAX when the slot is free
+    };
+    std::vector<Slot> slots(1024);
+    auto place = [&](size_t hash, size_t kept) {
+        const size_t mask = slots.size() - 1;
+        size_t s = hash & mask;
+        while (slots[s].kept != SIZE_MAX)
+            s = (s + 1) & mask;
+        slots[s] = {hash, kept};
+    };
+
+    FirstOccurrences result;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string key = CollationKey(lines[i]);
+        size_t hash = std::hash<std::string_view>{}(key);
+        const size_t mask = slots.size() - 1;
+        size_t s = hash & mask;
+        for (; slots[s].kept != SIZE_MAX; s = (s + 1) & mask)
+            if (slots[s].hash == hash && result.keys[slots[s].kept] == key)
+                break;
+        if (slots[s].kept != SIZE_MAX)
+            continue;
+        slots[s] = {hash, result.keys.size()};
+        result.indexes.push_back(i);
+        result.keys.push_back(std::move(key));
+        if (result.keys.size() * 2 > slots.size()) {
+            std::vector<Slot> previous = std::exchange(slots, std::vector<Slot>(slots.size() * 2));
+            for (const Slot& slot : previous)
+                if (slot.kept != SIZE_MAX)
+                    place(slot.hash, slot.kept);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string> DeleteDuplicates(const std::vector<std::string>& lines) {
+    FirstOccurrences first = FindFirstOccurrences(lines);
+    std::vector<std::string> result;
+    result.reserve(first.indexes.size());
+    for (size_t i : first.indexes)
+        result.push_back(lines[i]);
+    return result;
+}
+
+std::vector<std::string> RemoveBlankLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> result;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(result),
+                 [](const std::string& line) { return !line.empty(); });
+    return result;
+}
+
+std::vector<std::string> SortEntries(const std::vector<std::string>& lines) {
+    FirstOccurrences first = FindFirstOccurrences(lines);
+    // No two kept keys are equal, so any sort gives the one ascending order.
+    std::vector<size_t> order(first.keys.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return first.keys[a] < first.keys[b]; });
+    std::vector<std::string> result;
+    result.reserve(order.size());
+    for (size_t k : order)
+        result.push_back(lines[first.indexes[k]]);
+    return result;
+}
+
+} // namespace quorvane

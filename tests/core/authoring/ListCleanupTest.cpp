@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/ListCleanup.h"
+#include "authoring/CompareEntries.h"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace quorvane;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// The clean-up operations written the slow, obvious way: a linear search for an earlier equal
+// entry, and insertion by bisection into a list that stays ascending.
+Lines ReferenceDeleteDuplicates(const Lines& lines) {
+    Lines result;
+    for (const std::string& s : lines) {
+        bool found = false;
+        for (const std::string& kept : result) {
+            if (CompareEntries(s, kept) == 0) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            result.push_back(s);
+    }
+    return result;
+}
+
+Lines ReferenceRemoveBlankLines(const Lines& lines) {
+    Lines result;
+    for (const std::string& s : lines)
+        if (s.size() > 0)
+            result.push_back(s);
+    return result;
+}
+
+Lines ReferenceSortEntries(const Lines& lines) {
+    Lines result;
+    for (const std::string& s : lines) {
+        long low = 0, high = static_cast<long>(result.size()) - 1;
+        bool found = false;
+        while (low <= high) {
+            long mid = low + (high - low) / 2;
+            int c = CompareEntries(s, result[static_cast<size_t>(mid)]);
+            if (c > 0) {
+                low = mid + 1;
+            } else {
+                high = mid - 1;
+                if (c == 0) {
+                    found = true;
+                    low = mid;
+                }
+            }
+        }
+        if (!found)
+            result.insert(result.begin() + low, s);
+    }
+    return result;
+}
+
+class ListCleanupTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetCollationLocale(""); }
+    void TearDown() override { SetCollationLocale(""); }
+};
+
+struct Case {
+    const char* name;
+    Lines input, duplicatesDeleted, blanksRemoved, sorted;
+};
+
+} // namespace
+
+TEST_F(ListCleanupTest, Examples) {
+    const std::vector<Case> cases = {
+        {"empty list", {}, {}, {}, {}},
+        {"case variants and empties",
+         {"b", "A", "a", "", ""},
+         {"b", "A", ""},
+         {"b", "A", "a"},
+         {"", "A", "b"}},
+        {"trailing blank makes another entry",
+         {"Apple ", "Apple"},
+         {"Apple ", "Apple"},
+         {"Apple ", "Apple"},
+         {"Apple", "Apple "}},
+        {"already ascending",
+         {"", " ", "alpha", "Beta", "gamma"},
+         {"", " ", "alpha", "Beta", "gamma"},
+         {" ", "alpha", "Beta", "gamma"},
+         {"", " ", "alpha", "Beta", "gamma"}},
+        {"blank-only entries stay", {" ", "\t", ""}, {" ", "\t", ""}, {" ", "\t"}, {"", "\t", " "}},
+        {"first occurrence wins",
+         {"Zed", "apple", "ZED", "APPLE", "zed", "Apple"},
+         {"Zed", "apple"},
+         {"Zed", "apple", "ZED", "APPLE", "zed", "Apple"},
+         {"apple", "Zed"}},
+        {"invalid UTF-8 entries stay apart",
+         {"caf\xE9", "CAF\xC9", "caf\xE8", "\x80", "\x81", "\x80"},
+         {"caf\xE9", "caf\xE8", "\x80", "\x81"},
+         {"caf\xE9", "CAF\xC9", "caf\xE8", "\x80", "\x81", "\x80"},
+         {"\x81", "\x80", "caf\xE9", "caf\xE8"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lines before = c.input;
+        EXPECT_EQ(DeleteDuplicates(c.input), c.duplicatesDeleted);
+        EXPECT_EQ(RemoveBlankLines(c.input), c.blanksRemoved);
+        EXPECT_EQ(SortEntries(c.input), c.sorted);
+        EXPECT_EQ(c.input, before);
+    }
+}
+
+TEST_F(ListCleanupTest, SortFollowsTheLocale) {
+    const Lines input = {"zebra", "\xC3\xA4pple", "Apple", "b\xC3\xA4r"};
+    EXPECT_EQ(SortEntries(input), (Lines{"Apple", "\xC3\xA4pple", "b\xC3\xA4r", "zebra"}));
+    SetCollationLocale("sv");
+    EXPECT_EQ(SortEntries(input), (Lines{"Apple", "b\xC3\xA4r", "zebra", "\xC3\xA4pple"}));
+}
+
+// Lists drawn from a small alphabet, so that case variants, repeats, empties, blanks, characters
+// the collator ignores and bytes that are not UTF-8 all turn up often.
+TEST_F(ListCleanupTest, SameResultsAsTheObviousAlgorithms) {
+    const std::vector<std::string> pieces = {
+        "a",    "A",        "b",    "B",  "e",        "E",  "\xC3\xA9", "\xC3\x89", "\xE9",
+        "\xC9", "\xC3\xA4", "\xE4", "z",  " ",        "\t", "-",        "\x01",     std::string(1, '\0'),
+        "\x80", "\x81",     "\xFF", "ss", "\xC3\x9F", "1",  "I",        "\xC4\xB1"};
+    std::mt19937 rng(4711);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    for (const char* locale : {"", "sv", "tr"}) {
+        SetCollationLocale(locale);
+        for (int round = 0; round < 2; ++round) {
+            Lines lines;
+            while (lines.size() < 2000) {
+                std::string line;
+                if (!lines.empty() && pick(3) == 0) {
+                    // An earlier entry again, its ASCII letters' case changed at random.
+                    line = lines[pick(lines.size())];
+                    for (char& c : line)
+                        if (std::isalpha(static_cast<unsigned char>(c)) && pick(2) == 0)
+                            c = static_cast<char>(c ^ 0x20);
+                } else {
+                    for (size_t k = pick(5); k > 0; --k)
+                        line += pieces[pick(pieces.size())];
+                }
+                lines.push_back(line);
+            }
+            SCOPED_TRACE(std::string("locale \"") + locale + "\", round " + std::to_string(round));
+            EXPECT_EQ(RemoveBlankLines(lines), ReferenceRemoveBlankLines(lines));
+            Lines unique = ReferenceDeleteDuplicates(lines);
+            ASSERT_LT(unique.size(), lines.size() * 3 / 4);
+            EXPECT_EQ(DeleteDuplicates(lines), unique);
+            EXPECT_EQ(SortEntries(lines), ReferenceSortEntries(lines));
+        }
+    }
+}

@@ -51,9 +51,12 @@ void TempDir::MakeDir(std::string_view rel) const { fs::create_directories(path_
 
 std::vector<std::string> TempDir::Files() const {
     std::vector<std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(path_))
-        if (!e.is_directory())
-            out.push_back(fs::relative(e.path(), path_).string());
+    // Symbolic links are listed under their own names, whatever they point at.
+    for (const auto& e : fs::recursive_directory_iterator(path_)) {
+        std::error_code ec;
+        if (e.symlink_status(ec).type() != fs::file_type::directory)
+            out.push_back(e.path().string().substr(path_.size()));
+    }
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -164,6 +164,10 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     std::string target = FollowLinks(ResolvePath(path));
     struct stat old;
     bool hadOld = ::stat(target.c_str(), &old) == 0;
+    // Only a missing target may be created: a link loop or an unreachable target must not
+    // have the link itself replaced by the rename.
+    if (!hadOld && errno != ENOENT)
+        throw CreateError(path);
     if (hadOld && !S_ISREG(old.st_mode))
         throw CreateError(path);
 

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "setstore/SetLoading.h"
+
+#include "platform/Files.h"
+#include "setstore/IniFile.h"
+#include "setstore/ListFile.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+LoadSetResult LoadSet(const std::string& setsDir, const std::string& definitionPath, TSetsRecord& record) {
+    record = TSetsRecord{};
+    TIniFile ini(definitionPath);
+    record.SetName = ini.ReadString("Main", "SetName", "Untitled");
+    // The record holds 256 sections; higher indexes in the file are ignored.
+    record.NumberOfSets = std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1);
+    const std::string dir = SetDirectory(setsDir, record.SetName);
+    record.MaleFilename = dir + ini.ReadString("Main", "MaleFilename", "");
+    record.SexFilename = dir + ini.ReadString("Main", "SexFilename", "");
+    record.SituationFilename = dir + ini.ReadString("Main", "SituationFilename", "");
+
+    LoadSetResult result;
+    // Without a main-lead file the window keeps the entries it had.
+    if (FileExists(record.MaleFilename)) {
+        result.MainLeads = LoadListFile(record.MaleFilename);
+        result.HasMainLeads = true;
+    }
+    for (int i = 0; i <= record.NumberOfSets; ++i) {
+        const std::string n = std::to_string(i);
+        record.SectionNames[i] = ini.ReadString("Sections", "Item" + n, "");
+        record.SectionFilenames[i] = dir + ini.ReadString("Sections", "Filename" + n, "");
+        result.SectionNames.push_back(record.SectionNames[i]);
+    }
+    return result;
+}
+
+} // namespace quorvane

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// List files: read, write, read gives the same entries; the reading agrees with a plain
+// byte-by-byte splitter; a file already in the written form is written back unchanged.
+#include "FuzzSupport.h"
+#include "setstore/ListFile.h"
+
+#include <cstdint>
+
+using namespace quorvane;
+
+namespace {
+
+std::vector<std::string> Reference(std::string_view text) {
+    std::vector<std::string> out;
+    std::string line;
+    bool open = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out.push_back(line);
+            line.clear();
+            open = false;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open)
+        out.push_back(line);
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> entries = ParseListText(text);
+    FUZZ_CHECK(entries == Reference(text));
+    const std::string written = FormatListText(entries);
+    FUZZ_CHECK(ParseListText(written) == entries);
+    FUZZ_CHECK(FormatListText(ParseListText(written)) == written);
+
+    const fuzz::ScratchDir& dir = fuzz::ScratchDir::Get();
+    dir.Reset();
+    dir.Write("list.txt", text);
+    const std::string path = dir.Path() + "list.txt";
+    fuzz::OnlyQuorvaneError([&] {
+        FUZZ_CHECK(LoadListFile(path) == entries);
+        SaveListFile(path, entries);
+        FUZZ_CHECK(LoadListFile(path) == entries);
+    });
+    FUZZ_CHECK(dir.Entries() == std::vector<std::string>{"list.txt"});
+    return 0;
+}

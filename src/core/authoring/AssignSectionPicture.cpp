@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/AssignSectionPicture.h"
+
+#include "platform/Files.h"
+#include "platform/QuorvaneError.h"
+#include "setstore/IniFile.h"
+
+namespace quorvane {
+
+AssignPictureResult AssignSectionPicture(const SetEditorModel& model, bool detailsPageInFront,
+                                         int selectedSection, int caretLine,
+                                         const std::function<std::string()>& choosePicture) {
+    if (detailsPageInFront)
+        return AssignPictureResult::DetailsPage;
+    const SetContents& set = model.Set;
+    if (selectedSection < 0 || selectedSection > set.NumberOfSets)
+        return AssignPictureResult::NoSection;
+    const auto& entries = set.SectionLists[static_cast<size_t>(selectedSection)];
+    if (caretLine < 0 || static_cast<size_t>(caretLine) >= entries.size())
+        throw ListIndexError(caretLine);
+    const std::string entry = entries[static_cast<size_t>(caretLine)];
+    const std::string pictureFile = set.SectionFilenames[static_cast<size_t>(selectedSection)] + ".pic";
+
+    const std::string chosen = choosePicture();
+    if (chosen.empty())
+        return AssignPictureResult::Cancelled;
+    const std::string name = ExtractFileName(chosen);
+    {
+        TIniFile ini(pictureFile);
+        ini.WriteString("Images", entry, name);
+    }
+    CopyFileQuietly(chosen, model.SetsDir + set.SetName + "/" + name);
+    return AssignPictureResult::Assigned;
+}
+
+} // namespace quorvane

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "authoring/SetEditorModel.h"
+
+#include <functional>
+#include <string>
+
+namespace quorvane {
+
+enum class AssignPictureResult {
+    DetailsPage, // detail lists carry no pictures: the caller says so
+    NoSection,   // a set without sections: nothing to assign to
+    Cancelled,   // no picture chosen: nothing written
+    Assigned,
+};
+
+// Gives the entry on caretLine of the selected section list (as of the last switch or save)
+// a picture: asks choosePicture for a file (empty: cancelled), records its file name under
+// the entry's text in section "Images" of the list file path + ".pic", and copies the file
+// into the set's folder, ignoring a failed copy. A line past the list's end fails with the
+// list's index error before anything is asked.
+AssignPictureResult AssignSectionPicture(const SetEditorModel& model, bool detailsPageInFront,
+                                         int selectedSection, int caretLine,
+                                         const std::function<std::string()>& choosePicture);
+
+} // namespace quorvane

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+struct NewSetSection {
+    std::string Name;
+    std::string Filename; // bare file name
+};
+
+// What the new set wizard gathers.
+struct NewSetInput {
+    std::string SetName;
+    std::string MaleFilename;
+    std::string SexFilename;
+    std::string SituationFilename;
+    std::vector<NewSetSection> Sections; // one per section, in order
+};
+
+enum class NewSetField { SetName, MaleFilename, SexFilename, SituationFilename, Sections };
+
+// Why the input cannot be created, in words for the user, and where to fix it.
+struct NewSetProblem {
+    NewSetField Field = NewSetField::SetName;
+    int Section = -1; // the section's index for NewSetField::Sections
+    std::string Message;
+};
+
+// Checks the input before anything is written: the set name and every file name must be
+// bare names, no list may take the definition file's name, and no set of that name may
+// exist yet (an equal line in the index, or its definition file on disk), because creating
+// it again would overwrite its lists with empty ones.
+std::optional<NewSetProblem>
+CheckNewSet(const std::string& setsDir, const std::vector<std::string>& indexNames, const NewSetInput& input);
+
+// Creates SetsDir + name + "/" with the definition file and one list file of one empty line
+// for each detail list and each section; the index is not touched. Returns the definition
+// file's path. Fails with QuorvaneError at the first file that cannot be written; what was
+// written stays.
+std::string CreateSet(const std::string& setsDir, const NewSetInput& input);
+
+} // namespace quorvane

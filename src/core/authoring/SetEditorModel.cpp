@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/SetEditorModel.h"
+
+#include "platform/QuorvaneError.h"
+#include "setstore/ListFile.h"
+#include "setstore/SetContentsLoad.h"
+
+namespace quorvane {
+
+namespace {
+
+void CheckDetailIndex(int index) {
+    if (index < 0 || index > 2)
+        throw QuorvaneError("Out of bounds.");
+}
+
+void CheckSectionIndex(const SetEditorModel& model, int index) {
+    if (index < 0 || index > model.Set.NumberOfSets)
+        throw QuorvaneError("Out of bounds.");
+}
+
+// Replaces list target with what the area holds; the area holds list `shown` unless edited.
+void TakeArea(std::vector<std::string>& target, const std::vector<std::string>& shown, AreaLines area) {
+    if (area)
+        target = *area;
+    else if (&target != &shown)
+        target = shown;
+}
+
+} // namespace
+
+void LoadSetFile(SetEditorModel& model, const std::string& setsDir, const std::string& path) {
+    SetContents set = LoadSetContents(setsDir, path);
+    model.Set = std::move(set);
+    model.SetsDir = setsDir;
+    model.LastDetailIndex = -1;
+    model.LastSectionIndex = -1;
+    model.SavedDetailLists = model.Set.DetailLists;
+    model.SavedSectionLists = model.Set.SectionLists;
+}
+
+const std::vector<std::string>& SwitchDetail(SetEditorModel& model, int selected, AreaLines area) {
+    CheckDetailIndex(selected);
+    auto& lists = model.Set.DetailLists;
+    if (model.LastDetailIndex != -1 && area)
+        lists[model.LastDetailIndex] = *area;
+    model.LastDetailIndex = selected;
+    return lists[selected];
+}
+
+const std::vector<std::string>* SwitchSection(SetEditorModel& model, int selected, AreaLines area) {
+    if (selected == -1)
+        return nullptr;
+    CheckSectionIndex(model, selected);
+    auto& lists = model.Set.SectionLists;
+    if (model.LastSectionIndex != -1 && area)
+        lists[model.LastSectionIndex] = *area;
+    model.LastSectionIndex = selected;
+    return &lists[selected];
+}
+
+void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,
+                  AreaLines sectionArea) {
+    SetContents& set = model.Set;
+    CheckDetailIndex(detailSelected);
+    const int detailShown = model.LastDetailIndex == -1 ? detailSelected : model.LastDetailIndex;
+    TakeArea(set.DetailLists[detailSelected], set.DetailLists[detailShown], detailArea);
+    model.LastDetailIndex = detailSelected;
+    if (sectionSelected != -1) {
+        CheckSectionIndex(model, sectionSelected);
+        const int sectionShown = model.LastSectionIndex == -1 ? sectionSelected : model.LastSectionIndex;
+        TakeArea(set.SectionLists[sectionSelected], set.SectionLists[sectionShown], sectionArea);
+    }
+    model.LastSectionIndex = sectionSelected;
+
+    for (int i = 0; i < 3; ++i) {
+        SaveListFile(set.DetailFilenames[i], set.DetailLists[i]);
+        model.SavedDetailLists[i] = set.DetailLists[i];
+    }
+    for (int i = 0; i <= set.NumberOfSets; ++i) {
+        SaveListFile(set.SectionFilenames[i], set.SectionLists[i]);
+        model.SavedSectionLists[i] = set.SectionLists[i];
+    }
+}
+
+bool HasUnsavedChanges(const SetEditorModel& model, AreaLines detailArea, AreaLines sectionArea) {
+    const SetContents& set = model.Set;
+    for (int i = 0; i < 3; ++i) {
+        const bool inArea = detailArea && i == model.LastDetailIndex;
+        if ((inArea ? *detailArea : set.DetailLists[i]) != model.SavedDetailLists[i])
+            return true;
+    }
+    for (int i = 0; i <= set.NumberOfSets; ++i) {
+        const bool inArea = sectionArea && i == model.LastSectionIndex;
+        if ((inArea ? *sectionArea : set.SectionLists[i]) != model.SavedSectionLists[i])
+            return true;
+    }
+    return false;
+}
+
+} // namespace quorvane

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "setstore/SetFiles.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+// The set editor's state without its windows: its own copies of a set's lists, and which
+// list each of the two editing areas holds. The areas' text reaches the lists only at a
+// switch or at Save; only Save writes, and only the list files.
+struct SetEditorModel {
+    SetContents Set;
+    std::string SetsDir;
+    int LastDetailIndex = -1;  // the detail list the detail area holds, -1 none
+    int LastSectionIndex = -1; // the section list the section area holds, -1 none
+    // The lists as last read or written, to tell unsaved edits.
+    std::array<std::vector<std::string>, 3> SavedDetailLists;
+    std::vector<std::vector<std::string>> SavedSectionLists;
+};
+
+// An editing area's lines, or nullptr when the area still holds, unedited, the list it was
+// filled with (which spares converting a large list back and keeps its bytes exactly).
+using AreaLines = const std::vector<std::string>*;
+
+// Reads the set whose definition file is path (lists under setsDir + its SetName) and forgets
+// what the areas held. When a detail list cannot be read the QuorvaneError leaves the model
+// as it was, so a failed revert loses no edits.
+void LoadSetFile(SetEditorModel& model, const std::string& setsDir, const std::string& path);
+
+// The detail switch: the area's lines go into the list it held, then the list to show is
+// returned and becomes the one the area holds. selected is 0, 1 or 2.
+const std::vector<std::string>& SwitchDetail(SetEditorModel& model, int selected, AreaLines area);
+
+// The section switch: as SwitchDetail; with no section selected (-1) nothing changes and
+// nullptr is returned.
+const std::vector<std::string>* SwitchSection(SetEditorModel& model, int selected, AreaLines area);
+
+// Save: takes both areas into the selected lists, then writes the three detail lists and
+// every section list, in that order. A list file that cannot be written stops there with
+// QuorvaneError; the files before it are written.
+void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,
+                  AreaLines sectionArea);
+
+// True when a list, or an area's text taken into its list, differs from what was last read
+// or written. Text in the section area when the set has no sections belongs to no list.
+bool HasUnsavedChanges(const SetEditorModel& model, AreaLines detailArea, AreaLines sectionArea);
+
+} // namespace quorvane

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/SetEditorModel.h"
+
+#include "AuthoringFixture.h"
+#include "platform/QuorvaneError.h"
+#include "setstore/ListFile.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+using test::CrLf;
+using Lines = std::vector<std::string>;
+
+class SetEditorModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        inst.WriteSet("Noir", {"m.txt", "s.txt", "p.txt"}, {{"Sam", "Vera"}, {"kiss"}, {"bar", "dock"}},
+                      {{"Cops", "cops.txt", {"Joe", "Ann"}}, {"Crooks", "crooks.txt", {"Vic"}}});
+        Open();
+    }
+    // What the window does on open: load, then show detail list 0 and section list 0.
+    void Open() {
+        LoadSetFile(model, inst.SetsDir, inst.SetsDir + "Noir/Noir.set");
+        detailArea = SwitchDetail(model, 0, nullptr);
+        sectionArea = *SwitchSection(model, 0, nullptr);
+    }
+    void SwitchDetailTo(int i) { detailArea = SwitchDetail(model, i, &detailArea); }
+    void SwitchSectionTo(int i) { sectionArea = *SwitchSection(model, i, &sectionArea); }
+
+    test::Installation inst;
+    SetEditorModel model;
+    Lines detailArea, sectionArea;
+};
+
+TEST_F(SetEditorModelTest, LoadReadsEveryListUnderTheStoredSetName) {
+    EXPECT_EQ(model.Set.SetName, "Noir");
+    EXPECT_EQ(model.Set.NumberOfSets, 1);
+    EXPECT_EQ(model.Set.DetailFilenames[2], inst.SetsDir + "Noir/p.txt");
+    EXPECT_EQ(model.Set.SectionFilenames[1], inst.SetsDir + "Noir/crooks.txt");
+    EXPECT_EQ(model.Set.SectionNames[1], "Crooks");
+    EXPECT_EQ(detailArea, (Lines{"Sam", "Vera"}));
+    EXPECT_EQ(sectionArea, (Lines{"Joe", "Ann"}));
+    EXPECT_EQ(model.LastDetailIndex, 0);
+    EXPECT_EQ(model.LastSectionIndex, 0);
+}
+
+TEST_F(SetEditorModelTest, SwitchKeepsEditsInMemoryOnly) {
+    detailArea = {"Sam", "Vera", "Max"};
+    SwitchDetailTo(2);
+    EXPECT_EQ(detailArea, (Lines{"bar", "dock"}));
+    SwitchDetailTo(0);
+    EXPECT_EQ(detailArea, (Lines{"Sam", "Vera", "Max"}));
+
+    sectionArea = {"Joe"};
+    SwitchSectionTo(1);
+    EXPECT_EQ(model.Set.SectionLists[0], (Lines{"Joe"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera"}));
+    EXPECT_TRUE(HasUnsavedChanges(model, nullptr, nullptr));
+}
+
+TEST_F(SetEditorModelTest, UneditedAreaIsNotTakenBack) {
+    const auto* before = &model.Set.DetailLists[0];
+    SwitchDetail(model, 1, nullptr);
+    EXPECT_EQ(*before, (Lines{"Sam", "Vera"}));
+    EXPECT_FALSE(HasUnsavedChanges(model, nullptr, nullptr));
+}
+
+TEST_F(SetEditorModelTest, SaveTakesBothAreasAndWritesOnlyListFiles) {
+    const std::string definition = inst.ReadSetFile("Noir/Noir.set");
+    SwitchSectionTo(1);
+    sectionArea = {"Vic", "Lou"};
+    detailArea = {"Sam"};
+
+    SaveSetLists(model, 0, &detailArea, 1, &sectionArea);
+
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), CrLf({"Vic", "Lou"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/Noir.set"), definition);
+    EXPECT_FALSE(HasUnsavedChanges(model, nullptr, nullptr));
+}
+
+TEST_F(SetEditorModelTest, SaveCreatesMissingListFiles) {
+    std::remove((inst.SetsDir + "Noir/crooks.txt").c_str());
+    Open();
+    EXPECT_TRUE(model.Set.SectionLists[1].empty()); // an unreadable section list opens empty
+
+    SaveSetLists(model, 0, nullptr, 0, nullptr);
+
+    EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), "");
+}
+
+TEST_F(SetEditorModelTest, FailedSaveStopsAtThatFileAndKeepsTheLists) {
+    detailArea = {"new"};
+    std::remove((inst.SetsDir + "Noir/s.txt").c_str());
+    inst.WriteSetFile("Noir/s.txt/blocker", "");
+
+    EXPECT_THROW(SaveSetLists(model, 0, &detailArea, 0, nullptr), QuorvaneError);
+
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"new"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/p.txt"), CrLf({"bar", "dock"}));
+    EXPECT_EQ(model.Set.DetailLists[0], (Lines{"new"}));
+}
+
+TEST_F(SetEditorModelTest, RevertReadsEverythingAgain) {
+    detailArea = {"typed"};
+    sectionArea = {"typed"};
+    SwitchDetailTo(1);
+
+    Open();
+
+    EXPECT_EQ(detailArea, (Lines{"Sam", "Vera"}));
+    EXPECT_EQ(sectionArea, (Lines{"Joe", "Ann"}));
+    EXPECT_FALSE(HasUnsavedChanges(model, nullptr, nullptr));
+}
+
+TEST_F(SetEditorModelTest, FailedRevertKeepsTheEdits) {
+    detailArea = {"typed"};
+    SwitchDetailTo(1);
+    std::remove((inst.SetsDir + "Noir/p.txt").c_str());
+
+    EXPECT_THROW(LoadSetFile(model, inst.SetsDir, model.Set.SetFile), QuorvaneError);
+
+    EXPECT_EQ(model.Set.DetailLists[0], (Lines{"typed"}));
+    EXPECT_EQ(model.LastDetailIndex, 1);
+}
+
+// Load from File fills the area; the list takes it at the next switch.
+TEST_F(SetEditorModelTest, LoadedFileReachesThePreviouslyShownSection) {
+    inst.Temp.Write("import.lst", "one\r\ntwo\r\n");
+    sectionArea = LoadListFile(inst.Temp / "import.lst");
+
+    SwitchSectionTo(1);
+
+    EXPECT_EQ(model.Set.SectionLists[0], (Lines{"one", "two"}));
+    EXPECT_EQ(sectionArea, (Lines{"Vic"}));
+}
+
+TEST_F(SetEditorModelTest, UnsavedChangesSeeTheAreasAndEditsUndone) {
+    EXPECT_FALSE(HasUnsavedChanges(model, &detailArea, &sectionArea));
+    Lines edited{"Joe"};
+    EXPECT_TRUE(HasUnsavedChanges(model, nullptr, &edited));
+
+    sectionArea = {"Joe"};
+    SwitchSectionTo(1); // list 0 now differs from disk
+    EXPECT_TRUE(HasUnsavedChanges(model, nullptr, nullptr));
+    SwitchSectionTo(0);
+    sectionArea = {"Joe", "Ann"}; // typed back as it was
+    EXPECT_FALSE(HasUnsavedChanges(model, nullptr, &sectionArea));
+}
+
+TEST(SetEditorModelPaths, ListsFollowTheStoredSetNameNotTheFolder) {
+    test::Installation inst;
+    inst.WriteSetFile("Folder/Folder.set", "[Main]\r\nSetName=Real\r\nMaleFilename=m.txt\r\nSexFilename=s.txt\r\n"
+                                           "SituationFilename=p.txt\r\n");
+    for (const char* f : {"m.txt", "s.txt", "p.txt"})
+        inst.WriteSetFile(std::string("Real/") + f, "r\r\n");
+    SetEditorModel model;
+
+    LoadSetFile(model, inst.SetsDir, inst.SetsDir + "Folder/Folder.set");
+    Lines area{"changed"};
+    SaveSetLists(model, 0, &area, -1, nullptr);
+
+    EXPECT_EQ(model.Set.NumberOfSets, -1);
+    EXPECT_EQ(SwitchSection(model, -1, nullptr), nullptr);
+    EXPECT_EQ(inst.ReadSetFile("Real/m.txt"), CrLf({"changed"}));
+    EXPECT_FALSE(inst.SetFileExists("Folder/m.txt"));
+    // Text in the section area of a set without sections belongs to no list.
+    Lines stray{"stray"};
+    EXPECT_FALSE(HasUnsavedChanges(model, nullptr, &stray));
+}
+
+TEST(SetEditorModelPaths, MissingDetailListFailsTheLoad) {
+    test::Installation inst;
+    inst.WriteSetFile("S/S.set", "[Main]\r\nSetName=S\r\n");
+    SetEditorModel model;
+    EXPECT_THROW(LoadSetFile(model, inst.SetsDir, inst.SetsDir + "S/S.set"), QuorvaneError);
+}
+
+} // namespace
+} // namespace quorvane

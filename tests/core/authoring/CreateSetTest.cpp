@@ -19,12 +19,13 @@ TEST(CreateSetTest, OneSectionGivesFiveFiles) {
     const std::string path = CreateSet(inst.SetsDir, OneSection());
 
     EXPECT_EQ(path, inst.SetsDir + "Fantasy/Fantasy.set");
-    EXPECT_EQ(inst.Temp.Files(), (std::vector<std::string>{"Sets/Fantasy/Fantasy.set", "Sets/Fantasy/elves.txt",
-                                                           "Sets/Fantasy/male.txt", "Sets/Fantasy/sex.txt",
-                                                           "Sets/Fantasy/sit.txt"}));
-    EXPECT_EQ(inst.ReadSetFile("Fantasy/Fantasy.set"),
-              "[Main]\r\nSetName=Fantasy\r\nNumberOfSets=0\r\nMaleFilename=male.txt\r\nSexFilename=sex.txt\r\n"
-              "SituationFilename=sit.txt\r\n\r\n[Sections]\r\nItem0=Elves\r\nFilename0=elves.txt\r\n");
+    EXPECT_EQ(inst.Temp.Files(), (std::vector<std::string>{"Sets/Fantasy/Fantasy.set",
+                                                           "Sets/Fantasy/elves.txt", "Sets/Fantasy/male.txt",
+                                                           "Sets/Fantasy/sex.txt", "Sets/Fantasy/sit.txt"}));
+    EXPECT_EQ(
+        inst.ReadSetFile("Fantasy/Fantasy.set"),
+        "[Main]\r\nSetName=Fantasy\r\nNumberOfSets=0\r\nMaleFilename=male.txt\r\nSexFilename=sex.txt\r\n"
+        "SituationFilename=sit.txt\r\n\r\n[Sections]\r\nItem0=Elves\r\nFilename0=elves.txt\r\n");
     for (const char* list : {"male.txt", "sex.txt", "sit.txt", "elves.txt"})
         EXPECT_EQ(inst.ReadSetFile(std::string("Fantasy/") + list), "\r\n") << list;
 }
@@ -65,24 +66,33 @@ struct ProblemCase {
 
 TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
     const ProblemCase cases[] = {
-        {"empty name", [](NewSetInput& in) { in.SetName = ""; }, NewSetField::SetName, -1, "Please enter a set name."},
+        {"empty name", [](NewSetInput& in) { in.SetName = ""; }, NewSetField::SetName, -1,
+         "Please enter a set name."},
         {"path in name", [](NewSetInput& in) { in.SetName = "../x"; }, NewSetField::SetName, -1,
-         "The set name \"../x\" cannot be used: it must not contain \"\\\", \"/\" or \":\" and must not be \".\" or "
+         "The set name \"../x\" cannot be used: it must not contain \"\\\", \"/\" or \":\" and must not be "
+         "\".\" or "
          "\"..\"."},
         {"dot dot", [](NewSetInput& in) { in.SetName = ".."; }, NewSetField::SetName, -1, nullptr},
         {"listed in index", [](NewSetInput& in) { in.SetName = "NOIR"; }, NewSetField::SetName, -1,
          "A set named \"NOIR\" already exists. Please choose another name."},
-        {"definition on disk", [](NewSetInput& in) { in.SetName = "unlisted"; }, NewSetField::SetName, -1, nullptr},
+        {"definition on disk", [](NewSetInput& in) { in.SetName = "unlisted"; }, NewSetField::SetName, -1,
+         nullptr},
         {"empty male", [](NewSetInput& in) { in.MaleFilename = ""; }, NewSetField::MaleFilename, -1,
          "Please enter the main lead filename."},
-        {"folder in sex", [](NewSetInput& in) { in.SexFilename = "a\\b"; }, NewSetField::SexFilename, -1, nullptr},
-        {"colon in situation", [](NewSetInput& in) { in.SituationFilename = "c:x"; }, NewSetField::SituationFilename,
-         -1, nullptr},
-        {"definition's name", [](NewSetInput& in) { in.MaleFilename = "FANTASY.set"; }, NewSetField::MaleFilename, -1,
-         "The main lead filename \"FANTASY.set\" is the name of the set's definition file. Please choose another "
+        {"folder in sex", [](NewSetInput& in) { in.SexFilename = "a\\b"; }, NewSetField::SexFilename, -1,
+         nullptr},
+        {"colon in situation", [](NewSetInput& in) { in.SituationFilename = "c:x"; },
+         NewSetField::SituationFilename, -1, nullptr},
+        {"definition's name", [](NewSetInput& in) { in.MaleFilename = "FANTASY.set"; },
+         NewSetField::MaleFilename, -1,
+         "The main lead filename \"FANTASY.set\" is the name of the set's definition file. Please choose "
+         "another "
          "name."},
-        {"empty section file", [](NewSetInput& in) { in.Sections.push_back({"Orcs", ""}); }, NewSetField::Sections, 1,
-         "Please enter the filename of section 2."},
+        {"empty section file",
+         [](NewSetInput& in) {
+             in.Sections.push_back({"Orcs", ""});
+         },
+         NewSetField::Sections, 1, "Please enter the filename of section 2."},
         {"section file leaves", [](NewSetInput& in) { in.Sections[0].Filename = "../../etc"; },
          NewSetField::Sections, 0, nullptr},
     };
@@ -98,8 +108,9 @@ TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
         ASSERT_TRUE(problem.has_value()) << c.what;
         EXPECT_EQ(problem->Field, c.field) << c.what;
         EXPECT_EQ(problem->Section, c.section) << c.what;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(problem->Message, c.message) << c.what;
+        }
     }
 }
 

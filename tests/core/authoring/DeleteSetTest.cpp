@@ -77,10 +77,12 @@ TEST_F(DeleteSetTest, FindsDefinitionWhateverItsCase) {
 TEST_F(DeleteSetTest, RefusesFileNamesThatLeaveTheSetFolder) {
     inst.Temp.Write("victim.txt", "keep");
     inst.WriteSetFile("Other/list.txt", "keep");
-    inst.WriteSetFile("Evil/Evil.set", "[Main]\r\nMaleFilename=../../victim.txt\r\nSexFilename=../Other/list.txt\r\n"
-                                       "SituationFilename=" +
-                                           inst.Temp.Path() + "victim.txt\r\nNumberOfSets=2\r\n[Sections]\r\n"
-                                                              "Filename0=..\r\nFilename1=.\r\nFilename2=..\\x\r\n");
+    inst.WriteSetFile("Evil/Evil.set",
+                      "[Main]\r\nMaleFilename=../../victim.txt\r\nSexFilename=../Other/list.txt\r\n"
+                      "SituationFilename=" +
+                          inst.Temp.Path() +
+                          "victim.txt\r\nNumberOfSets=2\r\n[Sections]\r\n"
+                          "Filename0=..\r\nFilename1=.\r\nFilename2=..\\x\r\n");
     inst.WriteIndex({"Evil"});
 
     EXPECT_EQ(DeleteSet(inst.SetsDir, inst.IndexFile, "Evil"), DeleteSetResult::Deleted);
@@ -103,8 +105,9 @@ TEST_F(DeleteSetTest, RefusesSetNamesThatLeaveSetsDir) {
 }
 
 TEST_F(DeleteSetTest, HugeNumberOfSetsStillDeletesTheNamedSections) {
-    inst.WriteSetFile("Big/Big.set", "[Main]\r\nNumberOfSets=2147483647\r\n[Sections]\r\nFilename300=far.txt\r\n"
-                                     "Filename07=padded.txt\r\n");
+    inst.WriteSetFile("Big/Big.set",
+                      "[Main]\r\nNumberOfSets=2147483647\r\n[Sections]\r\nFilename300=far.txt\r\n"
+                      "Filename07=padded.txt\r\n");
     inst.WriteSetFile("Big/far.txt", "a");
     inst.WriteSetFile("Big/padded.txt", "a");
     inst.WriteIndex({"Big"});

@@ -9,7 +9,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(ListTextTest, AreaTextRoundTripsEveryList) {
-    const Lines lists[] = {{}, {""}, {"", ""}, {"a", "", "b"}, {" padded ", "caf\xC3\xA9"}, {"caf\xE9", "\x80\x81\xA0"}};
+    const Lines lists[] = {
+        {}, {""}, {"", ""}, {"a", "", "b"}, {" padded ", "caf\xC3\xA9"}, {"caf\xE9", "\x80\x81\xA0"}};
     for (const Lines& list : lists) {
         ListEncoding enc = DetectListEncoding(list);
         const std::string text = ListToAreaText(list, enc);

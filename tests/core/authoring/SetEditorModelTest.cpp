@@ -155,8 +155,9 @@ TEST_F(SetEditorModelTest, UnsavedChangesSeeTheAreasAndEditsUndone) {
 
 TEST(SetEditorModelPaths, ListsFollowTheStoredSetNameNotTheFolder) {
     test::Installation inst;
-    inst.WriteSetFile("Folder/Folder.set", "[Main]\r\nSetName=Real\r\nMaleFilename=m.txt\r\nSexFilename=s.txt\r\n"
-                                           "SituationFilename=p.txt\r\n");
+    inst.WriteSetFile("Folder/Folder.set",
+                      "[Main]\r\nSetName=Real\r\nMaleFilename=m.txt\r\nSexFilename=s.txt\r\n"
+                      "SituationFilename=p.txt\r\n");
     for (const char* f : {"m.txt", "s.txt", "p.txt"})
         inst.WriteSetFile(std::string("Real/") + f, "r\r\n");
     SetEditorModel model;

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/SectionedIni.h"
+#include "platform/Files.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace quorvane;
+
+namespace {
+
+// One scratch folder for the whole run, removed at exit.
+const std::string& ScratchDir() {
+    static const std::string dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "quorvane-bench-XXXXXX").string();
+        if (!::mkdtemp(tmpl.data()))
+            std::abort();
+        std::atexit([] { std::filesystem::remove_all(ScratchDir()); });
+        return tmpl + "/";
+    }();
+    return dir;
+}
+
+std::vector<std::string> MakeList(int64_t n, const char* prefix) {
+    std::vector<std::string> list(static_cast<size_t>(n));
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = std::string(prefix) + " entry number " + std::to_string(i) + " = some text";
+    return list;
+}
+
+// An exchange-like file: one numbered list of n lines.
+std::string MakeFile(int64_t n) {
+    const std::string path = ScratchDir() + "list" + std::to_string(n) + ".qimpf";
+    if (!FileExists(path)) {
+        TSectionedIniFile ini(path);
+        ini.WriteString("Import File", "SetName", "Bench");
+        ini.WriteNumberedList("words.txt", MakeList(n, "old"));
+        ini.UpdateFile();
+    }
+    return path;
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {1000, 10000, 100000, 1000000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond);
+}
+
+void BM_LoadFile(benchmark::State& state) {
+    const std::string path = MakeFile(state.range(0));
+    for (auto _ : state) {
+        TSectionedIniFile ini(path);
+        benchmark::DoNotOptimize(ini.ReadString("Import File", "SetName", ""));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadFile)->Apply(Sizes);
+
+void BM_LoadAndReadNumberedList(benchmark::State& state) {
+    const std::string path = MakeFile(state.range(0));
+    for (auto _ : state) {
+        TSectionedIniFile ini(path);
+        std::vector<std::string> list;
+        ini.ReadNumberedList("words.txt", list, "");
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadAndReadNumberedList)->Apply(Sizes);
+
+void BM_WriteNumberedListAndStore(benchmark::State& state) {
+    const std::string path = ScratchDir() + "out.qimpf";
+    const auto list = MakeList(state.range(0), "new");
+    for (auto _ : state) {
+        DeleteFileQuietly(path);
+        TSectionedIniFile ini(path);
+        ini.WriteNumberedList("words.txt", list);
+        ini.UpdateFile();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WriteNumberedListAndStore)->Apply(Sizes);
+
+// Replacing a loaded list removes every old numbered key and appends the new ones.
+void BM_LoadRewriteNumberedListAndStore(benchmark::State& state) {
+    const std::string source = MakeFile(state.range(0));
+    const std::string path = ScratchDir() + "rewrite.qimpf";
+    const auto list = MakeList(state.range(0), "new");
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopyFileQuietly(source, path);
+        state.ResumeTiming();
+        TSectionedIniFile ini(path);
+        ini.WriteNumberedList("words.txt", list);
+        ini.UpdateFile();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadRewriteNumberedListAndStore)->Apply(Sizes);
+
+} // namespace

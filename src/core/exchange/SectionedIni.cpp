@@ -1,0 +1,723 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/SectionedIni.h"
+
+#include "platform/Files.h"
+#include "platform/QuorvaneError.h"
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace quorvane {
+
+namespace {
+
+// The key name of a line: the text before its first "="; none for a line without "=".
+std::optional<std::string_view> KeyName(std::string_view line) {
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    return line.substr(0, eq);
+}
+
+bool IsBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Hexadecimal digits only; up to 32 bits, read as the two's complement of an int32.
+std::optional<int32_t> ParseHexDigits(std::string_view s) {
+    if (s.empty())
+        return std::nullopt;
+    uint64_t v = 0;
+    for (char c : s) {
+        int d = HexDigit(c);
+        if (d < 0)
+            return std::nullopt;
+        v = v * 16 + static_cast<uint64_t>(d);
+        if (v > 0xFFFFFFFFull)
+            return std::nullopt;
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
+
+// An optional sign, then decimal digits or "$" and hexadecimal digits; nothing else.
+std::optional<int32_t> ParseInteger(std::string_view s) {
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (!s.empty() && s[0] == '$') {
+        auto v = ParseHexDigits(s.substr(1));
+        if (!v)
+            return std::nullopt;
+        uint32_t u = static_cast<uint32_t>(*v);
+        return static_cast<int32_t>(negative ? 0u - u : u);
+    }
+    if (s.empty())
+        return std::nullopt;
+    int64_t v = 0;
+    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
+                                   : std::numeric_limits<int32_t>::max();
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+        if (v > limit)
+            return std::nullopt;
+    }
+    return static_cast<int32_t>(negative ? -v : v);
+}
+
+std::string Hex8(int32_t value) {
+    char buf[9];
+    std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(static_cast<uint32_t>(value)));
+    return buf;
+}
+
+// Decimal text of a number from 1 up, without sign or leading zeros.
+bool IsPositiveDecimal(std::string_view s) {
+    if (s.empty() || s[0] < '1' || s[0] > '9')
+        return false;
+    for (char c : s)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Hash of a key name folded to ASCII lower case, computed without copying it.
+uint32_t FoldedHash(std::string_view key) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : key) {
+        h ^= static_cast<unsigned char>(AsciiLower(c));
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return static_cast<uint32_t>(h);
+}
+
+// The number a key names when it is written as WriteNumberedList writes it ("1", "2", ...,
+// no sign or leading zero, at most nine digits); 0 for any other key. Such a key equals no
+// other spelling, so it can be looked up by its number alone.
+uint32_t NumberedKey(std::string_view key) {
+    if (key.empty() || key.size() > 9 || key[0] < '1' || key[0] > '9')
+        return 0;
+    uint32_t n = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+// One section: its raw lines in order, and an index from key name (ignoring ASCII case) to the
+// lines that carry it, so that key look-ups do not scan the section. Removed lines stay in
+// place as tombstones until they outnumber the live ones, so removing keys shifts nothing.
+struct TSection {
+    std::string Name;
+    std::vector<std::string> Lines;
+    std::vector<bool> Removed; // empty while no line was removed
+    size_t RemovedCount = 0;
+
+    size_t LiveCount() const { return Lines.size() - RemovedCount; }
+    bool IsLive(size_t i) const { return Removed.empty() || !Removed[i]; }
+
+    template <class F> void ForEachLive(F&& f) const {
+        for (size_t i = 0; i < Lines.size(); ++i)
+            if (IsLive(i))
+                f(Lines[i]);
+    }
+
+    // Position of the first live line with that key name.
+    std::optional<size_t> Find(std::string_view key) {
+        if (key.empty())
+            return std::nullopt;
+        if (!indexed_)
+            BuildIndex();
+        const Chain* c = FindChain(key);
+        if (!c)
+            return std::nullopt;
+        return c->Head;
+    }
+
+    void Append(std::string line) {
+        Lines.push_back(std::move(line));
+        if (!Removed.empty())
+            Removed.push_back(false);
+        if (!indexed_)
+            return;
+        if (Lines.size() * 2 > numbered_.size())
+            DropIndex(); // rebuilt with room for more numbered keys on the next look-up
+        else
+            IndexLine(Lines.size() - 1);
+    }
+
+    // Replaces a line that Find returned by one with the same key name.
+    void Replace(size_t pos, std::string line) { Lines[pos] = std::move(line); }
+
+    // Removes the line at pos, which Find(key) returned.
+    void RemoveFound(size_t pos, std::string_view key) {
+        if (Removed.empty())
+            Removed.assign(Lines.size(), false);
+        if (uint32_t n = NumberedKey(key); n != 0 && n < numbered_.size()) {
+            Chain& c = numbered_[n];
+            c.Head = next_[pos];
+            if (c.Head == kNone)
+                c.Tail = kNone;
+        } else {
+            const size_t i = FindSlot(key);
+            slots_[i].Lines.Head = next_[pos];
+            if (slots_[i].Lines.Head == kNone)
+                EraseSlot(i);
+        }
+        Removed[pos] = true;
+        Lines[pos] = std::string();
+        ++RemovedCount;
+        if (RemovedCount > 1024 && RemovedCount > LiveCount())
+            Compact();
+    }
+
+    // Drops the tombstones; the index is rebuilt on the next look-up.
+    void Compact() {
+        if (RemovedCount == 0)
+            return;
+        size_t out = 0;
+        for (size_t i = 0; i < Lines.size(); ++i) {
+            if (!Removed[i]) {
+                if (out != i)
+                    Lines[out] = std::move(Lines[i]);
+                ++out;
+            }
+        }
+        Lines.resize(out);
+        Removed = {};
+        RemovedCount = 0;
+        DropIndex();
+    }
+
+    void DropIndex() {
+        indexed_ = false;
+        slots_ = {};
+        numbered_ = {};
+        next_ = {};
+        used_ = 0;
+    }
+
+private:
+    // Line positions in the index are 32-bit to keep it small; no section comes near that size.
+    using Pos = uint32_t;
+    static constexpr Pos kNone = static_cast<Pos>(-1);
+
+    // The lines of one key name, linked through next_ in file order.
+    struct Chain {
+        Pos Head = kNone; // kNone: no line
+        Pos Tail = kNone;
+    };
+    // Open addressing with linear probing, for keys other than numbered ones.
+    struct Slot {
+        Chain Lines;
+        uint32_t Hash = 0;
+    };
+
+    std::vector<Slot> slots_;
+    std::vector<Chain> numbered_; // numbered keys below its size, by number: no hashing
+    std::vector<Pos> next_;       // per line: the next line with the same key name
+    size_t used_ = 0;
+    bool indexed_ = false;
+
+    size_t Mask() const { return slots_.size() - 1; }
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
+
+    size_t FindSlot(std::string_view key) const {
+        const uint32_t hash = FoldedHash(key);
+        for (size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+            const Slot& s = slots_[i];
+            if (s.Lines.Head == kNone)
+                return kNoSlot;
+            if (s.Hash == hash && EqualsIgnoreAsciiCase(*KeyName(Lines[s.Lines.Head]), key))
+                return i;
+        }
+    }
+
+    Chain* FindChain(std::string_view key) {
+        if (uint32_t n = NumberedKey(key); n != 0 && n < numbered_.size())
+            return numbered_[n].Head == kNone ? nullptr : &numbered_[n];
+        const size_t i = FindSlot(key);
+        return i == kNoSlot ? nullptr : &slots_[i].Lines;
+    }
+
+    Slot& FreeSlot(uint32_t hash) {
+        size_t i = hash & Mask();
+        while (slots_[i].Lines.Head != kNone)
+            i = (i + 1) & Mask();
+        return slots_[i];
+    }
+
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.size() * 2, Slot());
+        for (const Slot& s : old)
+            if (s.Lines.Head != kNone)
+                FreeSlot(s.Hash) = s;
+    }
+
+    void IndexLine(size_t pos) {
+        if (next_.size() < Lines.size())
+            next_.resize(Lines.size(), kNone);
+        next_[pos] = kNone;
+        auto key = KeyName(Lines[pos]);
+        if (!key || key->empty())
+            return;
+        const Pos p = static_cast<Pos>(pos);
+        if (Chain* c = FindChain(*key)) {
+            next_[c->Tail] = p;
+            c->Tail = p;
+            return;
+        }
+        if (uint32_t n = NumberedKey(*key); n != 0 && n < numbered_.size()) {
+            numbered_[n] = Chain{p, p};
+            return;
+        }
+        if ((used_ + 1) * 2 > slots_.size())
+            Grow();
+        const uint32_t hash = FoldedHash(*key);
+        FreeSlot(hash) = Slot{Chain{p, p}, hash};
+        ++used_;
+    }
+
+    void BuildIndex() {
+        DropIndex();
+        next_.assign(Lines.size(), kNone);
+        // Room for twice as many lines as now: the index is rebuilt only when the section doubles.
+        numbered_.assign(Lines.size() * 4 + 1024, Chain());
+        slots_.assign(64, Slot());
+        indexed_ = true;
+        for (size_t i = 0; i < Lines.size(); ++i)
+            if (IsLive(i))
+                IndexLine(i);
+    }
+
+    // Backward-shift deletion keeps every probe sequence unbroken.
+    void EraseSlot(size_t i) {
+        for (size_t j = (i + 1) & Mask(); slots_[j].Lines.Head != kNone; j = (j + 1) & Mask()) {
+            const size_t home = slots_[j].Hash & Mask();
+            const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (!stays) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = Slot();
+        --used_;
+    }
+};
+
+// The sections in file order, with an index by name ignoring ASCII case. Names are unique after
+// every public operation (loading merges duplicates), so a look-up has one answer; the last
+// section found is tried first, as runs of operations stay in one section.
+class TSectionList {
+public:
+    std::vector<std::unique_ptr<TSection>> Items;
+
+    TSection* Find(std::string_view name) {
+        if (last_ < Items.size() && EqualsIgnoreAsciiCase(Items[last_]->Name, name))
+            return Items[last_].get();
+        if (!namesValid_) {
+            byName_.clear();
+            byName_.reserve(Items.size());
+            for (size_t i = 0; i < Items.size(); ++i)
+                byName_.try_emplace(AsciiLowerCopy(Items[i]->Name), i);
+            namesValid_ = true;
+        }
+        auto it = byName_.find(AsciiLowerCopy(name));
+        if (it == byName_.end())
+            return nullptr;
+        last_ = it->second;
+        return Items[last_].get();
+    }
+
+    TSection& Add(std::string name) {
+        Items.push_back(std::make_unique<TSection>());
+        Items.back()->Name = std::move(name);
+        if (namesValid_)
+            byName_.try_emplace(AsciiLowerCopy(Items.back()->Name), Items.size() - 1);
+        last_ = Items.size() - 1;
+        return *Items.back();
+    }
+
+    // After Items changed other than through Add.
+    void NamesChanged() {
+        namesValid_ = false;
+        last_ = 0;
+    }
+
+private:
+    std::unordered_map<std::string, size_t> byName_;
+    bool namesValid_ = false;
+    size_t last_ = 0;
+};
+
+TSectionedIniFile::TSectionedIniFile(const std::string& fileName)
+    : sections_(std::make_unique<TSectionList>()) {
+    SetFileName(fileName);
+}
+
+TSectionedIniFile::~TSectionedIniFile() {
+    try {
+        UpdateFile();
+    } catch (...) {
+        // Callers that must see the failure call UpdateFile before releasing the object.
+    }
+}
+
+void TSectionedIniFile::FreeSections() {
+    sections_->Items.clear();
+    sections_->NamesChanged();
+}
+
+void TSectionedIniFile::SetFileName(const std::string& fileName) {
+    UpdateFile();
+    FreeSections();
+    fileName_ = fileName;
+    if (!fileName_.empty())
+        LoadFile(fileName_);
+    modified_ = false;
+}
+
+void TSectionedIniFile::LoadFile(const std::string& fileName) {
+    if (!FileExists(fileName))
+        return;
+    const std::string bytes = ReadFileBytes(fileName);
+    std::string_view text(bytes);
+    if (size_t eof = text.find('\x1A'); eof != std::string_view::npos)
+        text = text.substr(0, eof);
+
+    TSection* current = nullptr;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        pos = end;
+        if (pos < text.size()) {
+            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+        }
+
+        if (StripComments && !raw.empty() && raw[0] == ';')
+            continue;
+        if (raw.empty())
+            continue;
+        // The header test comes before any trimming: "[x] " is not a header.
+        if (raw.size() >= 2 && raw.front() == '[' && raw.back() == ']') {
+            sections_->Items.push_back(std::make_unique<TSection>());
+            current = sections_->Items.back().get();
+            current->Name = std::string(raw.substr(1, raw.size() - 2));
+            continue;
+        }
+        std::string line(raw);
+        if (TrimAroundEqualSign) {
+            size_t eq = line.find('=');
+            if (eq != std::string::npos && eq >= 1) {
+                size_t from = eq;
+                while (from > 0 && IsBlankOrTab(line[from - 1]))
+                    --from;
+                line.erase(from, eq - from);
+                eq = from;
+                if (eq >= 1) {
+                    size_t to = eq + 1;
+                    while (to < line.size() && IsBlankOrTab(line[to]))
+                        ++to;
+                    line.erase(eq + 1, to - (eq + 1));
+                }
+            }
+        }
+        if (StripQuotes) {
+            size_t eq = line.find('=');
+            if (eq != std::string::npos && eq >= 1 && line.size() - eq - 1 >= 2) {
+                char q = line[eq + 1];
+                if ((q == '"' || q == '\'') && line.back() == q) {
+                    line.pop_back();
+                    line.erase(eq + 1, 1);
+                }
+            }
+        }
+        if (TrimTrailing) {
+            while (!line.empty() && static_cast<unsigned char>(line.back()) < '!')
+                line.pop_back();
+        }
+        if (RequireEqualSign && line.find('=') == std::string::npos)
+            continue;
+        if (current)
+            current->Append(std::move(line));
+    }
+    sections_->NamesChanged();
+    if (MergeDuplicateSections())
+        modified_ = true;
+}
+
+bool TSectionedIniFile::MergeDuplicateSections() {
+    auto& items = sections_->Items;
+    if (items.size() < 2)
+        return false;
+    // Walking in file order, the earlier of two equal names is always the survivor so far.
+    std::unordered_map<std::string, size_t> survivor;
+    survivor.reserve(items.size());
+    std::vector<bool> drop(items.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto [it, added] = survivor.try_emplace(AsciiLowerCopy(items[i]->Name), i);
+        if (added)
+            continue;
+        any = true;
+        TSection& earlier = *items[it->second];
+        TSection& later = *items[i];
+        bool keepEarlier = true;
+        if (OnDuplicateSection) {
+            earlier.Compact();
+            later.Compact();
+            earlier.DropIndex();
+            later.DropIndex();
+            keepEarlier = OnDuplicateSection(earlier.Name, earlier.Lines, later.Lines);
+        }
+        if (keepEarlier) {
+            drop[i] = true;
+        } else {
+            drop[it->second] = true;
+            it->second = i;
+        }
+    }
+    if (!any)
+        return false;
+    size_t out = 0;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!drop[i]) {
+            if (out != i)
+                items[out] = std::move(items[i]);
+            ++out;
+        }
+    items.resize(out);
+    sections_->NamesChanged();
+    return true;
+}
+
+std::string TSectionedIniFile::Format() const {
+    size_t size = 0;
+    for (const auto& s : sections_->Items) {
+        if (s->LiveCount() == 0)
+            continue;
+        size += s->Name.size() + 6;
+        s->ForEachLive([&](const std::string& l) { size += l.size() + 2; });
+    }
+    std::string out;
+    out.reserve(size);
+    for (const auto& s : sections_->Items) {
+        if (s->LiveCount() == 0)
+            continue;
+        out += '[';
+        out += s->Name;
+        out += "]\r\n";
+        s->ForEachLive([&](const std::string& l) {
+            out += l;
+            out += "\r\n";
+        });
+        out += "\r\n";
+    }
+    return out;
+}
+
+void TSectionedIniFile::UpdateFile() {
+    if (!modified_)
+        return;
+    if (!fileName_.empty())
+        WriteFileAtomic(fileName_, Format());
+    modified_ = false;
+}
+
+std::string TSectionedIniFile::ReadString(std::string_view section, std::string_view key,
+                                          std::string_view def) const {
+    TSection* s = sections_->Find(section);
+    if (!s)
+        return std::string(def);
+    auto pos = s->Find(key);
+    if (!pos)
+        return std::string(def);
+    const std::string& line = s->Lines[*pos];
+    return line.substr(line.find('=') + 1);
+}
+
+void TSectionedIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (key.empty()) {
+        if (section.empty() && value.empty())
+            UpdateFile();
+        else
+            EraseSection(section);
+        return;
+    }
+    std::string line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append("=").append(value);
+    TSection* s = sections_->Find(section);
+    if (!s)
+        s = &sections_->Add(std::string(section));
+    auto pos = s->Find(key);
+    if (!pos) {
+        s->Append(std::move(line));
+        modified_ = true;
+    } else if (s->Lines[*pos] != line) {
+        s->Replace(*pos, std::move(line));
+        modified_ = true;
+    }
+}
+
+int32_t TSectionedIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
+    std::string text = ReadString(section, key, "");
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text.replace(0, 2, "$");
+    return ParseInteger(text).value_or(def);
+}
+
+void TSectionedIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
+    WriteString(section, key, std::to_string(value));
+}
+
+bool TSectionedIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TSectionedIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+int32_t TSectionedIniFile::ReadHex(std::string_view section, std::string_view key, int32_t def) const {
+    std::string text = ReadString(section, key, Hex8(def));
+    auto v = ParseHexDigits(text);
+    if (!v)
+        throw QuorvaneError("\"" + text + "\" is not a valid hexadecimal number");
+    return *v;
+}
+
+void TSectionedIniFile::WriteHex(std::string_view section, std::string_view key, int32_t value) {
+    WriteString(section, key, Hex8(value));
+}
+
+void TSectionedIniFile::ReadSection(std::string_view section, std::vector<std::string>& list) const {
+    TSection* s = sections_->Find(section);
+    if (!s)
+        return;
+    s->ForEachLive([&](const std::string& l) { list.emplace_back(KeyName(l).value_or(std::string_view())); });
+}
+
+void TSectionedIniFile::ReadSections(std::vector<std::string>& list) const {
+    list.clear();
+    for (const auto& s : sections_->Items)
+        list.push_back(s->Name);
+}
+
+void TSectionedIniFile::ReadSectionValues(std::string_view section, std::vector<std::string>& list) const {
+    TSection* s = sections_->Find(section);
+    if (!s)
+        return;
+    list.reserve(list.size() + s->LiveCount());
+    s->ForEachLive([&](const std::string& l) { list.push_back(l); });
+}
+
+void TSectionedIniFile::ReadAll(std::vector<std::string>& list) const {
+    for (const auto& s : sections_->Items) {
+        if (s->LiveCount() == 0)
+            continue;
+        list.push_back("[" + s->Name + "]");
+        s->ForEachLive([&](const std::string& l) { list.push_back(l); });
+        list.emplace_back();
+    }
+}
+
+void TSectionedIniFile::EraseSection(std::string_view section) {
+    auto& items = sections_->Items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (EqualsIgnoreAsciiCase(items[i]->Name, section)) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+            sections_->NamesChanged();
+            modified_ = true;
+            return;
+        }
+    }
+}
+
+void TSectionedIniFile::DeleteKey(std::string_view section, std::string_view key) {
+    TSection* s = sections_->Find(section);
+    if (!s)
+        return;
+    if (auto pos = s->Find(key)) {
+        s->RemoveFound(*pos, key);
+        modified_ = true;
+    }
+}
+
+void TSectionedIniFile::ReadNumberedList(std::string_view section, std::vector<std::string>& list,
+                                         std::string_view def) const {
+    const int32_t n = ReadInteger(section, "Count", 0);
+    for (int32_t i = 1; i <= n; ++i)
+        list.push_back(ReadString(section, std::to_string(i), def));
+}
+
+void TSectionedIniFile::WriteNumberedList(std::string_view section, const std::vector<std::string>& list) {
+    // The old lines matter only when nothing was changed before; writes never clear Modified.
+    std::vector<std::string> old;
+    const bool modifiedBefore = modified_;
+    if (!modifiedBefore)
+        ReadSectionValues(section, old);
+    const int32_t oldCount = ReadInteger(section, "Count", 0);
+    WriteInteger(section, "Count", static_cast<int32_t>(list.size()));
+    const bool wasModified = modified_;
+
+    // Removing keys "1" to oldCount: only keys present can change anything, so a count far
+    // above the section's size removes just the numbered keys in range that are there.
+    TSection* s = sections_->Find(section);
+    if (oldCount > 0 && static_cast<size_t>(oldCount) <= s->LiveCount()) {
+        for (int32_t i = 1; i <= oldCount; ++i)
+            DeleteKey(section, std::to_string(i));
+    } else if (oldCount > 0) {
+        std::unordered_set<std::string> present;
+        s->ForEachLive([&](const std::string& l) {
+            auto key = KeyName(l);
+            if (key && IsPositiveDecimal(*key) && key->size() <= 10 &&
+                std::stoll(std::string(*key)) <= static_cast<long long>(oldCount))
+                present.emplace(*key);
+        });
+        for (const auto& key : present)
+            DeleteKey(section, key);
+    }
+
+    for (size_t i = 0; i < list.size(); ++i)
+        WriteString(section, std::to_string(i + 1), list[i]);
+
+    if (!wasModified) {
+        bool equal = s->LiveCount() == old.size();
+        if (equal) {
+            size_t j = 0;
+            s->ForEachLive([&](const std::string& l) { equal = equal && l == old[j++]; });
+        }
+        modified_ = !equal;
+    }
+}
+
+} // namespace quorvane

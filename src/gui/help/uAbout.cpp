@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "help/uAbout.h"
+
+#include "help/ClickableLabel.h"
+#include "help/HelpResources.h"
+#include "setstore/IniFile.h"
+
+#include "app/Prompts.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace quorvane::gui {
+
+namespace {
+
+constexpr const char* kLinksSection = "Links";
+
+QString ReadLink(const TIniFile& ini, const char* key, const char* def) {
+    return QString::fromStdString(ini.ReadString(kLinksSection, key, def));
+}
+
+// The main window's rule for links that leave the program: only web addresses are handed on,
+// so an edited settings file cannot make a click start a program or open a local file.
+void OpenWebAddress(const QString& address) {
+    QUrl url(address, QUrl::StrictMode);
+    QString scheme = url.scheme().toLower();
+    if (url.isValid() && !url.host().isEmpty() && (scheme == "http" || scheme == "https"))
+        CurrentPrompts().OpenUrl(url);
+}
+
+// What a link label shows: the host of a web address, else the text as it is.
+QString AddressCaption(const QString& address) {
+    QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() ? url.host() : address;
+}
+
+QPlainTextEdit* ReadOnlyText(const QString& text, QWidget* parent) {
+    auto* mem = new QPlainTextEdit(parent);
+    mem->setReadOnly(true);
+    mem->setFrameShape(QFrame::NoFrame);
+    mem->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mem->setPlainText(text);
+    return mem;
+}
+
+ClickableLabel* LinkLabel(const QString& caption, QWidget* parent) {
+    auto* label = new ClickableLabel(caption, parent);
+    QFont font;
+    font.setFamilies({"Arial Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed", "DejaVu Sans"});
+    font.setPixelSize(13);
+    font.setItalic(true);
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setStyleSheet("color: blue;");
+    label->setCursor(Qt::PointingHandCursor);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+AboutLinks ReadAboutLinks(const std::string& installDir) {
+    TIniFile ini(installDir + "quorvane.config");
+    return {ReadLink(ini, "ProgramPage", "https://en.wikipedia.org/wiki/Writing_prompt"),
+            ReadLink(ini, "MakerSite", "https://www.gutenberg.org/"),
+            ReadLink(ini, "WritingSite", "https://owl.purdue.edu/")};
+}
+
+TfrmAbout::TfrmAbout(QWidget* owner, const std::string& installDir)
+    : QDialog(owner), links_(ReadAboutLinks(installDir)) {
+    setObjectName("frmAbout");
+    setWindowTitle("About Quorvane");
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    imgIcon = new ClickableLabel(this);
+    imgIcon->setObjectName("imgIcon");
+    imgIcon->setFixedSize(90, 90);
+    imgIcon->setPixmap(ProgramIcon().pixmap(90, 90));
+    imgIcon->setScaledContents(true);
+    imgIcon->setAttribute(Qt::WA_TranslucentBackground);
+
+    Label1 = new ClickableLabel("Quorvane v2.0", this);
+    Label1->setObjectName("Label1");
+    QFont title;
+    title.setFamilies({"Bradley Hand ITC", "Bradley Hand", "URW Chancery L", "Z003", "DejaVu Serif"});
+    title.setStyleHint(QFont::Cursive);
+    title.setPixelSize(27);
+    title.setBold(true);
+    title.setUnderline(true);
+    Label1->setFont(title);
+    Label1->setStyleSheet("color: red;");
+    Label1->setCursor(Qt::PointingHandCursor);
+    Label1->setAlignment(Qt::AlignCenter);
+
+    Label2 = LinkLabel(AddressCaption(links_.MakerSite), this);
+    Label2->setObjectName("Label2");
+    Label3 = LinkLabel(AddressCaption(links_.WritingSite), this);
+    Label3->setObjectName("Label3");
+    Label1->setToolTip(links_.ProgramPage);
+    Label2->setToolTip(links_.MakerSite);
+    Label3->setToolTip(links_.WritingSite);
+
+    connect(Label1, &ClickableLabel::clicked, this, &TfrmAbout::Label1Click);
+    connect(Label2, &ClickableLabel::clicked, this, &TfrmAbout::Label2Click);
+    connect(Label3, &ClickableLabel::clicked, this, &TfrmAbout::Label3Click);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    PageControl1->setFixedHeight(298);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName("TabSheet1");
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName("TabSheet2");
+    memLicense1 = ReadOnlyText(ReflowText(ReadmeText()), TabSheet1);
+    memLicense1->setObjectName("memLicense1");
+    memLicense = ReadOnlyText(ReflowText(LicenseText()), TabSheet2);
+    memLicense->setObjectName("memLicense");
+    for (auto [sheet, mem] : {std::pair{TabSheet1, memLicense1}, std::pair{TabSheet2, memLicense}}) {
+        auto* fill = new QVBoxLayout(sheet);
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(mem);
+    }
+    PageControl1->addTab(TabSheet1, "Readme");
+    PageControl1->addTab(TabSheet2, "License");
+    PageControl1->setCurrentIndex(0);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(55);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", Panel1);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setMinimumSize(120, 40);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    auto* strip = new QHBoxLayout(Panel1);
+    strip->setContentsMargins(0, 6, 0, 6);
+    strip->addStretch();
+    strip->addWidget(BitBtn1);
+    strip->addStretch();
+
+    auto* links = new QVBoxLayout;
+    links->setSpacing(2);
+    links->addStretch();
+    links->addWidget(Label1);
+    links->addSpacing(4);
+    links->addWidget(Label2);
+    links->addWidget(Label3);
+    links->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 8, 8, 8);
+    top->addWidget(imgIcon, 0, Qt::AlignTop);
+    top->addLayout(links, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    layout->addWidget(PageControl1);
+    layout->addWidget(Panel1);
+
+    resize(413, 449);
+    setFixedSize(sizeHint().expandedTo(QSize(413, 449)));
+}
+
+void TfrmAbout::Label1Click() {
+    OpenWebAddress(links_.ProgramPage);
+}
+
+void TfrmAbout::Label2Click() {
+    OpenWebAddress(links_.MakerSite);
+}
+
+void TfrmAbout::Label3Click() {
+    OpenWebAddress(links_.WritingSite);
+}
+
+} // namespace quorvane::gui

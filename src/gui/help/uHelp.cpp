@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "help/uHelp.h"
+
+#include "help/HelpResources.h"
+#include "platform/Files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QStringList>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace quorvane::gui {
+
+namespace {
+
+bool HasSuffix(const QString& path, const QStringList& suffixes) {
+    return suffixes.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+const QStringList& PageSuffixes() {
+    static const QStringList s{"html", "htm"};
+    return s;
+}
+
+const QStringList& PictureSuffixes() {
+    static const QStringList s{"png", "jpg", "jpeg", "gif", "bmp", "svg"};
+    return s;
+}
+
+// The existing file a local address names, matched ignoring letter case like every data file;
+// empty when there is none.
+QString ExistingLocalFile(const QUrl& url) {
+    if (!url.isLocalFile())
+        return {};
+    std::string path = ResolvePath(QFile::encodeName(url.toLocalFile()).toStdString());
+    return FileExists(path) ? QFile::decodeName(QByteArray::fromStdString(path)) : QString();
+}
+
+} // namespace
+
+TfrmHelp::TfrmHelp(QWidget* owner) : QDialog(owner) {
+    setObjectName("frmHelp");
+    setWindowTitle("Quorvane Help");
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(736, 464);
+
+    IHP = new QTextBrowser(this);
+    IHP->setObjectName("IHP");
+    // The window decides about every link itself, so nothing is ever handed to another program.
+    IHP->setOpenLinks(false);
+    IHP->setOpenExternalLinks(false);
+    connect(IHP, &QTextBrowser::anchorClicked, this, &TfrmHelp::IHPLinkClick);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(54);
+    btnClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", Panel1);
+    btnClose->setObjectName("btnClose");
+    btnClose->setMinimumSize(120, 40);
+    btnClose->setDefault(true);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* strip = new QHBoxLayout(Panel1);
+    strip->setContentsMargins(0, 6, 0, 6);
+    strip->addStretch();
+    strip->addWidget(btnClose);
+    strip->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(IHP, 1);
+    layout->addWidget(Panel1);
+}
+
+void TfrmHelp::ShowPage(const QString& path) {
+    IHP->setSource(QUrl::fromLocalFile(path));
+}
+
+void TfrmHelp::IHPLinkClick(const QUrl& url) {
+    QUrl target = IHP->source().isEmpty() ? url : IHP->source().resolved(url);
+    QString file = ExistingLocalFile(target);
+    if (file.isEmpty()) {
+        IHPHotClick(target);
+        return;
+    }
+    if (HasSuffix(file, PageSuffixes())) {
+        QUrl page = QUrl::fromLocalFile(file);
+        page.setFragment(target.fragment());
+        IHP->setSource(page);
+    } else if (HasSuffix(file, PictureSuffixes())) {
+        ShowPicture(file);
+    } else {
+        IHPHotClick(target);
+    }
+}
+
+void TfrmHelp::IHPHotClick(const QUrl& /*url*/) {}
+
+void TfrmHelp::ShowPicture(const QString& path) {
+    QString src = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toHtmlEscaped();
+    QString name = QFileInfo(path).fileName().toHtmlEscaped();
+    IHP->setHtml("<html><body><p align=\"center\"><img src=\"" + src + "\"></p><p align=\"center\">" + name +
+                 "</p></body></html>");
+}
+
+void OpenHelpPage(QWidget* owner, const std::string& installDir, const std::string& page) {
+    std::string path = installDir;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += page;
+    if (!FileExists(path))
+        return;
+    auto help = std::make_unique<TfrmHelp>(owner);
+    help->ShowPage(QFile::decodeName(QByteArray::fromStdString(ResolvePath(path))));
+    help->exec();
+}
+
+} // namespace quorvane::gui

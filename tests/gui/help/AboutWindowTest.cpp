@@ -45,7 +45,7 @@ TEST(AboutWindow, ShowsNameIconTabsAndTexts) {
         EXPECT_EQ(mem->toPlainText(), before);
     }
     EXPECT_TRUE(about.memLicense1->toPlainText().startsWith("Quorvane 2.0"));
-    EXPECT_TRUE(about.memLicense1->toPlainText().contains("Choose a set on the page") << "readme reflowed oddly";
+    EXPECT_TRUE(about.memLicense1->toPlainText().contains("Two sample sets come with Quorvane: Fantasy and Noir."));
     EXPECT_TRUE(about.memLicense->toPlainText().contains("GNU GENERAL PUBLIC LICENSE"));
     EXPECT_TRUE(about.memLicense->toPlainText().contains("Version 3, 29 June 2007"));
     EXPECT_TRUE(about.memLicense->toPlainText().contains("END OF TERMS AND CONDITIONS"));

@@ -59,8 +59,8 @@ QString ReflowText(const QString& text) {
             if (!out.isEmpty() && !out.last().isEmpty())
                 out << QString();
         } else if (rule.match(line).hasMatch()) {
-            flush();
-            out << trimmed;
+            flush(); // the underlined heading keeps its own line; the underline is lost in a proportional
+                     // font
         } else if (item.match(line).hasMatch()) {
             flush();
             paragraph = trimmed;

@@ -45,7 +45,8 @@ TEST(AboutWindow, ShowsNameIconTabsAndTexts) {
         EXPECT_EQ(mem->toPlainText(), before);
     }
     EXPECT_TRUE(about.memLicense1->toPlainText().startsWith("Quorvane 2.0"));
-    EXPECT_TRUE(about.memLicense1->toPlainText().contains("Two sample sets come with Quorvane: Fantasy and Noir."));
+    EXPECT_TRUE(
+        about.memLicense1->toPlainText().contains("Two sample sets come with Quorvane: Fantasy and Noir."));
     EXPECT_TRUE(about.memLicense->toPlainText().contains("GNU GENERAL PUBLIC LICENSE"));
     EXPECT_TRUE(about.memLicense->toPlainText().contains("Version 3, 29 June 2007"));
     EXPECT_TRUE(about.memLicense->toPlainText().contains("END OF TERMS AND CONDITIONS"));
@@ -114,7 +115,7 @@ TEST(ReflowText, JoinsParagraphLinesAndKeepsStructure) {
         {"", ""},
         {"one\ntwo\n", "one two"},
         {"one\r\n  two\r\n\r\n\r\nthree\r\n", "one two\n\nthree"},
-        {"Title\n=====\n\nText\n", "Title\n=====\n\nText"},
+        {"Title\n=====\n\nText\n", "Title\n\nText"},
         {"List:\n1. first\n   goes on\n2. second\n- dash\n  a) letter\n",
          "List:\n1. first goes on\n2. second\n- dash\na) letter"},
     };

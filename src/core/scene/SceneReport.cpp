@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scene/SceneReport.h"
+
+#include <utility>
+
+namespace quorvane {
+
+std::string_view TableColour(bool useTableColors) {
+    return useTableColors ? "silver" : "White";
+}
+std::string_view MainLeadColour(bool useItemColors) {
+    return useItemColors ? "navy" : "Black";
+}
+std::string_view ParticipantColour(bool useItemColors, int j) {
+    if (!useItemColors)
+        return "black";
+    return j % 2 == 0 ? "blue" : "navy";
+}
+std::string_view ParticipantSexualColour(bool useItemColors) {
+    return useItemColors ? "red" : "black";
+}
+std::string_view NumberColour(bool useItemColors) {
+    return useItemColors ? "blue" : "Black";
+}
+std::string_view SettingColour(bool useItemColors) {
+    return useItemColors ? "navy" : "Black";
+}
+std::string_view SexualRowColour(bool useItemColors) {
+    return useItemColors ? "purple" : "Black";
+}
+
+std::string EncodeSearchText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == ' ') {
+            out += '+';
+        } else if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        }
+    }
+    return out;
+}
+
+std::string SearchAddress(std::string_view host, std::string_view text) {
+    std::string address = "http://";
+    address += host;
+    address += "/search?q=";
+    address += EncodeSearchText(text);
+    return address;
+}
+
+namespace {
+
+// Joins the pieces of one fragment.
+template <typename... Pieces> std::string Join(const Pieces&... pieces) {
+    std::string out;
+    (out.append(pieces), ...);
+    return out;
+}
+
+std::string_view Table(const SceneOptions& options) {
+    return TableColour(options.UseTableColors);
+}
+
+} // namespace
+
+void ReportHead(SceneDocument& doc) {
+    doc.Lines.emplace_back("<HTML><HEAD><TITLE>Generated Quorvane Scene</TITLE></HEAD>");
+    doc.Lines.emplace_back("\t<BODY>");
+    doc.Lines.emplace_back("\t\t<H1 align=\"center\">Quorvane Generated Scene</h1>");
+    doc.Lines.emplace_back("\t\t<TABLE width=100% border=1>");
+}
+
+void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead) {
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>Main Lead</B></TD><TD width=70% bgcolor=\"",
+                             Table(options), "\"><font color=\"", MainLeadColour(options.UseItemColors),
+                             "\">", lead, "</FONT></TD></TR>"));
+}
+
+void CountRow(SceneDocument& doc, const SceneOptions& options, long long count) {
+    doc.Lines.push_back(Join("<TR><TD><B>Number Of Participants In Scene</B></TD><TD bgcolor=\"",
+                             Table(options), "\"><font color=\"", NumberColour(options.UseItemColors), "\">",
+                             std::to_string(count), "</font></TD></TR>"));
+}
+
+void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting) {
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>Scene</B></td><td width=70% bgcolor=\"",
+                             Table(options), "\"><font color=\"", SettingColour(options.UseItemColors), "\">",
+                             setting, "</font></TD></TR>"));
+}
+
+void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual) {
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>Sexual Act/Situation</B></td><td width=70% bgcolor=\"",
+                             Table(options), "\"><font color=\"", SexualRowColour(options.UseItemColors),
+                             "\"><a href=\"", SearchAddress(options.SearchHost, sexual),
+                             "\" target=\"_blank\">", sexual, "</a></font></TD></TR>"));
+}
+
+void ReportTail(SceneDocument& doc) {
+    doc.Lines.emplace_back("\t\t</TABLE>");
+    doc.Lines.emplace_back("</BODY>");
+    doc.Lines.emplace_back("</HTML>");
+}
+
+void SectionRowStart(std::string& row, const SceneOptions& options, std::string_view sectionName) {
+    row = Join("\t\t<TR><TD width=30%><B>", sectionName, "</B></TD><TD width=70% align=\"left\" bgcolor=\"",
+               Table(options), "\">");
+}
+
+void PictureLink(std::string& row, const SceneOptions& options, std::string_view pictureFileName) {
+    row += Join("<a href=\"file://", options.SetDirectory, pictureFileName, "\"><img src=\"file://",
+                options.SetDirectory, pictureFileName, "\" width=50 height=50 border=0></a>");
+}
+
+void ParticipantText(std::string& row, const SceneOptions& options, int j, std::string_view text) {
+    row += Join("<FONT color=\"", ParticipantColour(options.UseItemColors, j), "\">", std::to_string(j + 1),
+                ".) ", text);
+}
+
+void ParticipantSexual(std::string& row, const SceneOptions& options, std::string_view sexual) {
+    row +=
+        Join("<I><font color=\"", ParticipantSexualColour(options.UseItemColors), "\">(<a href=\"",
+             SearchAddress(options.SearchHost, sexual), "\" target=\"_blank\">", sexual, "</a>)</font></I>");
+}
+
+void ParticipantBreak(std::string& row, bool inTotalForm) {
+    // The line feed comes before the carriage return: the saved format has it so.
+    row += inTotalForm ? "<BR>\n\r" : "</FONT><BR>\n\r";
+}
+
+void SectionRowEnd(SceneDocument& doc, std::string& row) {
+    row += "</TD></TR>";
+    doc.Lines.push_back(std::move(row));
+    row.clear();
+}
+
+} // namespace quorvane

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "scene/SceneDocument.h"
+#include "scene/SceneOptions.h"
+
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// The fragments of the scene report, in the order the generator appends them. Entry texts,
+// section names and picture names go in unescaped; only search queries are encoded. The
+// letter case of tags and colours is part of the format.
+
+// Colours by option; the words are written exactly so, "Black" and "White" included.
+std::string_view TableColour(bool useTableColors);             // "silver" / "White"
+std::string_view MainLeadColour(bool useItemColors);           // "navy" / "Black"
+std::string_view ParticipantColour(bool useItemColors, int j); // "blue" even, "navy" odd / "black"
+std::string_view ParticipantSexualColour(bool useItemColors);  // "red" / "black"
+std::string_view NumberColour(bool useItemColors);             // "blue" / "Black"
+std::string_view SettingColour(bool useItemColors);            // "navy" / "Black"
+std::string_view SexualRowColour(bool useItemColors);          // "purple" / "Black"
+
+// Byte by byte: a space gives "+", ASCII letters and digits stay, every other byte gives "%XX".
+std::string EncodeSearchText(std::string_view text);
+// "http://" + host + "/search?q=" + EncodeSearchText(text)
+std::string SearchAddress(std::string_view host, std::string_view text);
+
+// Whole lines.
+void ReportHead(SceneDocument& doc);
+void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead);
+void CountRow(SceneDocument& doc, const SceneOptions& options, long long count);
+void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting);
+void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual);
+void ReportTail(SceneDocument& doc);
+
+// A section row is built in row and becomes one line with SectionRowEnd.
+void SectionRowStart(std::string& row, const SceneOptions& options, std::string_view sectionName);
+void PictureLink(std::string& row, const SceneOptions& options, std::string_view pictureFileName);
+// j counts the section's participants from 0; the number shown is j + 1.
+void ParticipantText(std::string& row, const SceneOptions& options, int j, std::string_view text);
+void ParticipantSexual(std::string& row, const SceneOptions& options, std::string_view sexual);
+// "<BR>" LF CR in the in-total form (the participant's FONT stays open), "</FONT><BR>" LF CR
+// otherwise. The generator removes the last LF CR of a row.
+void ParticipantBreak(std::string& row, bool inTotalForm);
+void SectionRowEnd(SceneDocument& doc, std::string& row);
+
+} // namespace quorvane

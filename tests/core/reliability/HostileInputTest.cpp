@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostileInputs.h"
+#include "platform/QuorvaneError.h"
+#include "setstore/IniFile.h"
+#include "setstore/ListFile.h"
+#include "setstore/SetContentsLoad.h"
+#include "setstore/SetIndex.h"
+#include "setstore/SetLoading.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace quorvane;
+using namespace quorvane::test;
+
+namespace {
+
+void ExpectNoLineEnds(const std::vector<std::string>& entries) {
+    for (const std::string& e : entries)
+        ASSERT_EQ(e.find_first_of("\r\n"), std::string::npos);
+}
+
+void ExpectSoundRecord(const TSetsRecord& r, const LoadSetResult& res, const std::string& setsDir) {
+    // Any negative count means no sections.
+    ASSERT_LT(r.NumberOfSets, kMaxSections);
+    EXPECT_EQ(res.SectionNames.size(), r.NumberOfSets < 0 ? 0u : static_cast<size_t>(r.NumberOfSets + 1));
+    const std::string dir = setsDir + r.SetName + "/";
+    for (const std::string* p : {&r.MaleFilename, &r.SexFilename, &r.SituationFilename})
+        EXPECT_EQ(p->rfind(dir, 0), 0u) << *p;
+    for (int i = 0; i < kMaxSections; ++i) {
+        if (i <= r.NumberOfSets) {
+            EXPECT_EQ(r.SectionFilenames[i].rfind(dir, 0), 0u) << i;
+        } else {
+            EXPECT_EQ(r.SectionNames[i], "") << i;
+            EXPECT_EQ(r.SectionFilenames[i], "") << i;
+        }
+    }
+}
+
+// One reader of the program: where it finds its file (relative to the installation), how it
+// is run, and which files (relative to the test folder) it may change.
+struct Reader {
+    const char* Name;
+    std::string File;
+    std::function<void(const SmallInstallation&)> Run;
+    std::vector<std::string> MayChange;
+};
+
+const std::vector<Reader>& Readers() {
+    static const std::vector<Reader> readers = {
+        {"ListFile",
+         "Sets/Fantasy/leads.txt",
+         [](const SmallInstallation& in) { ExpectNoLineEnds(LoadListFile(in.SetDir + "leads.txt")); },
+         {}},
+        {"SetIndex",
+         "sets_info.sets",
+         [](const SmallInstallation& in) {
+             std::vector<std::string> names = ReadSetIndex(in.Dir + "sets_info.sets");
+             ExpectNoLineEnds(names);
+             (void)FindSetName(names, "Fantasy");
+             (void)AddSetName(names, "fantasy");
+             (void)RemoveSetName(names, "FANTASY");
+         },
+         {}},
+        {"SetDefinition",
+         "Sets/Fantasy/Fantasy.set",
+         [](const SmallInstallation& in) {
+             TSetsRecord r;
+             LoadSetResult res = LoadSet(in.SetsDir, in.SetDir + "Fantasy.set", r);
+             ExpectSoundRecord(r, res, in.SetsDir);
+         },
+         {}},
+        {"SetDefinitionInEditor",
+         "Sets/Fantasy/Fantasy.set",
+         [](const SmallInstallation& in) {
+             SetContents set = LoadSetContents(in.SetsDir, in.SetDir + "Fantasy.set");
+             ASSERT_LT(set.NumberOfSets, kMaxSections);
+         },
+         {}},
+        {"IniFileRewrite",
+         "Sets/Fantasy/Fantasy.set",
+         [](const SmallInstallation& in) {
+             TIniFile ini(in.SetDir + "Fantasy.set");
+             ini.WriteString("Main", "SetName", "Fantasy");
+             EXPECT_EQ(ini.ReadString("Main", "SetName", ""), "Fantasy");
+         },
+         {"inst/Sets/Fantasy/Fantasy.set"}},
+    };
+    return readers;
+}
+
+bool MayChange(const Reader& reader, const std::string& rel) {
+    for (const std::string& prefix : reader.MayChange)
+        if (rel.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+class HostileInput : public testing::TestWithParam<std::tuple<size_t, size_t>> {};
+
+TEST_P(HostileInput, GivesAClearErrorOrAHarmlessResultAndTouchesNothingElse) {
+    const Reader& reader = Readers()[std::get<0>(GetParam())];
+    const HostileCase& hostile = HostileCases()[std::get<1>(GetParam())];
+    TempDir root;
+    SmallInstallation inst(root);
+    root.Write("inst/" + reader.File, hostile.Bytes);
+    const auto before = Snapshot(root);
+    try {
+        reader.Run(inst);
+    } catch (const QuorvaneError& e) {
+        // A file error names a file of this test folder.
+        std::string what = e.what();
+        if (what.rfind("Unable to", 0) == 0) {
+            EXPECT_NE(what.find("\"" + root.Path()), std::string::npos) << what;
+        }
+    }
+    auto after = Snapshot(root);
+    for (auto it = after.begin(); it != after.end();)
+        it = MayChange(reader, it->first) ? after.erase(it) : std::next(it);
+    auto expected = before;
+    for (auto it = expected.begin(); it != expected.end();)
+        it = MayChange(reader, it->first) ? expected.erase(it) : std::next(it);
+    EXPECT_EQ(after, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllReaders, HostileInput,
+                         testing::Combine(testing::Range<size_t>(0, Readers().size()),
+                                          testing::Range<size_t>(0, HostileCases().size())),
+                         [](const testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
+                             return std::string(Readers()[std::get<0>(info.param)].Name) + "_" +
+                                    HostileCases()[std::get<1>(info.param)].Name;
+                         });
+
+// Paths that are not what the reader expects: a folder where the file should be, a missing
+// folder, and a path below a regular file.
+TEST(HostilePaths, FoldersAndMissingFoldersGiveOpenErrorsOrDefaults) {
+    TempDir root;
+    SmallInstallation inst(root);
+    root.MakeDir("inst/Sets/Folder/Folder.set");
+    root.MakeDir("inst/Sets/Fantasy/folder.txt");
+    for (const std::string& path :
+         {inst.SetDir + "folder.txt", inst.Dir + "Missing/list.txt", inst.SetDir + "leads.txt/below.txt"}) {
+        try {
+            LoadListFile(path);
+            ADD_FAILURE() << path;
+        } catch (const QuorvaneError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + path + "\"");
+        }
+    }
+    TSetsRecord r;
+    EXPECT_THROW(LoadSet(inst.SetsDir, inst.SetsDir + "Folder/Folder.set", r), QuorvaneError);
+    // A missing set folder reads as an empty definition.
+    LoadSet(inst.SetsDir, inst.SetsDir + "Nowhere/Nowhere.set", r);
+    EXPECT_EQ(r.SetName, "Untitled");
+    EXPECT_EQ(r.NumberOfSets, -1);
+    // A main-lead "file" that is a folder is not a main-lead file: the old entries stay.
+    root.Write("inst/Sets/Odd/Odd.set", CrLf({"[Main]", "SetName=Fantasy", "MaleFilename=folder.txt"}));
+    EXPECT_FALSE(LoadSet(inst.SetsDir, inst.SetsDir + "Odd/Odd.set", r).HasMainLeads);
+}
+
+// What the notable cases give when they are a set definition: the documented harmless result.
+TEST(HostileInputResults, SetDefinition) {
+    struct Expect {
+        const char* Case;
+        const char* SetName;
+        int NumberOfSets;
+    };
+    const Expect table[] = {
+        {"ByteOrderMark", "Untitled", -1}, // not recognised: "[Main]" behind it is no header
+        {"CrOnly", "Fantasy", 1},
+        {"LfOnly", "Fantasy", 1},
+        {"MixedLineEnds", "Fantasy", 1},
+        {"NoFinalLineEnd", "Fantasy", 1},
+        {"Empty", "Untitled", -1},
+        {"CommentsOnly", "Untitled", -1},
+        {"UnclosedHeader", "Untitled", -1},
+        {"KeyWithoutEquals", "Untitled", -1},
+        {"EqualsWithoutKey", "Untitled", -1},
+        {"DuplicateSectionsAndKeys", "Fantasy", 1}, // the first section and key win
+        {"NumberOfSetsMax", "Fantasy", kMaxSections - 1},
+        {"NumberOfSetsMin", "Fantasy", -2147483647 - 1}, // kept; no sections
+        {"NumberOfSetsOverflow", "Fantasy", -1},
+        {"DotDotNames", "..", 0}, // paths are composed plainly; loading only reads
+        {"LeadingBlankNames", "lead", 0},
+    };
+    for (const Expect& want : table) {
+        const HostileCase* hostile = nullptr;
+        for (const HostileCase& c : HostileCases())
+            if (c.Name == want.Case)
+                hostile = &c;
+        ASSERT_NE(hostile, nullptr) << want.Case;
+        TempDir root;
+        SmallInstallation inst(root);
+        root.Write("inst/Sets/Fantasy/Fantasy.set", hostile->Bytes);
+        TSetsRecord r;
+        LoadSet(inst.SetsDir, inst.SetDir + "Fantasy.set", r);
+        EXPECT_EQ(r.SetName, want.SetName) << want.Case;
+        EXPECT_EQ(r.NumberOfSets, want.NumberOfSets) << want.Case;
+    }
+}
+
+TEST(HostileInputResults, ListFileKeepsEveryByteOfEveryLine) {
+    struct Expect {
+        const char* Case;
+        size_t Entries;
+        std::string First;
+    };
+    const Expect table[] = {
+        {"ByteOrderMark", 12, "\xEF\xBB\xBF[Main]"}, // kept as text, never stripped
+        {"CrOnly", 5, "[Main]"},
+        {"MixedLineEnds", 9, "[Main]"},
+        {"NoFinalLineEnd", 3, "[Main]"},
+        {"Empty", 0, ""},
+        {"NulBytes", 5, "[Main]"},
+        {"CommentsOnly", 3, "; one"},
+    };
+    for (const Expect& want : table) {
+        for (const HostileCase& c : HostileCases()) {
+            if (c.Name != want.Case)
+                continue;
+            std::vector<std::string> entries = ParseListText(c.Bytes);
+            EXPECT_EQ(entries.size(), want.Entries) << want.Case;
+            if (!entries.empty()) {
+                EXPECT_EQ(entries[0], want.First) << want.Case;
+            }
+            EXPECT_EQ(ParseListText(FormatListText(entries)), entries) << want.Case;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/ListCleanup.h"
+#include "platform/QuorvaneError.h"
+#include "setstore/ListFile.h"
+
+#include <iostream>
+
+// Reads a list file, sorts it with duplicates dropped as the set editor's Sort does, and writes
+// the result as a list file: the whole-process side of the sort ratio in ratios.sh.
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: sortdedupe INPUT OUTPUT\n";
+        return 2;
+    }
+    try {
+        quorvane::SaveListFile(argv[2], quorvane::SortEntries(quorvane::LoadListFile(argv[1])));
+    } catch (const quorvane::QuorvaneError& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

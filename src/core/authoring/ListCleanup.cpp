@@ -14,9 +14,17 @@ namespace quorvane {
 namespace {
 
 // The first entry of each group of equal entries, in input order, with its collation key.
+// The keys sit one after another in one buffer: a separate string per key would cost a header
+// and an allocation each, more than the short keys of typical entries themselves.
 struct FirstOccurrences {
     std::vector<size_t> indexes;
-    std::vector<std::string> keys;
+    std::string keyBytes;
+    std::vector<size_t> keyEnds; // key k is keyBytes[keyEnds[k - 1], keyEnds[k])
+
+    std::string_view Key(size_t k) const {
+        const size_t begin = k == 0 ? 0 : keyEnds[k - 1];
+        return std::string_view(keyBytes).substr(begin, keyEnds[k] - begin);
+    }
 };
 
 // Equal entries have equal keys, so one hash look-up per entry replaces the search through
@@ -39,19 +47,20 @@ FirstOccurrences FindFirstOccurrences(const std::vector<std::string>& lines) {
 
     FirstOccurrences result;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string key = CollationKey(lines[i]);
-        size_t hash = std::hash<std::string_view>{}(key);
+        const std::string key = CollationKey(lines[i]);
+        const size_t hash = std::hash<std::string_view>{}(key);
         const size_t mask = slots.size() - 1;
         size_t s = hash & mask;
         for (; slots[s].kept != SIZE_MAX; s = (s + 1) & mask)
-            if (slots[s].hash == hash && result.keys[slots[s].kept] == key)
+            if (slots[s].hash == hash && result.Key(slots[s].kept) == key)
                 break;
         if (slots[s].kept != SIZE_MAX)
             continue;
-        slots[s] = {hash, result.keys.size()};
+        slots[s] = {hash, result.indexes.size()};
         result.indexes.push_back(i);
-        result.keys.push_back(std::move(key));
-        if (result.keys.size() * 2 > slots.size()) {
+        result.keyBytes += key;
+        result.keyEnds.push_back(result.keyBytes.size());
+        if (result.indexes.size() * 2 > slots.size()) {
             std::vector<Slot> previous = std::exchange(slots, std::vector<Slot>(slots.size() * 2));
             for (const Slot& slot : previous)
                 if (slot.kept != SIZE_MAX)
@@ -59,6 +68,15 @@ FirstOccurrences FindFirstOccurrences(const std::vector<std::string>& lines) {
         }
     }
     return result;
+}
+
+// The first eight bytes of a key as a number that orders like the bytes, so that most
+// comparisons of the sort stay inside its own array instead of reaching into the key buffer.
+uint64_t KeyPrefix(std::string_view key) {
+    uint64_t prefix = 0;
+    for (size_t b = 0; b < 8; ++b)
+        prefix = (prefix << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+    return prefix;
 }
 
 } // namespace
@@ -82,14 +100,22 @@ std::vector<std::string> RemoveBlankLines(const std::vector<std::string>& lines)
 std::vector<std::string> SortEntries(const std::vector<std::string>& lines) {
     FirstOccurrences first = FindFirstOccurrences(lines);
     // No two kept keys are equal, so any sort gives the one ascending order.
-    std::vector<size_t> order(first.keys.size());
+    struct Ranked {
+        uint64_t prefix;
+        size_t kept;
+    };
+    std::vector<Ranked> order(first.indexes.size());
     for (size_t k = 0; k < order.size(); ++k)
-        order[k] = k;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return first.keys[a] < first.keys[b]; });
+        order[k] = {KeyPrefix(first.Key(k)), k};
+    std::sort(order.begin(), order.end(), [&](const Ranked& a, const Ranked& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return first.Key(a.kept) < first.Key(b.kept);
+    });
     std::vector<std::string> result;
     result.reserve(order.size());
-    for (size_t k : order)
-        result.push_back(lines[first.indexes[k]]);
+    for (const Ranked& r : order)
+        result.push_back(lines[first.indexes[r.kept]]);
     return result;
 }
 

@@ -136,8 +136,10 @@ std::string ReadFileBytes(const std::string& path) {
         ::close(fd);
         throw OpenError(path);
     }
+    // One byte more than the size, so that reading up to the end needs no reallocation,
+    // which would briefly hold the content twice.
     std::string data;
-    data.resize(static_cast<size_t>(st.st_size));
+    data.resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     for (;;) {
         if (got == data.size())

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/ExportSet.h"
+#include "exchange/ImportSet.h"
 #include "exchange/SectionedIni.h"
 #include "platform/Files.h"
+#include "setstore/ListFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -100,5 +103,44 @@ void BM_LoadRewriteNumberedListAndStore(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadRewriteNumberedListAndStore)->Apply(Sizes);
+
+// A whole set whose first section list has n lines, exported and imported again.
+SetContents MakeSet(int64_t n) {
+    SetContents set;
+    set.SetName = "Bench";
+    set.NumberOfSets = 1;
+    set.DetailFilenames = {"Male.txt", "Sex.txt", "Situation.txt"};
+    set.DetailLists = {MakeList(100, "lead"), MakeList(100, "sex"), MakeList(100, "place")};
+    set.SectionNames[0] = "Big";
+    set.SectionFilenames[0] = "big.txt";
+    set.SectionLists[0] = MakeList(n, "big");
+    set.SectionNames[1] = "Small";
+    set.SectionFilenames[1] = "small.txt";
+    set.SectionLists[1] = MakeList(10, "small");
+    return set;
+}
+
+void BM_ExportSet(benchmark::State& state) {
+    const SetContents set = MakeSet(state.range(0));
+    const std::string path = ScratchDir() + "export.qimpf";
+    for (auto _ : state)
+        ExportSet(path, set);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ExportSet)->Apply(Sizes);
+
+void BM_ImportSet(benchmark::State& state) {
+    const std::string path = ScratchDir() + "import" + std::to_string(state.range(0)) + ".qimpf";
+    ExportSet(path, MakeSet(state.range(0)));
+    const Installation inst{ScratchDir() + "inst/"};
+    ForceDirectories(inst.Dir);
+    SaveListFile(inst.SetsIndexFile(), {});
+    for (auto _ : state) {
+        ImportResult r = ImportSet(path, inst, [](const std::string&) { return true; });
+        benchmark::DoNotOptimize(r.SetIndexLines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ImportSet)->Apply(Sizes);
 
 } // namespace

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/ExportSet.h"
+
+#include "exchange/SectionedIni.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+void ExportSet(const std::string& destination, const SetContents& set) {
+    // The old file is deleted first so that nothing of it survives; should that fail, its
+    // content is loaded and overwritten key by key instead.
+    if (FileExists(destination))
+        DeleteFileQuietly(destination);
+    TSectionedIniFile ini(destination);
+
+    const int32_t last =
+        std::min({set.NumberOfSets, kMaxSections - 1, static_cast<int32_t>(set.SectionLists.size()) - 1});
+    ini.WriteString("Import File", "SetName", set.SetName);
+    ini.WriteInteger("Import File", "NumberOfSets", last);
+    ini.WriteString("Import File", "MaleFilename", ExtractFileName(set.DetailFilenames[0]));
+    ini.WriteString("Import File", "SexFilename", ExtractFileName(set.DetailFilenames[1]));
+    ini.WriteString("Import File", "SituationFilename", ExtractFileName(set.DetailFilenames[2]));
+    for (int32_t i = 0; i <= last; ++i)
+        ini.WriteString("Filenames", "Filename" + std::to_string(i),
+                        ExtractFileName(set.SectionFilenames[i]));
+    for (int32_t i = 0; i <= last; ++i)
+        ini.WriteString("SectionNames", "Name" + std::to_string(i), set.SectionNames[i]);
+    for (int32_t i = 0; i <= last; ++i)
+        ini.WriteNumberedList(ExtractFileName(set.SectionFilenames[i]), set.SectionLists[i]);
+    ini.WriteNumberedList("Male", set.DetailLists[0]);
+    ini.WriteNumberedList("Sex", set.DetailLists[1]);
+    ini.WriteNumberedList("Situation", set.DetailLists[2]);
+    ini.UpdateFile();
+}
+
+} // namespace quorvane

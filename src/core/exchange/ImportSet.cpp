@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/ImportSet.h"
+
+#include "exchange/SectionedIni.h"
+#include "platform/Files.h"
+#include "platform/QuorvaneError.h"
+#include "setstore/IniFile.h"
+#include "setstore/ListFile.h"
+#include "setstore/SetIndex.h"
+
+namespace quorvane {
+
+namespace {
+
+// A name used as a file or folder name under the set folder must stay inside it.
+void CheckBareName(const std::string& path, const std::string& what, const std::string& value) {
+    if (!IsBareName(value))
+        throw QuorvaneError("Cannot import \"" + path + "\": the " + what + " \"" + value +
+                            "\" is not a valid name. A name must not be empty, contain \"\\\", \"/\" or "
+                            "\":\", or be \".\" or \"..\".");
+}
+
+std::vector<std::string> ReadList(const TSectionedIniFile& ini, const std::string& section) {
+    std::vector<std::string> lines;
+    ini.ReadNumberedList(section, lines, "");
+    return lines;
+}
+
+} // namespace
+
+ImportResult ImportSet(const std::string& path, const Installation& installation,
+                       const ConfirmReplace& confirmReplace) {
+    ImportResult result;
+    if (!FileExists(path))
+        return result;
+
+    const TSectionedIniFile ini(path);
+    const std::string setName = ini.ReadString("Import File", "SetName", "");
+    const int32_t last = ini.ReadInteger("Import File", "NumberOfSets", 0);
+    const std::string detailNames[3] = {
+        ini.ReadString("Import File", "MaleFilename", ""),
+        ini.ReadString("Import File", "SexFilename", ""),
+        ini.ReadString("Import File", "SituationFilename", ""),
+    };
+
+    // Everything is checked before the first write, so a refused file leaves no trace.
+    CheckBareName(path, "set name", setName);
+    if (last > kMaxSections - 1)
+        throw QuorvaneError("Cannot import \"" + path + "\": its NumberOfSets is " + std::to_string(last) +
+                            ", but a set holds at most " + std::to_string(kMaxSections) +
+                            " sections (NumberOfSets at most " + std::to_string(kMaxSections - 1) + ").");
+    CheckBareName(path, "main lead file name", detailNames[0]);
+    CheckBareName(path, "sexual file name", detailNames[1]);
+    CheckBareName(path, "situations file name", detailNames[2]);
+    std::vector<std::string> sectionFiles;
+    std::vector<std::string> sectionNames;
+    for (int32_t i = 0; i <= last; ++i) {
+        const std::string n = std::to_string(i);
+        sectionFiles.push_back(ini.ReadString("Filenames", "Filename" + n, ""));
+        sectionNames.push_back(ini.ReadString("SectionNames", "Name" + n, ""));
+        CheckBareName(path, "file name of section " + n, sectionFiles.back());
+    }
+    std::vector<std::string> index = ReadSetIndex(installation.SetsIndexFile());
+
+    const std::string dir = SetDirectory(installation.SetsDir(), setName);
+    const std::string definition = dir + setName + ".Set";
+    if (FileExists(definition) && !(confirmReplace && confirmReplace(setName))) {
+        result.Outcome = ImportResult::Status::Declined;
+        result.SetName = setName;
+        return result;
+    }
+
+    ForceDirectories(dir); // a failure shows at the first file written into it
+    {
+        TIniFile def(definition);
+        def.WriteString("Main", "SetName", setName);
+        def.WriteInteger("Main", "NumberOfSets", last);
+        def.WriteString("Main", "MaleFilename", detailNames[0]);
+        def.WriteString("Main", "SexFilename", detailNames[1]);
+        def.WriteString("Main", "SituationFilename", detailNames[2]);
+        for (int32_t i = 0; i <= last; ++i) {
+            const std::string n = std::to_string(i);
+            def.WriteString("Sections", "Item" + n, sectionNames[static_cast<size_t>(i)]);
+            def.WriteString("Sections", "Filename" + n, sectionFiles[static_cast<size_t>(i)]);
+        }
+    }
+    for (const std::string& file : sectionFiles)
+        SaveListFile(dir + file, ReadList(ini, file));
+    const char* detailSections[3] = {"Male", "Sex", "Situation"};
+    for (int i = 0; i < 3; ++i)
+        SaveListFile(dir + detailNames[i], ReadList(ini, detailSections[i]));
+
+    result.AddedToIndex = AddSetName(index, setName);
+    if (result.AddedToIndex)
+        WriteSetIndex(installation.SetsIndexFile(), index);
+
+    result.Outcome = ImportResult::Status::Imported;
+    result.FileName = ExtractFileName(path);
+    result.SetName = setName;
+    result.SetIndexLines = std::move(index);
+    return result;
+}
+
+std::string ImportSuccessMessage(const ImportResult& result) {
+    return result.FileName + "\n\rFile Imported Sucessfully";
+}
+
+std::string ReplaceSetQuestion(const std::string& setName) {
+    return "A set named \"" + setName + "\" already exists. Replace its lists with the imported ones?";
+}
+
+} // namespace quorvane

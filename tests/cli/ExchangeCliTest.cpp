@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exchange/ExportSet.h"
+#include "setstore/IniFile.h"
+#include "setstore/ListFile.h"
+#include "setstore/SetContentsLoad.h"
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/wait.h>
+
+using namespace quorvane;
+using quorvane::test::CrLf;
+using quorvane::test::TempDir;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct Result {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs a quorvane-cli (the built one unless exe is given) with args; output goes to a folder
+// of its own so that it never shows in an installation being compared.
+Result Cli(const Lines& args, const std::string& exe = QUORVANE_CLI_PATH) {
+    TempDir io;
+    std::string cmd = Quote(exe);
+    for (const auto& a : args)
+        cmd += " " + Quote(a);
+    cmd += " >" + Quote(io / "out") + " 2>" + Quote(io / "err") + " </dev/null";
+    const int status = std::system(cmd.c_str());
+    Result r;
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = io.Read("out");
+    r.Err = io.Read("err");
+    return r;
+}
+
+std::map<std::string, std::string> Snapshot(const TempDir& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) {
+        const std::string rel = std::filesystem::relative(e.path(), dir.Path()).string();
+        out[rel] = e.is_directory() ? std::string("<folder>") : dir.Read(rel);
+    }
+    return out;
+}
+
+// An installation holding the set "Fables" with two sections.
+void MakeInstallation(const TempDir& inst) {
+    inst.Write("sets_info.sets", CrLf({"Fables"}));
+    const std::string dir = inst / "Sets/Fables/";
+    inst.MakeDir("Sets/Fables");
+    TIniFile def(dir + "Fables.set");
+    def.WriteString("Main", "SetName", "Fables");
+    def.WriteInteger("Main", "NumberOfSets", 1);
+    def.WriteString("Main", "MaleFilename", "Male.txt");
+    def.WriteString("Main", "SexFilename", "Sex.txt");
+    def.WriteString("Main", "SituationFilename", "Situation.txt");
+    def.WriteString("Sections", "Item0", "Beasts");
+    def.WriteString("Sections", "Filename0", "beasts.txt");
+    def.WriteString("Sections", "Item1", "Places");
+    def.WriteString("Sections", "Filename1", "places.txt");
+    SaveListFile(dir + "Male.txt", {"fox", "crow"});
+    SaveListFile(dir + "Sex.txt", {""});
+    SaveListFile(dir + "Situation.txt", {"forest", "a=b"});
+    SaveListFile(dir + "beasts.txt", {"wolf", "", "[lamb]"});
+    SaveListFile(dir + "places.txt", {"well"});
+}
+
+} // namespace
+
+TEST(ExchangeCli, ExportThenImportIntoAnotherInstallation) {
+    TempDir from;
+    MakeInstallation(from);
+    TempDir work;
+    Result r = Cli({"export", "--set", "Fables", work / "fables.qimpf", "--dir", from.Path()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Exported the set \"Fables\" to " + (work / "fables.qimpf") + ".\n");
+    EXPECT_EQ(r.Err, "");
+    ExportSet(work / "direct.qimpf", LoadSetContents(from / "Sets/", from / "Sets/Fables/Fables.set"));
+    EXPECT_EQ(work.Read("fables.qimpf"), work.Read("direct.qimpf"));
+
+    TempDir to;
+    to.Write("sets_info.sets", CrLf({"Other"}));
+    r = Cli({"import", work / "fables.qimpf", "--dir", to.Path().substr(0, to.Path().size() - 1)});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Imported the set \"Fables\" from fables.qimpf.\n");
+    EXPECT_EQ(to.Read("sets_info.sets"), CrLf({"Other", "Fables"}));
+    EXPECT_EQ(to.Read("Sets/Fables/Fables.Set"), from.Read("Sets/Fables/Fables.set"));
+    for (const char* f : {"Male.txt", "Sex.txt", "Situation.txt", "beasts.txt", "places.txt"})
+        EXPECT_EQ(to.Read(std::string("Sets/Fables/") + f), from.Read(std::string("Sets/Fables/") + f)) << f;
+}
+
+TEST(ExchangeCli, ImportOverAnExistingSetNeedsReplace) {
+    TempDir inst;
+    MakeInstallation(inst);
+    TempDir work;
+    ASSERT_EQ(Cli({"export", "--set", "Fables", work / "f.qimpf", "--dir", inst.Path()}).Code, 0);
+    SaveListFile(inst / "Sets/Fables/places.txt", {"edited since"});
+
+    const auto before = Snapshot(inst);
+    Result r = Cli({"import", work / "f.qimpf", "--dir", inst.Path()});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_NE(r.Err.find("A set named \"Fables\" already exists."), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("--replace"), std::string::npos) << r.Err;
+    EXPECT_EQ(Snapshot(inst), before);
+
+    r = Cli({"import", "--replace", work / "f.qimpf", "--dir", inst.Path()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Imported the set \"Fables\" from f.qimpf. The set index already listed it.\n");
+    EXPECT_EQ(inst.Read("Sets/Fables/places.txt"), CrLf({"well"}));
+    EXPECT_EQ(inst.Read("sets_info.sets"), CrLf({"Fables"}));
+    EXPECT_FALSE(inst.Exists("Sets/Fables/Fables.Set"));
+}
+
+TEST(ExchangeCli, FailuresExitWithOneAndUsageErrorsWithTwo) {
+    TempDir inst;
+    MakeInstallation(inst);
+    inst.Write("bad.qimpf", CrLf({"[Import File]", "SetName=../escape", "NumberOfSets=-1"}));
+    const std::string dir = inst.Path();
+    struct Case {
+        const char* what;
+        Lines args;
+        int code;
+        std::string err; // a part of standard error
+    };
+    const Case cases[] = {
+        {"missing exchange file",
+         {"import", inst / "none.qimpf", "--dir", dir},
+         1,
+         "There is no exchange file \"" + (inst / "none.qimpf") + "\"."},
+        {"refused set name", {"import", inst / "bad.qimpf", "--dir", dir}, 1, "the set name \"../escape\""},
+        {"unknown set",
+         {"export", "--set", "Nope", inst / "x.qimpf", "--dir", dir},
+         1,
+         "There is no set named \"Nope\""},
+        {"set name with a folder",
+         {"export", "--set", "../Fables", inst / "x.qimpf", "--dir", dir},
+         1,
+         "\"../Fables\" is not a set name"},
+        {"unwritable destination",
+         {"export", "--set", "Fables", inst / "sets_info.sets/x.qimpf", "--dir", dir},
+         1,
+         "Unable to create file \"" + (inst / "sets_info.sets/x.qimpf") + "\""},
+        {"import without a file", {"import", "--dir", dir}, 2, "FILE is required"},
+        {"export without a set", {"export", inst / "x.qimpf", "--dir", dir}, 2, "--set is required"},
+        {"export without a file", {"export", "--set", "Fables", "--dir", dir}, 2, "FILE is required"},
+        {"missing installation folder",
+         {"import", inst / "bad.qimpf", "--dir", inst / "nowhere"},
+         2,
+         "nowhere"},
+        {"unknown option", {"import", inst / "bad.qimpf", "--force"}, 2, "--force"},
+    };
+    for (const auto& c : cases) {
+        const auto before = Snapshot(inst);
+        const Result r = Cli(c.args);
+        EXPECT_EQ(r.Code, c.code) << c.what << "\n" << r.Err;
+        EXPECT_NE(r.Err.find(c.err), std::string::npos) << c.what << "\n" << r.Err;
+        EXPECT_EQ(r.Out, "") << c.what;
+        EXPECT_EQ(Snapshot(inst), before) << c.what;
+    }
+}
+
+TEST(ExchangeCli, InstallationDefaultsToTheProgramsFolder) {
+    TempDir inst;
+    MakeInstallation(inst);
+    const std::string exe = inst / "quorvane-cli";
+    std::filesystem::copy_file(QUORVANE_CLI_PATH, exe);
+    TempDir work;
+    ASSERT_EQ(Cli({"export", "--set", "Fables", work / "f.qimpf"}, exe).Code, 0);
+    work.Write("sets_info.sets", "");
+    const Result r = Cli({"import", work / "f.qimpf", "--dir", work.Path()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(work.Read("Sets/Fables/beasts.txt"), CrLf({"wolf", "", "[lamb]"}));
+}
+
+TEST(ExchangeCli, HelpDescribesTheOptions) {
+    const Result imp = Cli({"import", "--help"});
+    EXPECT_EQ(imp.Code, 0);
+    for (const char* part : {"FILE", "--replace", "--dir", "sets_info.sets"})
+        EXPECT_NE(imp.Out.find(part), std::string::npos) << part << "\n" << imp.Out;
+    const Result exp = Cli({"export", "--help"});
+    EXPECT_EQ(exp.Code, 0);
+    for (const char* part : {"FILE", "--set", "--dir"})
+        EXPECT_NE(exp.Out.find(part), std::string::npos) << part << "\n" << exp.Out;
+}

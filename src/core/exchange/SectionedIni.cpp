@@ -707,8 +707,23 @@ void TSectionedIniFile::WriteNumberedList(std::string_view section, const std::v
             DeleteKey(section, key);
     }
 
-    for (size_t i = 0; i < list.size(); ++i)
-        WriteString(section, std::to_string(i + 1), list[i]);
+    if (s->LiveCount() == 1) {
+        // Only the count line is left, so every numbered key is new: the lines are appended
+        // in one go, without a look-up each, and the index is rebuilt when next needed.
+        s->DropIndex();
+        s->Lines.reserve(s->Lines.size() + list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string line = std::to_string(i + 1);
+            line.reserve(line.size() + 1 + list[i].size());
+            line.append("=").append(list[i]);
+            s->Append(std::move(line));
+        }
+        if (!list.empty())
+            modified_ = true;
+    } else {
+        for (size_t i = 0; i < list.size(); ++i)
+            WriteString(section, std::to_string(i + 1), list[i]);
+    }
 
     if (!wasModified) {
         bool equal = s->LiveCount() == old.size();

@@ -164,28 +164,46 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
     return v.empty() ? def : v.front() == '1';
 }
 
+void TIniFile::Apply(std::vector<Section>& sections, std::string_view section, std::string_view key,
+                     std::string_view value) {
+    if (section.empty() || key.empty())
+        return;
+    auto s = FindSection(sections, section);
+    if (!value.empty()) {
+        if (s == sections.end())
+            s = sections.insert(sections.end(), Section{std::string(section), false, {}});
+        auto e = FindEntry(s->Entries, key);
+        if (e != s->Entries.end())
+            e->Value = value;
+        else
+            s->Entries.push_back({std::string(key), std::string(value)});
+    } else if (s != sections.end()) {
+        auto e = FindEntry(s->Entries, key);
+        if (e != s->Entries.end())
+            s->Entries.erase(e);
+    }
+}
+
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     // Changed on a copy so that a failed write leaves the object equal to the file.
     std::vector<Section> changed = sections_;
-    if (!section.empty() && !key.empty()) {
-        auto s = FindSection(changed, section);
-        if (!value.empty()) {
-            if (s == changed.end())
-                s = changed.insert(changed.end(), Section{std::string(section), false, {}});
-            auto e = FindEntry(s->Entries, key);
-            if (e != s->Entries.end())
-                e->Value = value;
-            else
-                s->Entries.push_back({std::string(key), std::string(value)});
-        } else if (s != changed.end()) {
-            auto e = FindEntry(s->Entries, key);
-            if (e != s->Entries.end())
-                s->Entries.erase(e);
-        }
-    }
+    Apply(changed, section, key, value);
     std::string text = Format(changed);
     WriteFileAtomic(path_, text);
     sections_ = Parse(text);
+}
+
+void TIniFile::WriteStrings(const std::vector<Write>& writes) {
+    std::vector<Section> changed = sections_;
+    std::string text = Format(changed);
+    for (const Write& w : writes) {
+        Apply(changed, w.Section, w.Key, w.Value);
+        // Read back after each write, as the file would be between single writes.
+        text = Format(changed);
+        changed = Parse(text);
+    }
+    WriteFileAtomic(path_, text);
+    sections_ = std::move(changed);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -36,11 +36,23 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
+    // WriteString calls applied in order with one rewrite of the file at the end: the same
+    // content as the calls one by one, flushed to disk once instead of once per call.
+    struct Write {
+        std::string Section;
+        std::string Key;
+        std::string Value;
+    };
+    void WriteStrings(const std::vector<Write>& writes);
+
     // The dialect's reading and rewrite format, exposed for tests and fuzzing.
     static std::vector<Section> Parse(std::string_view text);
     static std::string Format(const std::vector<Section>& sections);
 
 private:
+    static void Apply(std::vector<Section>& sections, std::string_view section, std::string_view key,
+                      std::string_view value);
+
     std::string path_;
     std::vector<Section> sections_;
 };

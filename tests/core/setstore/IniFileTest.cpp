@@ -195,6 +195,43 @@ TEST(IniFile, WritesAreReadBackAtOnce) {
     EXPECT_FALSE(other.ReadBool("A", "off", true));
 }
 
+TEST(IniFile, WriteStringsEqualsTheWritesOneByOne) {
+    // Writes whose effect depends on the read-back between them: a key holding "=", a value
+    // holding a line break, blanks, quotes, removal, and ignored writes.
+    const std::vector<TIniFile::Write> writes = {
+        {"Main", "SetName", "Fantasy"},
+        {"Main", "a=b", "c"},
+        {"Main", "a", "again"},
+        {"Main", "broken", "x\r\ny=2"},
+        {"Main", "y", "3"},
+        {"B", " padded ", " v "},
+        {"b", "padded", "'q'"},
+        {"Main", "SetName", ""},
+        {"", "k", "v"},
+        {"Main", "", "v"},
+        {"Main", ";note", "lost"},
+        {"C", "gone", ""},
+        {"Sections", "Item0", "Heroes"},
+        {"sections", "FILENAME0", "heroes.txt"},
+    };
+    for (const std::optional<std::string>& before :
+         {std::optional<std::string>(),
+          std::optional<std::string>("junk\r\n[Main]\r\n k = 1 \r\n\r\n[B]\r\n")}) {
+        TempDir dir;
+        if (before) {
+            dir.Write("one.ini", *before);
+            dir.Write("all.ini", *before);
+        }
+        TIniFile one(dir / "one.ini");
+        for (const TIniFile::Write& w : writes)
+            one.WriteString(w.Section, w.Key, w.Value);
+        TIniFile all(dir / "all.ini");
+        all.WriteStrings(writes);
+        EXPECT_EQ(dir.Read("all.ini"), dir.Read("one.ini"));
+        EXPECT_EQ(TIniFile::Format(all.Sections()), TIniFile::Format(one.Sections()));
+    }
+}
+
 TEST(IniFile, MissingFileIsEmptyAndUnreadableFileFailsOnOpen) {
     TempDir dir;
     TIniFile missing(dir / "none.ini");

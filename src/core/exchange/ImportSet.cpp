@@ -72,17 +72,20 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
 
     ForceDirectories(dir); // a failure shows at the first file written into it
     {
-        TIniFile def(definition);
-        def.WriteString("Main", "SetName", setName);
-        def.WriteInteger("Main", "NumberOfSets", last);
-        def.WriteString("Main", "MaleFilename", detailNames[0]);
-        def.WriteString("Main", "SexFilename", detailNames[1]);
-        def.WriteString("Main", "SituationFilename", detailNames[2]);
+        // One rewrite of the definition file instead of one per key.
+        std::vector<TIniFile::Write> keys = {
+            {"Main", "SetName", setName},
+            {"Main", "NumberOfSets", std::to_string(last)},
+            {"Main", "MaleFilename", detailNames[0]},
+            {"Main", "SexFilename", detailNames[1]},
+            {"Main", "SituationFilename", detailNames[2]},
+        };
         for (int32_t i = 0; i <= last; ++i) {
             const std::string n = std::to_string(i);
-            def.WriteString("Sections", "Item" + n, sectionNames[static_cast<size_t>(i)]);
-            def.WriteString("Sections", "Filename" + n, sectionFiles[static_cast<size_t>(i)]);
+            keys.push_back({"Sections", "Item" + n, sectionNames[static_cast<size_t>(i)]});
+            keys.push_back({"Sections", "Filename" + n, sectionFiles[static_cast<size_t>(i)]});
         }
+        TIniFile(definition).WriteStrings(keys);
     }
     for (const std::string& file : sectionFiles)
         SaveListFile(dir + file, ReadList(ini, file));

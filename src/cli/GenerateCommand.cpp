@@ -247,9 +247,9 @@ void AddGenerateCommand(CLI::App& app) {
                 "and lists give the same reports.\n"
                 "\n"
                 "Examples:\n"
-                "  quorvane-cli generate --set Tavern --sections all\n"
-                "  quorvane-cli generate --set Tavern --sections 0,2 --harem 3 --seed 42 -o scene.html\n"
-                "  quorvane-cli generate --set Tavern --sections all --harem 5 --in-total \\\n"
+                "  quorvane-cli generate --set Fantasy --sections all\n"
+                "  quorvane-cli generate --set Fantasy --sections 0,2 --harem 3 --seed 42 -o scene.html\n"
+                "  quorvane-cli generate --set Fantasy --sections all --harem 5 --in-total \\\n"
                 "      --random-lead --sexual-for-each --count 10 > scenes.html");
 
     cmd->callback([args] { RunGenerate(*args); });

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <set>
 
 using namespace quorvane;
@@ -65,11 +64,11 @@ protected:
     }
     // The participant texts of a harem row, in order.
     static std::vector<std::string> Participants(const std::string& row) {
-        static const std::regex participant(R"(\d+\.\) ([^<]*))");
         std::vector<std::string> texts;
-        for (auto it = std::sregex_iterator(row.begin(), row.end(), participant);
-             it != std::sregex_iterator(); ++it)
-            texts.push_back((*it)[1]);
+        for (size_t at = row.find(".) "); at != std::string::npos; at = row.find(".) ", at + 1)) {
+            const size_t text = at + 3;
+            texts.push_back(row.substr(text, row.find('<', text) - text));
+        }
         return texts;
     }
     std::string ErrorOf(uint32_t seed = 1) {

@@ -5,6 +5,7 @@
 #include "platform/QuorvaneError.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -431,6 +432,14 @@ void TSectionedIniFile::LoadFile(const std::string& fileName) {
             sections_->Items.push_back(std::make_unique<TSection>());
             current = sections_->Items.back().get();
             current->Name = std::string(raw.substr(1, raw.size() - 2));
+            // Room for the lines up to the next line that starts with "[": only an estimate, it
+            // spares the list the copies of growing a line at a time.
+            size_t next = text.find("\n[", pos);
+            if (next == std::string_view::npos)
+                next = text.size();
+            current->Lines.reserve(
+                static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos),
+                                               text.begin() + static_cast<std::ptrdiff_t>(next), '\n')));
             continue;
         }
         std::string line(raw);
@@ -675,6 +684,9 @@ void TSectionedIniFile::DeleteKey(std::string_view section, std::string_view key
 void TSectionedIniFile::ReadNumberedList(std::string_view section, std::vector<std::string>& list,
                                          std::string_view def) const {
     const int32_t n = ReadInteger(section, "Count", 0);
+    // A section cannot hold more numbered keys than lines, whatever its count says.
+    if (const TSection* s = sections_->Find(section); s && n > 0)
+        list.reserve(list.size() + std::min(static_cast<size_t>(n), s->LiveCount()));
     for (int32_t i = 1; i <= n; ++i)
         list.push_back(ReadString(section, std::to_string(i), def));
 }

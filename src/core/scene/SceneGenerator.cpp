@@ -39,6 +39,9 @@ public:
         return it->second;
     }
 
+    // Frees a list that no later step of the generation reads.
+    void Release(const std::string& path) { lists_.erase(path); }
+
     const SectionPictureFile& Pictures(const std::string& listPath) {
         auto it = pictures_.find(listPath);
         if (it == pictures_.end())
@@ -80,6 +83,9 @@ public:
             else
                 SingleCell(row, path, entries);
             SectionRowEnd(doc_, row);
+            // One large list at a time: a set's lists together may be far larger than any one.
+            if (!ReadLater(path, i, sections))
+                files_.Release(path);
         }
 
         CountRow(doc_, options_, participants_ + 1);
@@ -92,6 +98,15 @@ public:
     }
 
 private:
+    bool ReadLater(const std::string& path, size_t section, size_t sections) const {
+        if (path == set_.SituationFilename || path == set_.SexFilename)
+            return true;
+        for (size_t j = section + 1; j < sections; ++j)
+            if (options_.SectionChecked[j] && set_.SectionFilenames[j] == path)
+                return true;
+        return false;
+    }
+
     const std::string& MainLead(const std::vector<std::string>& mainLeads) {
         const long long index = options_.RandomMainLead
                                     ? static_cast<long long>(random_.DrawIndex(Count(mainLeads)))

@@ -66,16 +66,22 @@ make_exchange_file() { # path
 size_of() { stat -c %s "$@" | awk '{ s += $1 } END { print s }'; }
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
 
-# measure NAME COMMAND...: appends the wall time (ms) to NAME.ms and the peak RSS (KiB) to NAME.kb.
+# Both sides run at a raised priority where that is allowed, so that other work on the machine
+# disturbs the timings less.
+prio=()
+if nice -n -10 true 2>/dev/null; then prio=(nice -n -10); fi
+
+# measure NAME COMMAND...: appends the wall time (ms) to NAME.ms, the CPU time (user + system, ms)
+# to NAME.cpu and the peak RSS (KiB) to NAME.kb.
 measure() {
   local name=$1; shift
   local t0=${EPOCHREALTIME/./}
-  if ! /usr/bin/time -f %M -o "$tmp/rss" "$@" >/dev/null 2>"$tmp/err"; then
+  if ! "${prio[@]}" /usr/bin/time -f '%M %U %S' -o "$tmp/rss" "$@" >/dev/null 2>"$tmp/err"; then
     echo "ratios.sh: failed: $*" >&2; cat "$tmp/err" >&2; exit 1
   fi
   local t1=${EPOCHREALTIME/./}
   awk -v d=$((t1 - t0)) 'BEGIN { printf "%.1f\n", d / 1000 }' >>"$tmp/$name.ms"
-  tail -n 1 "$tmp/rss" >>"$tmp/$name.kb"
+  tail -n 1 "$tmp/rss" | awk '{ print $1 >>"'"$tmp/$name.kb"'"; print ($2 + $3) * 1000 >>"'"$tmp/$name.cpu"'" }'
 }
 
 # stats FILE: "min median max" of the numbers in FILE.
@@ -123,6 +129,7 @@ sort_peer() {
   measure sort_peer sh -c 'sort -f -u -o "$2" "$1" && sync "$2"' sh "$tmp/sort-input.txt" "$tmp/gnu-sorted.txt"
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Running $rounds rounds, the two sides of each pair in alternating order ..."
 for ((r = 1; r <= rounds; r++)); do
   for pair in import export generate sort; do
@@ -136,16 +143,20 @@ export_bytes=$(size_of "$tmp/export.qimpf")
 sort_bytes=$(size_of "$tmp/sort-input.txt")
 echo
 echo "Data: exchange file of $lines list lines in $((sections + 3)) lists ($(mib "$exchange_bytes")); the set's list files $(mib "$set_bytes");"
-echo "      sort input of $lines entries ($(mib "$sort_bytes"), $(wc -l <"$tmp/sorted.txt") distinct); $rounds rounds; $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "      sort input of $lines entries ($(mib "$sort_bytes"), $(wc -l <"$tmp/sorted.txt") distinct); $rounds rounds${prio:+ at nice -10}; $(nproc) CPUs,"
+echo "      load average before $load_before, after $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-printf '%-34s %-26s %-26s %-24s %s\n' "wall time, ms (min median max)" "quorvane" "peer / floor" "ratio: median (min-max)" "goal"
+printf '%-37s %-22s %-22s %-22s %-9s %s\n' "wall time, ms (min median max)" "quorvane" "peer / floor" \
+  "ratio: median (min-max)" "goal" "quorvane CPU ms (median)"
 row() { # label ours peer goal
   read -r omin omed omax < <(stats "$tmp/$2.ms")
   read -r pmin pmed pmax < <(stats "$tmp/$3.ms")
   paste "$tmp/$2.ms" "$tmp/$3.ms" | awk '{ print $1 / $2 }' >"$tmp/$2.ratio"
   read -r rmin _ rmax < <(stats "$tmp/$2.ratio")
-  printf '%-34s %-26s %-26s %-24s %s\n' "$1" "$omin $omed $omax" "$pmin $pmed $pmax" \
-    "$(awk -v a="$omed" -v b="$pmed" -v l="$rmin" -v h="$rmax" 'BEGIN { printf "%.2f (%.2f-%.2f)", a / b, l, h }')" "$4"
+  read -r _ cmed _ < <(stats "$tmp/$2.cpu")
+  printf '%-37s %-22s %-22s %-22s %-9s %s\n' "$1" "$omin $omed $omax" "$pmin $pmed $pmax" \
+    "$(awk -v a="$omed" -v b="$pmed" -v l="$rmin" -v h="$rmax" 'BEGIN { printf "%.2f (%.2f-%.2f)", a / b, l, h }')" \
+    "$4" "$cmed"
 }
 row "import vs cp + sync" import import_floor "<= 3"
 row "export vs cat lists + sync" export export_floor "<= 3"

@@ -1,7 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/uMain.h"
+#include "platform/Files.h"
+
 #include <QApplication>
+
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName("quorvane");
+    QApplication::setApplicationDisplayName("Quorvane");
+
+    // QApplication has taken its own options out of argv; the first one left is an exchange
+    // file to import, with its bytes as given.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+
+    quorvane::gui::TfrmMain window(quorvane::Installation{quorvane::ExecutableDirectory()},
+                                   quorvane::ExecutablePath(), arguments);
+    window.show();
+    return app.exec();
 }

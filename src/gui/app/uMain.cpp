@@ -1,0 +1,594 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/uMain.h"
+
+#include "app/ErrorReport.h"
+#include "app/Prompts.h"
+#include "app/QtText.h"
+#include "platform/Files.h"
+#include "platform/QuorvaneError.h"
+#include "platform/Text.h"
+#include "setstore/SetIndex.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <array>
+#include <chrono>
+#include <utility>
+
+namespace quorvane::gui {
+
+namespace {
+
+constexpr int kPageCount = 4;
+const std::array<const char*, kPageCount> kPageCaptions = {"Harem and Set", "Sections to use", "&Male Lead",
+                                                           "&Options"};
+
+// The list's index error of a drop-down list on a window.
+QuorvaneError DropDownIndexError() { return QuorvaneError("Out of bounds."); }
+
+uint32_t MillisecondTickCount() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Only pictures may be opened from a file address: a link in an imported set must not be able
+// to start a program.
+bool IsPictureFile(const std::string& path) {
+    static const std::array<const char*, 5> kExtensions = {".jpg", ".jpeg", ".png", ".gif", ".bmp"};
+    const std::string lower = AsciiLowerCopy(path);
+    for (const char* ext : kExtensions) {
+        const std::string_view e(ext);
+        if (lower.size() > e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0)
+            return FileExists(path);
+    }
+    return false;
+}
+
+QPushButton* CommandButton(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setMinimumSize(147, 54);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return b;
+}
+
+template <class W> W* Named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+QWidget* Page(QStackedWidget* pages, const char* name, int index) {
+    auto* page = Named(new QWidget(pages), name);
+    page->setProperty("caption", QString(kPageCaptions[static_cast<size_t>(index)]));
+    pages->addWidget(page);
+    return page;
+}
+
+void KeepPlaceWhenHidden(QWidget* w) {
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(Installation installation, std::string executablePath, std::vector<std::string> arguments,
+                   QWidget* parent, std::optional<uint32_t> seed)
+    : QWidget(parent), installation_(std::move(installation)), executablePath_(std::move(executablePath)),
+      arguments_(std::move(arguments)), seed_(seed) {
+    setObjectName("frmMain");
+    setWindowTitle("The Quorvane");
+    BuildControls();
+    ConnectHandlers();
+    resize(726, 477);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::BuildControls() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->setSpacing(8);
+
+    auto* band = new QHBoxLayout;
+    band->setSpacing(10);
+    root->addLayout(band);
+
+    // The option pages with their navigation bar.
+    auto* optionsColumn = new QVBoxLayout;
+    optionsColumn->setSpacing(4);
+    band->addLayout(optionsColumn, 1);
+
+    pcProjectWizard = Named(new QStackedWidget(this), "pcProjectWizard");
+    pcProjectWizard->setFrameShape(QFrame::StyledPanel);
+    pcProjectWizard->setFrameShadow(QFrame::Sunken);
+    optionsColumn->addWidget(pcProjectWizard, 1);
+
+    tsHarem = Page(pcProjectWizard, "tsHarem", 0);
+    {
+        auto* l = new QVBoxLayout(tsHarem);
+        Label2 = Named(new QLabel("Select Set's File to use for generation.", tsHarem), "Label2");
+        cboSets = Named(new QComboBox(tsHarem), "cboSets");
+        cboSets->setEditable(false);
+        cboSets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Label2->setBuddy(cboSets);
+        chkHarem = Named(new QCheckBox("Is this a Harem Scene?", tsHarem), "chkHarem");
+        Label3 = Named(new QLabel("How Many In Scene?", tsHarem), "Label3");
+        seHarem = Named(new QSpinBox(tsHarem), "seHarem");
+        seHarem->setRange(1, 100);
+        seHarem->setValue(1);
+        Label3->setBuddy(seHarem);
+        chkInTotal = Named(new QCheckBox("In Total?", tsHarem), "chkInTotal");
+        // Hidden until the harem tick; they keep their place so the page does not jump.
+        for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(seHarem),
+                           static_cast<QWidget*>(chkInTotal)}) {
+            KeepPlaceWhenHidden(w);
+            w->setVisible(false);
+        }
+        seHarem->setEnabled(false);
+        chkInTotal->setEnabled(false);
+
+        l->addWidget(Label2);
+        l->addWidget(cboSets);
+        l->addSpacing(6);
+        l->addWidget(chkHarem);
+        auto* count = new QHBoxLayout;
+        count->setContentsMargins(20, 0, 0, 0);
+        count->addWidget(Label3);
+        count->addWidget(seHarem);
+        count->addSpacing(12);
+        count->addWidget(chkInTotal);
+        count->addStretch(1);
+        l->addLayout(count);
+        l->addStretch(1);
+    }
+
+    tsToUse = Page(pcProjectWizard, "tsToUse", 1);
+    {
+        auto* l = new QVBoxLayout(tsToUse);
+        Label4 = Named(new QLabel("Section's To Use:", tsToUse), "Label4");
+        chklbSections = Named(new QListWidget(tsToUse), "chklbSections");
+        chklbSections->setSelectionMode(QAbstractItemView::SingleSelection);
+        Label4->setBuddy(chklbSections);
+        l->addWidget(Label4);
+        l->addWidget(chklbSections, 1);
+    }
+
+    tsMaleLead = Page(pcProjectWizard, "tsMaleLead", 2);
+    {
+        auto* l = new QVBoxLayout(tsMaleLead);
+        Label5 = Named(new QLabel("Select MainLead (From Set's File)", tsMaleLead), "Label5");
+        cboMaleLead = Named(new QComboBox(tsMaleLead), "cboMaleLead");
+        cboMaleLead->setEditable(false);
+        cboMaleLead->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        Label5->setBuddy(cboMaleLead);
+        chkRandomMale = Named(new QCheckBox("Generate Random Main Lead", tsMaleLead), "chkRandomMale");
+        l->addWidget(Label5);
+        l->addWidget(cboMaleLead);
+        l->addSpacing(6);
+        l->addWidget(chkRandomMale);
+        l->addStretch(1);
+    }
+
+    tsOptions = Page(pcProjectWizard, "tsOptions", 3);
+    {
+        auto* l = new QVBoxLayout(tsOptions);
+        chkGenerateSexual = Named(new QCheckBox("Generate Sexual Situation", tsOptions), "chkGenerateSexual");
+        chkGenerateSexual->setChecked(true);
+        chkGenerateSexualForEach =
+            Named(new QCheckBox("For Each if Harem?", tsOptions), "chkGenerateSexualForEach");
+        chkGenerateSetting = Named(new QCheckBox("Generate Setting?", tsOptions), "chkGenerateSetting");
+        chkGenerateSetting->setChecked(true);
+        GroupBox1 = Named(new QGroupBox("Generation Options", tsOptions), "GroupBox1");
+        chkUseTableColors = Named(new QCheckBox("Use Table Colors", GroupBox1), "chkUseTableColors");
+        chkUseTableColors->setChecked(true);
+        chkUseItemColors = Named(new QCheckBox("Use Item Colors", GroupBox1), "chkUseItemColors");
+        chkUseItemColors->setChecked(true);
+
+        auto* sexual = new QHBoxLayout;
+        sexual->addWidget(chkGenerateSexual);
+        sexual->addSpacing(12);
+        sexual->addWidget(chkGenerateSexualForEach);
+        sexual->addStretch(1);
+        l->addLayout(sexual);
+        l->addWidget(chkGenerateSetting);
+        auto* colours = new QHBoxLayout(GroupBox1);
+        colours->addWidget(chkUseTableColors);
+        colours->addSpacing(12);
+        colours->addWidget(chkUseItemColors);
+        colours->addStretch(1);
+        l->addWidget(GroupBox1);
+        l->addStretch(1);
+    }
+
+    auto* nav = new QHBoxLayout;
+    BitBtn1 = Named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), "Back", this), "BitBtn1");
+    BitBtn2 = Named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), "Next", this), "BitBtn2");
+    BitBtn2->setLayoutDirection(Qt::RightToLeft); // arrow after the text
+    lblPage = Named(new QLabel(this), "lblPage");
+    lblPage->setAlignment(Qt::AlignCenter);
+    nav->addWidget(BitBtn1);
+    nav->addStretch(1);
+    nav->addWidget(lblPage);
+    nav->addStretch(1);
+    nav->addWidget(BitBtn2);
+    optionsColumn->addLayout(nav);
+
+    // The six commands, two columns of three rows.
+    auto* commands = new QGridLayout;
+    commands->setSpacing(6);
+    btnGenerate = CommandButton(this, "btnGenerate", "&Generate", QStyle::SP_MediaPlay);
+    btnSetEditor = CommandButton(this, "btnSetEditor", "Set &Editor", QStyle::SP_FileDialogDetailedView);
+    btnSaveToFile = CommandButton(this, "btnSaveToFile", "Save To File", QStyle::SP_DialogSaveButton);
+    btnAbout = CommandButton(this, "btnAbout", "About", QStyle::SP_MessageBoxInformation);
+    btnSetOrganizer = CommandButton(this, "btnSetOrganizer", "Set Importer", QStyle::SP_DialogOpenButton);
+    btnSaveToFile1 = CommandButton(this, "btnSaveToFile1", "Help", QStyle::SP_DialogHelpButton);
+    btnGenerate->setDefault(true);
+    commands->addWidget(btnGenerate, 0, 0);
+    commands->addWidget(btnSetEditor, 0, 1);
+    commands->addWidget(btnSaveToFile, 1, 0);
+    commands->addWidget(btnAbout, 1, 1);
+    commands->addWidget(btnSetOrganizer, 2, 0);
+    commands->addWidget(btnSaveToFile1, 2, 1);
+    commands->setRowStretch(3, 1);
+    band->addLayout(commands);
+
+    // The report view below, filling the rest of the window.
+    sysHTML = Named(new QTextBrowser(this), "sysHTML");
+    sysHTML->setOpenLinks(false);
+    sysHTML->setOpenExternalLinks(false);
+    sysHTML->setUndoRedoEnabled(false);
+    sysHTML->setFrameShape(QFrame::StyledPanel);
+    sysHTML->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    QPalette pal = sysHTML->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    sysHTML->setPalette(pal);
+    QFont proportional("Times New Roman");
+    proportional.setStyleHint(QFont::Serif);
+    proportional.setPointSize(12);
+    sysHTML->document()->setDefaultFont(proportional);
+    sysHTML->document()->setDefaultStyleSheet(
+        "pre, tt, code, kbd, samp { font-family: \"Courier New\", monospace; }");
+    root->addWidget(sysHTML, 1);
+
+    PopupMenu1 = Named(new QMenu(sysHTML), "PopupMenu1");
+    MenuItem1 = Named(new QAction("Copy To Clipboard", PopupMenu1), "MenuItem1");
+    MenuItem1->setShortcut(QKeySequence::Copy);
+    MenuItem1->setIcon(QIcon::fromTheme("edit-copy"));
+    PopupMenu1->addAction(MenuItem1);
+    sysHTML->setContextMenuPolicy(Qt::CustomContextMenu);
+    sysHTML->installEventFilter(this);
+
+    setTabOrder(cboSets, chkHarem);
+    ShowPage(0);
+}
+
+void TfrmMain::ConnectHandlers() {
+    connect(btnGenerate, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnGenerateClick); });
+    connect(btnSaveToFile, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnSaveToFileClick); });
+    connect(btnSetEditor, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnSetEditorClick); });
+    connect(btnSetOrganizer, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnSetOrganizerClick); });
+    connect(btnSaveToFile1, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::BitBtn3Click); });
+    connect(btnAbout, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnAboutClick); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::Button2Click); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::BitBtn2Click); });
+    // Only a user's pick loads a set; the program's own selections do not.
+    connect(cboSets, &QComboBox::activated, this, [this] { Guard(&TfrmMain::cboSetsChange); });
+    // Every change of these ticks, by the user or the program, updates the dependent controls.
+    connect(chkHarem, &QCheckBox::toggled, this, [this] { Guard(&TfrmMain::chkHaremClick); });
+    connect(chkGenerateSexual, &QCheckBox::toggled, this, [this] { Guard(&TfrmMain::chkGenerateSexualClick); });
+    connect(MenuItem1, &QAction::triggered, this, [this] { Guard(&TfrmMain::MenuItem1Click); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { MenuItem1->setEnabled(sysHTML->textCursor().hasSelection()); });
+    connect(sysHTML, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(sysHTML->viewport()->mapToGlobal(pos)); });
+    connect(sysHTML, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { Guarded(this, [&] { sysHTMLHotSpotClick(url); }); });
+}
+
+void TfrmMain::Guard(void (TfrmMain::*handler)()) {
+    Guarded(this, [this, handler] { (this->*handler)(); });
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+C in the report view is the context menu's command, so the copy goes one way.
+    if (watched == sysHTML && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        Guard(&TfrmMain::MenuItem1Click);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    // A settings file that cannot be written is reported, and the window closes anyway.
+    Guard(&TfrmMain::FormClose);
+    event->accept();
+}
+
+// ---- Start-up and close ----
+
+void TfrmMain::FormCreate() {
+    // TODO(scene): seed the program's random source
+    (void)(seed_ ? *seed_ : MillisecondTickCount());
+    SetsDir = installation_.SetsDir();
+    SetsIndexFile = installation_.SetsIndexFile();
+    // Any failure ends start-up at that step; the window opens with what was done so far.
+    Guarded(this, [this] {
+        FillSetList(ReadSetIndex(SetsIndexFile));
+        if (cboSets->count() > 0)
+            cboSets->setCurrentIndex(0);
+        // A missing start page is reported, and start-up goes on without it.
+        Guarded(this, [this] { ShowStartPage(); });
+        LoadSet(SetDefinitionPath(SetsDir, SelectedSetName()));
+        loadedSetName_ = SelectedSetName();
+        ShowPage(0);
+        if (!arguments_.empty())
+            ImportSet(arguments_.front());
+        ApplyWindowSettings();
+    });
+}
+
+void TfrmMain::FormClose() { WriteWindowSettings(WindowSettingsPath(executablePath_), CurrentSettings()); }
+
+void TfrmMain::ShowStartPage() {
+    const std::string path = StartPagePath(executablePath_);
+    if (!FileExists(path))
+        throw QuorvaneError("Can't locate file: " + path);
+    const std::string html = ReadFileBytes(path);
+    // Pictures of the start page are found beside it.
+    sysHTML->setSearchPaths({PathToQt(ExtractFilePath(path))});
+    sysHTML->setHtml(ToDisplay(html));
+}
+
+void TfrmMain::ApplyWindowSettings() { ApplySettings(ReadWindowSettings(WindowSettingsPath(executablePath_))); }
+
+TWindowSettings TfrmMain::CurrentSettings() const {
+    TWindowSettings s;
+    s.CboSets = cboSets->currentIndex();
+    s.ChkHarem = chkHarem->isChecked();
+    s.seHarem = seHarem->value();
+    s.chkInTotal = chkInTotal->isChecked();
+    s.cboMaleLead = cboMaleLead->currentIndex();
+    s.chkRandomMale = chkRandomMale->isChecked();
+    s.GenerateSexual = chkGenerateSexual->isChecked();
+    s.ForEach = chkGenerateSexualForEach->isChecked();
+    s.GenerateSetting = chkGenerateSetting->isChecked();
+    s.UseTableColors = chkUseTableColors->isChecked();
+    s.UseItemColors = chkUseItemColors->isChecked();
+    return s;
+}
+
+namespace {
+
+// -1 clears the selection, a valid index selects, anything else leaves it as it is.
+void RestoreSelection(QComboBox* box, int32_t index) {
+    if (index == -1 || (index >= 0 && index < box->count()))
+        box->setCurrentIndex(index);
+}
+
+} // namespace
+
+void TfrmMain::ApplySettings(const TWindowSettings& s) {
+    RestoreSelection(cboSets, s.CboSets);
+    // The set shown in the set list is the set loaded, so the main lead below refers to it.
+    if (cboSets->currentIndex() >= 0 && SelectedSetName() != loadedSetName_) {
+        const std::string name = SelectedSetName();
+        LoadSet(SetDefinitionPath(SetsDir, name));
+        loadedSetName_ = name;
+    }
+    chkHarem->setChecked(s.ChkHarem);
+    seHarem->setValue(s.seHarem);
+    chkInTotal->setChecked(s.chkInTotal);
+    RestoreSelection(cboMaleLead, s.cboMaleLead);
+    chkRandomMale->setChecked(s.chkRandomMale);
+    chkGenerateSexual->setChecked(s.GenerateSexual);
+    chkGenerateSexualForEach->setChecked(s.ForEach);
+    chkGenerateSetting->setChecked(s.GenerateSetting);
+    chkUseTableColors->setChecked(s.UseTableColors);
+    chkUseItemColors->setChecked(s.UseItemColors);
+}
+
+// ---- The set list and the loaded set ----
+
+std::vector<std::string> TfrmMain::SetNames() const {
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(cboSets->count()));
+    for (int i = 0; i < cboSets->count(); ++i)
+        names.push_back(cboSets->itemData(i).toByteArray().toStdString());
+    return names;
+}
+
+void TfrmMain::FillSetList(const std::vector<std::string>& names) {
+    cboSets->clear();
+    for (const std::string& name : names)
+        cboSets->addItem(ToDisplay(name), QByteArray::fromStdString(name));
+    cboSets->setCurrentIndex(-1);
+}
+
+std::string TfrmMain::SelectedSetName() const {
+    const int i = cboSets->currentIndex();
+    if (i < 0 || i >= cboSets->count())
+        throw DropDownIndexError();
+    return cboSets->itemData(i).toByteArray().toStdString();
+}
+
+void TfrmMain::LoadSet(const std::string& definitionPath) {
+    LoadSetResult loaded;
+    try {
+        loaded = quorvane::LoadSet(SetsDir, definitionPath, SetsRecord);
+    } catch (...) {
+        // An unreadable main-lead file leaves the main-lead choice empty.
+        MaleList.clear();
+        cboMaleLead->clear();
+        loadedSetName_.reset();
+        throw;
+    }
+    loadedSetName_.reset();
+    if (loaded.HasMainLeads) {
+        MaleList = std::move(loaded.MainLeads);
+        cboMaleLead->clear();
+        for (const std::string& lead : MaleList)
+            cboMaleLead->addItem(ToDisplay(lead));
+        cboMaleLead->setCurrentIndex(MaleList.empty() ? -1 : 0);
+    }
+    chklbSections->clear();
+    for (const std::string& name : loaded.SectionNames) {
+        auto* item = new QListWidgetItem(ToDisplay(name), chklbSections);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+void TfrmMain::cboSetsChange() {
+    if (cboSets->currentIndex() < 0)
+        return;
+    const std::string name = SelectedSetName();
+    LoadSet(SetDefinitionPath(SetsDir, name));
+    loadedSetName_ = name;
+}
+
+// ---- Option pages ----
+
+void TfrmMain::ShowPage(int index) {
+    pcProjectWizard->setCurrentIndex(index);
+    QString caption = pcProjectWizard->widget(index)->property("caption").toString();
+    caption.remove('&');
+    lblPage->setText(QString("<b>%1</b>&nbsp;&nbsp;<span style=\"color:gray\">%2 of %3</span>")
+                         .arg(caption.toHtmlEscaped())
+                         .arg(index + 1)
+                         .arg(kPageCount));
+}
+
+void TfrmMain::Button2Click() {
+    if (pcProjectWizard->currentIndex() > 0)
+        ShowPage(pcProjectWizard->currentIndex() - 1);
+}
+
+void TfrmMain::BitBtn2Click() {
+    if (pcProjectWizard->currentIndex() < kPageCount - 1)
+        ShowPage(pcProjectWizard->currentIndex() + 1);
+}
+
+void TfrmMain::chkHaremClick() {
+    const bool t = chkHarem->isChecked();
+    Label3->setVisible(t);
+    seHarem->setEnabled(t);
+    seHarem->setVisible(t);
+    chkInTotal->setEnabled(t);
+    chkInTotal->setVisible(t);
+}
+
+void TfrmMain::chkGenerateSexualClick() { chkGenerateSexualForEach->setEnabled(chkGenerateSexual->isChecked()); }
+
+// ---- Generate and the report ----
+
+void TfrmMain::btnGenerateClick() {
+    // TODO(scene): gather SceneOptions and call GenerateScene
+    (void)SelectedSetName();
+}
+
+void TfrmMain::ShowDocument(const std::vector<std::string>& lines) {
+    QString html;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            html += "\r\n";
+        html += ToDisplay(lines[i]);
+    }
+    sysHTML->setSearchPaths({});
+    sysHTML->setHtml(html);
+}
+
+void TfrmMain::btnSaveToFileClick() {
+    FileDialogSpec spec;
+    spec.Filter = "HTML Files|*.html;*.htm";
+    spec.DefaultSuffix = "html";
+    spec.ConfirmOverwrite = true;
+    const QString fileName = CurrentPrompts().SaveFileName(this, spec);
+    if (fileName.isEmpty())
+        return;
+    std::string bytes;
+    for (const std::string& line : ReportLines)
+        bytes += line + "\r\n";
+    WriteFileAtomic(PathFromQt(fileName), bytes);
+}
+
+void TfrmMain::MenuItem1Click() {
+    const QTextCursor cursor = sysHTML->textCursor();
+    if (!cursor.hasSelection())
+        return;
+    const QTextDocumentFragment selection = cursor.selection();
+    CurrentPrompts().SetClipboard(selection.toHtml(), selection.toPlainText());
+}
+
+void TfrmMain::sysHTMLHotSpotClick(const QUrl& url) {
+    // The view never follows a link itself (openLinks is off), so the report stays shown.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == "http" || scheme == "https") {
+        CurrentPrompts().OpenUrl(url);
+        return;
+    }
+    if (url.isLocalFile()) {
+        const std::string path = ResolvePath(PathFromQt(url.toLocalFile()));
+        if (IsPictureFile(path))
+            CurrentPrompts().OpenUrl(QUrl::fromLocalFile(PathToQt(path)));
+    }
+}
+
+// ---- Set import ----
+
+void TfrmMain::btnSetOrganizerClick() {
+    FileDialogSpec spec;
+    spec.Title = "Import Set into Quorvane";
+    spec.Filter = "Quorvane Import Files|*.qimpf";
+    spec.MustExist = true;
+    const QString fileName = CurrentPrompts().OpenFileName(this, spec);
+    if (!fileName.isEmpty())
+        ImportSet(PathFromQt(fileName));
+}
+
+void TfrmMain::ImportSet(const std::string& path) {
+    // TODO(exchange): call the core import
+    (void)path;
+}
+
+// ---- Secondary windows ----
+
+void TfrmMain::btnSetEditorClick() { CurrentPrompts().ShowMessage(this, "The set editor is not available yet."); }
+
+void TfrmMain::BitBtn3Click() {
+    std::string path = installation_.Dir;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += "help/Main.html";
+    // Without the help page nothing happens and nothing is reported.
+    if (FileExists(path))
+        CurrentPrompts().ShowMessage(this, "The help window is not available yet.");
+}
+
+void TfrmMain::btnAboutClick() { CurrentPrompts().ShowMessage(this, "The about window is not available yet."); }
+
+} // namespace quorvane::gui

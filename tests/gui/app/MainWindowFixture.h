@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/uMain.h"
+#include "gui/support/FakePrompts.h"
+#include "gui/support/GuiApp.h"
+#include "support/TempDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvane::test {
+
+// A small installation in a temporary folder: two sets, the set index, a start page.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        GuiApp();
+        dir.Write("sets_info.sets", CrLf({"Alpha", "Beta"}));
+        WriteSet("Alpha", {"Ann", "Bob", "Cid"}, {{"Heroes", "heroes.txt", {"Hero1", "Hero2", "Hero3"}},
+                                                  {"Villains", "villains.txt", {"V1", "V2"}}});
+        WriteSet("Beta", {"Dee", "Eve"}, {{"Crowd", "crowd.txt", {"C1", "C2"}}});
+        dir.Write("quorvane.html", "<html><body><h1>Welcome to the test page</h1></body></html>");
+    }
+
+    struct Section {
+        std::string Name;
+        std::string File;
+        std::vector<std::string> Entries;
+    };
+
+    void WriteSet(const std::string& name, const std::vector<std::string>& leads, const std::vector<Section>& sections) {
+        const std::string d = "Sets/" + name + "/";
+        std::vector<std::string> ini = {"[Main]",
+                                        "SetName=" + name,
+                                        "NumberOfSets=" + std::to_string(static_cast<int>(sections.size()) - 1),
+                                        "MaleFilename=male.txt",
+                                        "SexFilename=sex.txt",
+                                        "SituationFilename=situations.txt",
+                                        "",
+                                        "[Sections]"};
+        for (size_t i = 0; i < sections.size(); ++i) {
+            ini.push_back("Item" + std::to_string(i) + "=" + sections[i].Name);
+            ini.push_back("Filename" + std::to_string(i) + "=" + sections[i].File);
+            dir.Write(d + sections[i].File, CrLf(sections[i].Entries));
+        }
+        dir.Write(d + name + ".set", CrLf(ini));
+        dir.Write(d + "male.txt", CrLf(leads));
+        dir.Write(d + "sex.txt", CrLf({"Kiss", "Dance", "Talk"}));
+        dir.Write(d + "situations.txt", CrLf({"Park", "Beach", "Library"}));
+    }
+
+    std::string SettingsFile() const { return "quorvane.config"; }
+
+    std::unique_ptr<gui::TfrmMain> Start(std::vector<std::string> arguments = {}) {
+        return std::make_unique<gui::TfrmMain>(Installation{dir.Path()}, exePath, std::move(arguments), nullptr,
+                                               20240501u);
+    }
+
+    template <class T> static T* Find(const QWidget& window, const char* name) {
+        T* child = window.findChild<T*>(name);
+        if (!child)
+            ADD_FAILURE() << "no control " << name;
+        return child;
+    }
+    static QCheckBox* Check(const QWidget& w, const char* name) { return Find<QCheckBox>(w, name); }
+    static QComboBox* Combo(const QWidget& w, const char* name) { return Find<QComboBox>(w, name); }
+    static QPushButton* Button(const QWidget& w, const char* name) { return Find<QPushButton>(w, name); }
+
+    static QStringList Items(const QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+    static QStringList Items(const QListWidget* list) {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    static QString ShownText(const QWidget& w) { return Find<QTextBrowser>(w, "sysHTML")->toPlainText(); }
+
+    TempDir dir;
+    FakePrompts prompts;
+    std::string exePath = dir / "quorvane";
+};
+
+} // namespace quorvane::test

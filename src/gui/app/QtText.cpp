@@ -7,10 +7,16 @@
 
 namespace quorvane::gui {
 
-QString ToDisplay(std::string_view bytes) { return QString::fromStdString(DecodeForDisplay(bytes)); }
+QString ToDisplay(std::string_view bytes) {
+    return QString::fromStdString(DecodeForDisplay(bytes));
+}
 
-QString PathToQt(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString PathToQt(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
-std::string PathFromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string PathFromQt(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 } // namespace quorvane::gui

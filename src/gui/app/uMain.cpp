@@ -43,7 +43,9 @@ const std::array<const char*, kPageCount> kPageCaptions = {"Harem and Set", "Sec
                                                            "&Options"};
 
 // The list's index error of a drop-down list on a window.
-QuorvaneError DropDownIndexError() { return QuorvaneError("Out of bounds."); }
+QuorvaneError DropDownIndexError() {
+    return QuorvaneError("Out of bounds.");
+}
 
 uint32_t MillisecondTickCount() {
     using namespace std::chrono;
@@ -63,7 +65,8 @@ bool IsPictureFile(const std::string& path) {
     return false;
 }
 
-QPushButton* CommandButton(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon) {
+QPushButton* CommandButton(QWidget* parent, const char* name, const QString& text,
+                           QStyle::StandardPixmap icon) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setIcon(parent->style()->standardIcon(icon));
@@ -299,7 +302,8 @@ void TfrmMain::ConnectHandlers() {
     connect(cboSets, &QComboBox::activated, this, [this] { Guard(&TfrmMain::cboSetsChange); });
     // Every change of these ticks, by the user or the program, updates the dependent controls.
     connect(chkHarem, &QCheckBox::toggled, this, [this] { Guard(&TfrmMain::chkHaremClick); });
-    connect(chkGenerateSexual, &QCheckBox::toggled, this, [this] { Guard(&TfrmMain::chkGenerateSexualClick); });
+    connect(chkGenerateSexual, &QCheckBox::toggled, this,
+            [this] { Guard(&TfrmMain::chkGenerateSexualClick); });
     connect(MenuItem1, &QAction::triggered, this, [this] { Guard(&TfrmMain::MenuItem1Click); });
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { MenuItem1->setEnabled(sysHTML->textCursor().hasSelection()); });
@@ -352,7 +356,9 @@ void TfrmMain::FormCreate() {
     });
 }
 
-void TfrmMain::FormClose() { WriteWindowSettings(WindowSettingsPath(executablePath_), CurrentSettings()); }
+void TfrmMain::FormClose() {
+    WriteWindowSettings(WindowSettingsPath(executablePath_), CurrentSettings());
+}
 
 void TfrmMain::ShowStartPage() {
     const std::string path = StartPagePath(executablePath_);
@@ -364,7 +370,9 @@ void TfrmMain::ShowStartPage() {
     sysHTML->setHtml(ToDisplay(html));
 }
 
-void TfrmMain::ApplyWindowSettings() { ApplySettings(ReadWindowSettings(WindowSettingsPath(executablePath_))); }
+void TfrmMain::ApplyWindowSettings() {
+    ApplySettings(ReadWindowSettings(WindowSettingsPath(executablePath_)));
+}
 
 TWindowSettings TfrmMain::CurrentSettings() const {
     TWindowSettings s;
@@ -502,7 +510,9 @@ void TfrmMain::chkHaremClick() {
     chkInTotal->setVisible(t);
 }
 
-void TfrmMain::chkGenerateSexualClick() { chkGenerateSexualForEach->setEnabled(chkGenerateSexual->isChecked()); }
+void TfrmMain::chkGenerateSexualClick() {
+    chkGenerateSexualForEach->setEnabled(chkGenerateSexual->isChecked());
+}
 
 // ---- Generate and the report ----
 
@@ -577,7 +587,9 @@ void TfrmMain::ImportSet(const std::string& path) {
 
 // ---- Secondary windows ----
 
-void TfrmMain::btnSetEditorClick() { CurrentPrompts().ShowMessage(this, "The set editor is not available yet."); }
+void TfrmMain::btnSetEditorClick() {
+    CurrentPrompts().ShowMessage(this, "The set editor is not available yet.");
+}
 
 void TfrmMain::BitBtn3Click() {
     std::string path = installation_.Dir;
@@ -589,6 +601,8 @@ void TfrmMain::BitBtn3Click() {
         CurrentPrompts().ShowMessage(this, "The help window is not available yet.");
 }
 
-void TfrmMain::btnAboutClick() { CurrentPrompts().ShowMessage(this, "The about window is not available yet."); }
+void TfrmMain::btnAboutClick() {
+    CurrentPrompts().ShowMessage(this, "The about window is not available yet.");
+}
 
 } // namespace quorvane::gui

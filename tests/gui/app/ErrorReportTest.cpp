@@ -18,7 +18,8 @@ TEST(CentralErrorReport, AddsAFullStopOnlyWhenMissing) {
     };
     for (const auto& [message, first] : cases)
         EXPECT_EQ(gui::CentralErrorText(message),
-                  first + "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
+                  first +
+                      "\n\nPress OK to ignore and risk data corruption.\nPress Cancel to kill the program.");
 }
 
 TEST(CentralErrorReport, GuardReportsAnyExceptionAndOkGoesOn) {
@@ -37,7 +38,8 @@ TEST(CentralErrorReport, NonUtf8BytesInAMessageAreShownAsWindows1252) {
     FakePrompts prompts;
     gui::Guarded(nullptr, [] { throw QuorvaneError("Unable to open file \"/sets/Caf\xe9\""); });
     ASSERT_EQ(prompts.Errors().size(), 1);
-    EXPECT_TRUE(prompts.Errors()[0].startsWith(QString::fromUtf8("Unable to open file \"/sets/Caf\xc3\xa9\".")));
+    EXPECT_TRUE(
+        prompts.Errors()[0].startsWith(QString::fromUtf8("Unable to open file \"/sets/Caf\xc3\xa9\".")));
 }
 
 using MainWindowDeathTest = MainWindowTest;

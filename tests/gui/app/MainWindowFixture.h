@@ -13,16 +13,23 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTextBrowser>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace quorvane::test {
+
+// A regular file that cannot be read even by root: reading /proc/self/mem at its start fails.
+inline void MakeUnreadable(const TempDir& d, const std::string& rel) {
+    std::remove((d / rel).c_str());
+    std::filesystem::create_symlink("/proc/self/mem", d / rel);
+}
 
 // A small installation in a temporary folder: two sets, the set index, a start page.
 class MainWindowTest : public ::testing::Test {
@@ -30,8 +37,9 @@ protected:
     MainWindowTest() {
         GuiApp();
         dir.Write("sets_info.sets", CrLf({"Alpha", "Beta"}));
-        WriteSet("Alpha", {"Ann", "Bob", "Cid"}, {{"Heroes", "heroes.txt", {"Hero1", "Hero2", "Hero3"}},
-                                                  {"Villains", "villains.txt", {"V1", "V2"}}});
+        WriteSet("Alpha", {"Ann", "Bob", "Cid"},
+                 {{"Heroes", "heroes.txt", {"Hero1", "Hero2", "Hero3"}},
+                  {"Villains", "villains.txt", {"V1", "V2"}}});
         WriteSet("Beta", {"Dee", "Eve"}, {{"Crowd", "crowd.txt", {"C1", "C2"}}});
         dir.Write("quorvane.html", "<html><body><h1>Welcome to the test page</h1></body></html>");
     }
@@ -42,11 +50,13 @@ protected:
         std::vector<std::string> Entries;
     };
 
-    void WriteSet(const std::string& name, const std::vector<std::string>& leads, const std::vector<Section>& sections) {
+    void WriteSet(const std::string& name, const std::vector<std::string>& leads,
+                  const std::vector<Section>& sections) {
         const std::string d = "Sets/" + name + "/";
         std::vector<std::string> ini = {"[Main]",
                                         "SetName=" + name,
-                                        "NumberOfSets=" + std::to_string(static_cast<int>(sections.size()) - 1),
+                                        "NumberOfSets=" +
+                                            std::to_string(static_cast<int>(sections.size()) - 1),
                                         "MaleFilename=male.txt",
                                         "SexFilename=sex.txt",
                                         "SituationFilename=situations.txt",
@@ -66,8 +76,8 @@ protected:
     std::string SettingsFile() const { return "quorvane.config"; }
 
     std::unique_ptr<gui::TfrmMain> Start(std::vector<std::string> arguments = {}) {
-        return std::make_unique<gui::TfrmMain>(Installation{dir.Path()}, exePath, std::move(arguments), nullptr,
-                                               20240501u);
+        return std::make_unique<gui::TfrmMain>(Installation{dir.Path()}, exePath, std::move(arguments),
+                                               nullptr, 20240501u);
     }
 
     template <class T> static T* Find(const QWidget& window, const char* name) {

@@ -44,9 +44,8 @@ TEST_F(MainWindowTest, SaveFailureNamesTheFileAndKeepsTheReport) {
     dir.Write("plain", "x");
     prompts.SaveFileAnswers = {QString::fromStdString(dir / "plain/report.html")};
     QTest::mouseClick(Button(*w, "btnSaveToFile"), Qt::LeftButton);
-    EXPECT_EQ(prompts.Errors(),
-              QStringList({gui::CentralErrorText(QString::fromStdString("Unable to create file \"" + dir.Path() +
-                                                                        "plain/report.html\""))}));
+    EXPECT_EQ(prompts.Errors(), QStringList({gui::CentralErrorText(QString::fromStdString(
+                                    "Unable to create file \"" + dir.Path() + "plain/report.html\""))}));
     EXPECT_EQ(w->ReportLines, std::vector<std::string>({"<HTML>"}));
 }
 
@@ -58,7 +57,8 @@ TEST_F(MainWindowTest, CopyGivesTheSelectionAsHtmlAndTextAndNothingWithoutOne) {
     EXPECT_EQ(copy->text(), "Copy To Clipboard");
     EXPECT_EQ(copy->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
 
-    w->ShowDocument({"<HTML><BODY>", "<TABLE><TR><TD><B>Main Lead</B></TD><TD>Ann</TD></TR></TABLE>", "</BODY></HTML>"});
+    w->ShowDocument(
+        {"<HTML><BODY>", "<TABLE><TR><TD><B>Main Lead</B></TD><TD>Ann</TD></TR></TABLE>", "</BODY></HTML>"});
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     copy->trigger();
     EXPECT_TRUE(prompts.CallsOf(Kind::SetClipboard).empty());
@@ -108,8 +108,10 @@ TEST_F(MainWindowTest, LinksOpenWebAddressesAndExistingPicturesOnly) {
     const Link links[] = {
         {"https://search.example/?q=Kiss+%26+tell", "secure", "https://search.example/?q=Kiss+%26+tell"},
         {"http://search.example/?q=Park", "plain", "http://search.example/?q=Park"},
-        {"file://" + d + "photo.PNG", "photo", QUrl::fromLocalFile(QString::fromStdString(d + "Photo.png")).toString()},
-        {"file://" + d + "cat.JPEG", "kitten", QUrl::fromLocalFile(QString::fromStdString(d + "cat.JPEG")).toString()},
+        {"file://" + d + "photo.PNG", "photo",
+         QUrl::fromLocalFile(QString::fromStdString(d + "Photo.png")).toString()},
+        {"file://" + d + "cat.JPEG", "kitten",
+         QUrl::fromLocalFile(QString::fromStdString(d + "cat.JPEG")).toString()},
         {"file://" + d + "tool.sh", "program", {}},
         {"file://" + d + "missing.jpg", "absent", {}},
         {"file://" + d + "folder.gif", "directory", {}},
@@ -119,7 +121,8 @@ TEST_F(MainWindowTest, LinksOpenWebAddressesAndExistingPicturesOnly) {
     };
     std::vector<std::string> lines = {"<HTML><BODY>"};
     for (const Link& l : links)
-        lines.push_back(std::string("<P><a href=\"") + l.Href + "\" target=\"_blank\">" + l.Text + "</a></P>");
+        lines.push_back(std::string("<P><a href=\"") + l.Href + "\" target=\"_blank\">" + l.Text +
+                        "</a></P>");
     lines.push_back("</BODY></HTML>");
     w->ShowDocument(lines);
     const QString shown = view->toPlainText();

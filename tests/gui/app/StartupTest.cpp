@@ -8,7 +8,9 @@
 namespace quorvane::test {
 namespace {
 
-QString Report(const std::string& message) { return gui::CentralErrorText(QString::fromStdString(message)); }
+QString Report(const std::string& message) {
+    return gui::CentralErrorText(QString::fromStdString(message));
+}
 
 TEST_F(MainWindowTest, StartsWithTheSetListTheFirstSetAndTheStartPage) {
     auto w = Start();
@@ -62,10 +64,11 @@ TEST_F(MainWindowTest, ControlsStartWithTheirTextsAndStates) {
         EXPECT_EQ(c->isEnabled(), e.Enabled);
         EXPECT_EQ(!c->isHidden(), e.Shown);
     }
-    const std::pair<const char*, const char*> labels[] = {{"Label2", "Select Set's File to use for generation."},
-                                                          {"Label3", "How Many In Scene?"},
-                                                          {"Label4", "Section's To Use:"},
-                                                          {"Label5", "Select MainLead (From Set's File)"}};
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label2", "Select Set's File to use for generation."},
+        {"Label3", "How Many In Scene?"},
+        {"Label4", "Section's To Use:"},
+        {"Label5", "Select MainLead (From Set's File)"}};
     for (auto [name, text] : labels)
         EXPECT_EQ(Find<QLabel>(*w, name)->text(), text) << name;
     EXPECT_TRUE(Find<QLabel>(*w, "Label3")->isHidden());
@@ -79,10 +82,14 @@ TEST_F(MainWindowTest, ControlsStartWithTheirTextsAndStates) {
     EXPECT_FALSE(Combo(*w, "cboSets")->isEditable());
     EXPECT_FALSE(Combo(*w, "cboMaleLead")->isEditable());
 
-    const std::pair<const char*, const char*> buttons[] = {
-        {"btnGenerate", "&Generate"},       {"btnSetEditor", "Set &Editor"}, {"btnSaveToFile", "Save To File"},
-        {"btnAbout", "About"},              {"btnSetOrganizer", "Set Importer"}, {"btnSaveToFile1", "Help"},
-        {"BitBtn1", "Back"},                {"BitBtn2", "Next"}};
+    const std::pair<const char*, const char*> buttons[] = {{"btnGenerate", "&Generate"},
+                                                           {"btnSetEditor", "Set &Editor"},
+                                                           {"btnSaveToFile", "Save To File"},
+                                                           {"btnAbout", "About"},
+                                                           {"btnSetOrganizer", "Set Importer"},
+                                                           {"btnSaveToFile1", "Help"},
+                                                           {"BitBtn1", "Back"},
+                                                           {"BitBtn2", "Next"}};
     for (auto [name, text] : buttons) {
         QPushButton* b = Button(*w, name);
         ASSERT_NE(b, nullptr);
@@ -140,8 +147,7 @@ TEST_F(MainWindowTest, OutOfRangeIndexesLeaveSelectionsAsStartUpMadeThem) {
         {"2", "3", 0, 0},      // one past the end
         {"-2", "-5", 0, 0},    // below -1
         {"99999", "x", 0, -1}, // far out; no number at all reads as the default -1
-        {"-1", "1", -1, 1},
-        {"1", "-1", 1, -1},
+        {"-1", "1", -1, 1},    {"1", "-1", 1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.CboSets) + " " + c.CboMaleLead);
@@ -166,8 +172,8 @@ TEST_F(MainWindowTest, SettingsAreWrittenAtCloseAndRestoredAtTheNextStart) {
     }
     EXPECT_EQ(dir.Read(SettingsFile()),
               CrLf({"[Main]", "CboSets=1", "ChkHarem=1", "seHarem=12", "chkInTotal=0", "cboMaleLead=2",
-                    "chkRandomMale=0", "GenerateSexual=1", "ForEach=1", "GenerateSetting=1", "UseTableColors=1",
-                    "UseItemColors=0"}));
+                    "chkRandomMale=0", "GenerateSexual=1", "ForEach=1", "GenerateSetting=1",
+                    "UseTableColors=1", "UseItemColors=0"}));
     EXPECT_TRUE(prompts.Calls.empty());
 
     auto again = Start();
@@ -199,7 +205,8 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFileIsReportedAndTheWindowClosesAnywa
     prompts.Calls.clear(); // the start page is missing there too
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(prompts.Errors(), QStringList({Report("Unable to create file \"" + dir.Path() + "blocker/quorvane.config\"")}));
+    EXPECT_EQ(prompts.Errors(),
+              QStringList({Report("Unable to create file \"" + dir.Path() + "blocker/quorvane.config\"")}));
 }
 
 // Each failing step ends start-up there and is reported; the window opens with what was done.
@@ -209,6 +216,10 @@ struct StartupFailure {
     std::string (*Message)(const TempDir&);
     bool SetListFilled, StartPageShown, SetLoaded, SettingsApplied;
 };
+
+void PrintTo(const StartupFailure& f, std::ostream* os) {
+    *os << f.Name;
+}
 
 class StartupFailureTest : public MainWindowTest, public ::testing::WithParamInterface<StartupFailure> {};
 
@@ -229,33 +240,33 @@ TEST_P(StartupFailureTest, StopsWhereItShould) {
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, StartupFailureTest,
     ::testing::Values(
-        StartupFailure{"MissingSetIndex", [](const TempDir& d) { std::remove((d / "sets_info.sets").c_str()); },
-                       [](const TempDir& d) { return "Unable to open file \"" + d.Path() + "sets_info.sets\""; },
-                       false, false, false, false},
-        StartupFailure{"MissingStartPage", [](const TempDir& d) { std::remove((d / "quorvane.html").c_str()); },
-                       [](const TempDir& d) { return "Can't locate file: " + d.Path() + "quorvane.html"; }, true,
-                       false, true, true},
+        StartupFailure{
+            "MissingSetIndex", [](const TempDir& d) { std::remove((d / "sets_info.sets").c_str()); },
+            [](const TempDir& d) { return "Unable to open file \"" + d.Path() + "sets_info.sets\""; }, false,
+            false, false, false},
+        StartupFailure{"MissingStartPage",
+                       [](const TempDir& d) { std::remove((d / "quorvane.html").c_str()); },
+                       [](const TempDir& d) { return "Can't locate file: " + d.Path() + "quorvane.html"; },
+                       true, false, true, true},
         StartupFailure{"EmptySetIndex", [](const TempDir& d) { d.Write("sets_info.sets", ""); },
-                       [](const TempDir&) { return std::string("Out of bounds."); }, false, true, false, false},
-        StartupFailure{"UnreadableMainLeads",
-                       [](const TempDir& d) {
-                           std::remove((d / "Sets/Alpha/male.txt").c_str());
-                           d.MakeDir("Sets/Alpha/male.txt");
-                       },
-                       [](const TempDir& d) { return "Unable to open file \"" + d.Path() + "Sets/Alpha/male.txt\""; },
-                       true, true, false, false},
-        StartupFailure{"UnreadableSettings",
-                       [](const TempDir& d) {
-                           std::remove((d / "quorvane.config").c_str());
-                           d.MakeDir("quorvane.config");
-                       },
-                       [](const TempDir& d) { return "Unable to open file \"" + d.Path() + "quorvane.config\""; },
-                       true, true, true, false}),
+                       [](const TempDir&) { return std::string("Out of bounds."); }, false, true, false,
+                       false},
+        StartupFailure{
+            "UnreadableMainLeads", [](const TempDir& d) { MakeUnreadable(d, "Sets/Alpha/male.txt"); },
+            [](const TempDir& d) { return "Unable to open file \"" + d.Path() + "Sets/Alpha/male.txt\""; },
+            true, true, false, false},
+        StartupFailure{
+            "UnreadableSettings",
+            [](const TempDir& d) {
+                std::remove((d / "quorvane.config").c_str());
+                d.MakeDir("quorvane.config");
+            },
+            [](const TempDir& d) { return "Unable to open file \"" + d.Path() + "quorvane.config\""; }, true,
+            true, true, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MainWindowTest, AnUnreadableMainLeadFileLeavesTheMainLeadChoiceEmpty) {
-    std::remove((dir / "Sets/Alpha/male.txt").c_str());
-    dir.MakeDir("Sets/Alpha/male.txt");
+    MakeUnreadable(dir, "Sets/Alpha/male.txt");
     auto w = Start();
     EXPECT_EQ(prompts.Errors().size(), 1);
     EXPECT_EQ(Combo(*w, "cboMaleLead")->count(), 0);

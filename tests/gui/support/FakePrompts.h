@@ -17,7 +17,17 @@ namespace quorvane::test {
 // Unscripted defaults: ReportError OK, Confirm No, AskYesNoCancel Cancel, file dialogs cancelled.
 class FakePrompts final : public gui::Prompts {
 public:
-    enum class Kind { Message, Confirm, AskYesNoCancel, Error, OpenFile, SaveFile, SetClipboard, ClipboardText, OpenUrl };
+    enum class Kind {
+        Message,
+        Confirm,
+        AskYesNoCancel,
+        Error,
+        OpenFile,
+        SaveFile,
+        SetClipboard,
+        ClipboardText,
+        OpenUrl
+    };
 
     struct Call {
         Kind What;

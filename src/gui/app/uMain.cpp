@@ -7,6 +7,8 @@
 #include "platform/Files.h"
 #include "platform/QuorvaneError.h"
 #include "platform/Text.h"
+#include "scene/SceneGenerator.h"
+#include "scene/SearchHost.h"
 #include "setstore/SetIndex.h"
 
 #include <QAction>
@@ -31,7 +33,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <chrono>
 #include <utility>
 
 namespace quorvane::gui {
@@ -45,11 +46,6 @@ const std::array<const char*, kPageCount> kPageCaptions = {"Harem and Set", "Sec
 // The list's index error of a drop-down list on a window.
 QuorvaneError DropDownIndexError() {
     return QuorvaneError("Out of bounds.");
-}
-
-uint32_t MillisecondTickCount() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 // Only pictures may be opened from a file address: a link in an imported set must not be able
@@ -127,6 +123,7 @@ void TfrmMain::BuildControls() {
     pcProjectWizard = Named(new QStackedWidget(this), "pcProjectWizard");
     pcProjectWizard->setFrameShape(QFrame::StyledPanel);
     pcProjectWizard->setFrameShadow(QFrame::Sunken);
+    pcProjectWizard->setMinimumHeight(176); // with the navigation bar, an upper band of about 216 pixels
     optionsColumn->addWidget(pcProjectWizard, 1);
 
     tsHarem = Page(pcProjectWizard, "tsHarem", 0);
@@ -174,6 +171,9 @@ void TfrmMain::BuildControls() {
         Label4 = Named(new QLabel("Section's To Use:", tsToUse), "Label4");
         chklbSections = Named(new QListWidget(tsToUse), "chklbSections");
         chklbSections->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Fills whatever height the page has rather than making the upper band taller.
+        chklbSections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        chklbSections->setMinimumHeight(60);
         Label4->setBuddy(chklbSections);
         l->addWidget(Label4);
         l->addWidget(chklbSections, 1);
@@ -255,7 +255,8 @@ void TfrmMain::BuildControls() {
     commands->addWidget(btnAbout, 1, 1);
     commands->addWidget(btnSetOrganizer, 2, 0);
     commands->addWidget(btnSaveToFile1, 2, 1);
-    commands->setRowStretch(3, 1);
+    for (int row = 0; row < 3; ++row)
+        commands->setRowStretch(row, 1); // spread over the height of the option pages
     band->addLayout(commands);
 
     // The report view below, filling the rest of the window.
@@ -271,7 +272,7 @@ void TfrmMain::BuildControls() {
     sysHTML->setPalette(pal);
     QFont proportional("Times New Roman");
     proportional.setStyleHint(QFont::Serif);
-    proportional.setPointSize(12);
+    proportional.setPointSize(11);
     sysHTML->document()->setDefaultFont(proportional);
     sysHTML->document()->setDefaultStyleSheet(
         "pre, tt, code, kbd, samp { font-family: \"Courier New\", monospace; }");
@@ -336,8 +337,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // ---- Start-up and close ----
 
 void TfrmMain::FormCreate() {
-    // TODO(scene): seed the program's random source
-    (void)(seed_ ? *seed_ : MillisecondTickCount());
+    Random.Seed(seed_ ? *seed_ : MillisecondTickCount());
     SetsDir = installation_.SetsDir();
     SetsIndexFile = installation_.SetsIndexFile();
     // Any failure ends start-up at that step; the window opens with what was done so far.
@@ -516,9 +516,30 @@ void TfrmMain::chkGenerateSexualClick() {
 
 // ---- Generate and the report ----
 
+SceneOptions TfrmMain::CurrentSceneOptions() const {
+    SceneOptions o;
+    o.SetDirectory = SetDirectory(SetsDir, SelectedSetName());
+    for (int i = 0; i < chklbSections->count(); ++i)
+        o.SectionChecked.push_back(chklbSections->item(i)->checkState() == Qt::Checked);
+    o.Harem = chkHarem->isChecked();
+    o.HaremCount = seHarem->value();
+    o.InTotal = chkInTotal->isChecked();
+    o.RandomMainLead = chkRandomMale->isChecked();
+    o.MainLeadIndex = cboMaleLead->currentIndex();
+    o.GenerateSexual = chkGenerateSexual->isChecked();
+    o.SexualForEach = chkGenerateSexualForEach->isChecked();
+    o.GenerateSetting = chkGenerateSetting->isChecked();
+    o.UseTableColors = chkUseTableColors->isChecked();
+    o.UseItemColors = chkUseItemColors->isChecked();
+    o.SearchHost = ReadSearchHost(WindowSettingsPath(executablePath_));
+    return o;
+}
+
 void TfrmMain::btnGenerateClick() {
-    // TODO(scene): gather SceneOptions and call GenerateScene
-    (void)SelectedSetName();
+    // A failed generation keeps ReportLines, so Save To File always writes the report shown.
+    const SceneDocument document = GenerateScene(CurrentSceneOptions(), SetsRecord, MaleList, Random);
+    ShowDocument(document.Lines);
+    ReportLines = document.Lines;
 }
 
 void TfrmMain::ShowDocument(const std::vector<std::string>& lines) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/WindowSettings.h"
+#include "scene/RandomSource.h"
+#include "scene/SceneOptions.h"
 #include "setstore/SetFiles.h"
 #include "setstore/SetLoading.h"
 
@@ -45,8 +47,8 @@ public:
     std::string SetsDir;
     std::string SetsIndexFile;
     std::vector<std::string> MaleList;
-    std::vector<std::string> WorkList;
     std::vector<std::string> ReportLines;
+    RandomSource Random;
 
     // The set list's entries as stored in the set index.
     std::vector<std::string> SetNames() const;
@@ -61,6 +63,8 @@ public:
     // Shows a report given as lines, joined with CR LF.
     void ShowDocument(const std::vector<std::string>& lines);
 
+    // The generator's options as the controls hold them now; "Out of bounds." without a set.
+    SceneOptions CurrentSceneOptions() const;
     TWindowSettings CurrentSettings() const;
     void ApplySettings(const TWindowSettings& settings);
 

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/ErrorReport.h"
+#include "scene/SceneGenerator.h"
 
 #include <QAction>
 #include <QTextDocument>
@@ -10,6 +11,94 @@ namespace quorvane::test {
 namespace {
 
 using Kind = FakePrompts::Kind;
+
+void TickSection(const QWidget& w, int i) {
+    w.findChild<QListWidget*>("chklbSections")->item(i)->setCheckState(Qt::Checked);
+}
+
+TEST_F(MainWindowTest, GenerateShowsTheReportAndSaveWritesItByteForByte) {
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "ChkHarem=1", "seHarem=2", "cboMaleLead=1", "",
+                                    "[Links]", "SearchHost=search.example"}));
+    auto w = Start();
+    TickSection(*w, 0);
+    TickSection(*w, 1);
+    const SceneOptions options = w->CurrentSceneOptions();
+    RandomSource sameSeed(20240501u);
+    const SceneDocument expected = GenerateScene(options, w->SetsRecord, w->MaleList, sameSeed);
+
+    QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton);
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_EQ(w->ReportLines, expected.Lines);
+    ASSERT_GE(w->ReportLines.size(), 4u);
+    EXPECT_EQ(w->ReportLines[0], "<HTML><HEAD><TITLE>Generated Quorvane Scene</TITLE></HEAD>");
+    const QString shown = ShownText(*w);
+    EXPECT_TRUE(shown.contains("Quorvane Generated Scene"));
+    EXPECT_TRUE(shown.contains("Bob"));
+    EXPECT_TRUE(shown.contains("Villains"));
+    EXPECT_FALSE(shown.contains("Welcome"));
+
+    prompts.SaveFileAnswers = {QString::fromStdString(dir / "scene.html")};
+    QTest::mouseClick(Button(*w, "btnSaveToFile"), Qt::LeftButton);
+    const std::string saved = dir.Read("scene.html");
+    EXPECT_EQ(saved, expected.Text());
+    EXPECT_NE(saved.find("<BR>\n\r"), std::string::npos); // the harem row's inner break, unchanged
+    EXPECT_NE(saved.find("http://search.example/search?q="), std::string::npos);
+}
+
+TEST_F(MainWindowTest, GenerateWithoutASelectedSetFailsAndKeepsWhatWasShown) {
+    auto w = Start(); // no settings file: the set list has no selection
+    w->ReportLines = {"<HTML>earlier</HTML>"};
+    QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton);
+    EXPECT_EQ(prompts.Errors(), QStringList({gui::CentralErrorText("Out of bounds.")}));
+    EXPECT_EQ(w->ReportLines, std::vector<std::string>({"<HTML>earlier</HTML>"}));
+    EXPECT_TRUE(ShownText(*w).contains("Welcome"));
+}
+
+TEST_F(MainWindowTest, AFailedGenerationKeepsTheLastReportForSaving) {
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "cboMaleLead=0"}));
+    auto w = Start();
+    TickSection(*w, 0);
+    QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton);
+    ASSERT_TRUE(prompts.Calls.empty());
+    const std::vector<std::string> first = w->ReportLines;
+    const QString shown = ShownText(*w);
+
+    std::remove((dir / "Sets/Alpha/heroes.txt").c_str());
+    QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton);
+    EXPECT_EQ(prompts.Errors(), QStringList({gui::CentralErrorText(QString::fromStdString(
+                                    "Unable to open file \"" + dir.Path() + "Sets/Alpha/heroes.txt\""))}));
+    EXPECT_EQ(w->ReportLines, first);
+    EXPECT_EQ(ShownText(*w), shown);
+
+    prompts.SaveFileAnswers = {QString::fromStdString(dir / "kept.html")};
+    QTest::mouseClick(Button(*w, "btnSaveToFile"), Qt::LeftButton);
+    EXPECT_EQ(dir.Read("kept.html"), CrLf(first));
+}
+
+TEST_F(MainWindowTest, EveryControlReachesTheGeneratorWhetherShownOrNot) {
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=1", "ChkHarem=0", "seHarem=5", "chkInTotal=1",
+                                    "cboMaleLead=1", "chkRandomMale=1", "GenerateSexual=0", "ForEach=1",
+                                    "GenerateSetting=0", "UseTableColors=0", "UseItemColors=1"}));
+    auto w = Start();
+    TickSection(*w, 0);
+    const SceneOptions o = w->CurrentSceneOptions();
+    EXPECT_EQ(o.SetDirectory, dir.Path() + "Sets/Beta/");
+    EXPECT_EQ(o.SectionChecked, std::vector<bool>({true}));
+    EXPECT_FALSE(o.Harem);
+    EXPECT_EQ(o.HaremCount, 5);   // hidden and disabled, still handed over
+    EXPECT_TRUE(o.InTotal);       // the same
+    EXPECT_TRUE(o.RandomMainLead);
+    EXPECT_EQ(o.MainLeadIndex, 1);
+    EXPECT_FALSE(o.GenerateSexual);
+    EXPECT_TRUE(o.SexualForEach); // disabled, still handed over
+    EXPECT_FALSE(o.GenerateSetting);
+    EXPECT_FALSE(o.UseTableColors);
+    EXPECT_TRUE(o.UseItemColors);
+    EXPECT_EQ(o.SearchHost, kDefaultSearchHost);
+
+    Combo(*w, "cboMaleLead")->setCurrentIndex(-1);
+    EXPECT_EQ(w->CurrentSceneOptions().MainLeadIndex, -1);
+}
 
 TEST_F(MainWindowTest, SaveBeforeAnyGenerationWritesAnEmptyFile) {
     auto w = Start();

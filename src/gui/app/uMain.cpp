@@ -4,6 +4,7 @@
 #include "app/ErrorReport.h"
 #include "app/Prompts.h"
 #include "app/QtText.h"
+#include "exchange/ImportSet.h"
 #include "platform/Files.h"
 #include "platform/QuorvaneError.h"
 #include "platform/Text.h"
@@ -602,8 +603,19 @@ void TfrmMain::btnSetOrganizerClick() {
 }
 
 void TfrmMain::ImportSet(const std::string& path) {
-    // TODO(exchange): call the core import
-    (void)path;
+    const ImportResult result = quorvane::ImportSet(path, installation_, [this](const std::string& setName) {
+        return CurrentPrompts().Confirm(this, ToDisplay(ReplaceSetQuestion(setName)));
+    });
+    if (result.Outcome != ImportResult::Status::Imported)
+        return;
+    // The set list shows the new index; the entry selected before stays selected.
+    std::optional<std::string> selected;
+    if (cboSets->currentIndex() >= 0)
+        selected = SelectedSetName();
+    FillSetList(result.SetIndexLines);
+    if (selected)
+        cboSets->setCurrentIndex(cboSets->findData(QByteArray::fromStdString(*selected)));
+    CurrentPrompts().ShowMessage(this, ToDisplay(ImportSuccessMessage(result)));
 }
 
 // ---- Secondary windows ----

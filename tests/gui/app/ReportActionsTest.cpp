@@ -5,6 +5,7 @@
 #include "scene/SceneGenerator.h"
 
 #include <QAction>
+#include <QImage>
 #include <QTextDocument>
 
 namespace quorvane::test {
@@ -85,8 +86,8 @@ TEST_F(MainWindowTest, EveryControlReachesTheGeneratorWhetherShownOrNot) {
     EXPECT_EQ(o.SetDirectory, dir.Path() + "Sets/Beta/");
     EXPECT_EQ(o.SectionChecked, std::vector<bool>({true}));
     EXPECT_FALSE(o.Harem);
-    EXPECT_EQ(o.HaremCount, 5);   // hidden and disabled, still handed over
-    EXPECT_TRUE(o.InTotal);       // the same
+    EXPECT_EQ(o.HaremCount, 5); // hidden and disabled, still handed over
+    EXPECT_TRUE(o.InTotal);     // the same
     EXPECT_TRUE(o.RandomMainLead);
     EXPECT_EQ(o.MainLeadIndex, 1);
     EXPECT_FALSE(o.GenerateSexual);
@@ -98,6 +99,43 @@ TEST_F(MainWindowTest, EveryControlReachesTheGeneratorWhetherShownOrNot) {
 
     Combo(*w, "cboMaleLead")->setCurrentIndex(-1);
     EXPECT_EQ(w->CurrentSceneOptions().MainLeadIndex, -1);
+}
+
+TEST_F(MainWindowTest, APictureOfADrawnEntryIsShownAndItsLinkOpensIt) {
+    dir.Write("Sets/Alpha/heroes.txt", CrLf({"Hero1"}));
+    dir.Write("Sets/Alpha/heroes.txt.pic", CrLf({"[Images]", "Hero1=hero one.png"}));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir / "Sets/Alpha/hero one.png")));
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "cboMaleLead=0"}));
+    auto w = Start();
+    w->resize(900, 900);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    TickSection(*w, 0);
+    QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton);
+    ASSERT_TRUE(prompts.Calls.empty());
+
+    const std::string address = "file://" + dir.Path() + "Sets/Alpha/hero one.png";
+    ASSERT_EQ(w->ReportLines.size(), 12u);
+    EXPECT_NE(w->ReportLines[5].find("<img src=\"" + address + "\" width=50 height=50 border=0>"),
+              std::string::npos);
+    auto* view = Find<QTextBrowser>(*w, "sysHTML");
+    const QVariant loaded =
+        view->document()->resource(QTextDocument::ImageResource, QUrl(QString::fromStdString(address)));
+    EXPECT_TRUE(loaded.isValid()); // the view found the picture file
+
+    // The picture sits just before the entry's text; click its middle.
+    QTextCursor c = view->document()->find("Hero1");
+    ASSERT_FALSE(c.isNull());
+    c.setPosition(c.selectionStart() - 1);
+    const QRect caret = view->cursorRect(c);
+    const QPoint p(caret.left() + 25, caret.center().y());
+    ASSERT_EQ(view->anchorAt(p).toStdString(), address);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+    ASSERT_EQ(prompts.OpenedUrls().size(), 1);
+    EXPECT_EQ(prompts.OpenedUrls()[0],
+              QUrl::fromLocalFile(QString::fromStdString(dir / "Sets/Alpha/hero one.png")));
 }
 
 TEST_F(MainWindowTest, SaveBeforeAnyGenerationWritesAnEmptyFile) {

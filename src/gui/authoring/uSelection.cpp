@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/uSelection.h"
+
+#include "authoring/AddExistingSet.h"
+#include "authoring/AuthoringGuard.h"
+#include "authoring/AuthoringIcons.h"
+#include "authoring/DeleteSet.h"
+#include "authoring/ModalResult.h"
+#include "authoring/SetNameItems.h"
+#include "platform/Files.h"
+#include "setstore/SetIndex.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace quorvane::gui {
+
+namespace {
+
+QToolButton* BigButton(QWidget* parent, const char* name, const QString& caption, AuthoringIconKind icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setIcon(AuthoringIcon(icon));
+    b->setIconSize(QSize(48, 48));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFixedSize(108, 100);
+    b->setAutoRaise(false);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+} // namespace
+
+TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* mainSets, QWidget* parent)
+    : QDialog(parent), installation_(installation), mainSets_(mainSets) {
+    setObjectName("frmSetSelection");
+    setWindowTitle("Set Selection Tool");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    BitBtn1 = BigButton(this, "BitBtn1", "New Set", AuthoringIconKind::NewSet);
+    BitBtn2 = BigButton(this, "BitBtn2", "Open Set", AuthoringIconKind::OpenSet);
+    btnDeleteSet = BigButton(this, "btnDeleteSet", "Delete Set", AuthoringIconKind::DeleteSet);
+    btnDeleteSet1 = BigButton(this, "btnDeleteSet1", "Import Existing", AuthoringIconKind::ImportExisting);
+    cboSet = new QComboBox(this);
+    cboSet->setObjectName("cboSet");
+    cboSet->setEditable(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    for (QToolButton* b : {BitBtn1, BitBtn2, btnDeleteSet, btnDeleteSet1})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    layout->addLayout(buttons);
+    layout->addWidget(cboSet);
+
+    dlgOpen.Title = "Import Existing";
+    dlgOpen.Filter = "Set File|*.set";
+    dlgOpen.MustExist = true;
+    dlgOpen.Directory = QFile::decodeName(QByteArray::fromStdString(installation_.SetsDir()));
+
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { done(mrYes); });
+    connect(BitBtn2, &QToolButton::clicked, this, [this] { done(mrNo); });
+    connect(btnDeleteSet, &QToolButton::clicked, this, &TfrmSetSelection::btnDeleteSetClick);
+    connect(btnDeleteSet1, &QToolButton::clicked, this, &TfrmSetSelection::btnDeleteSet1Click);
+
+    resize(QSize(473, 180).expandedTo(sizeHint()));
+    setFixedSize(size());
+}
+
+bool TfrmSetSelection::HasSelectedSet() const {
+    return cboSet->currentIndex() >= 0;
+}
+
+std::string TfrmSetSelection::SelectedSetName() const {
+    return HasSelectedSet() ? SetNameAt(cboSet, cboSet->currentIndex()) : std::string();
+}
+
+void TfrmSetSelection::reject() {
+    done(mrCancel);
+}
+
+void TfrmSetSelection::btnDeleteSetClick() {
+    RunGuarded(this, [this] {
+        if (!HasSelectedSet())
+            return;
+        if (!CurrentPrompts().Confirm(this, "Do you really wish to delete set?"))
+            return;
+        if (DeleteSet(installation_.SetsDir(), installation_.SetsIndexFile(), SelectedSetName()) !=
+            DeleteSetResult::Deleted)
+            return;
+        RefreshSetLists(ReadSetIndex(installation_.SetsIndexFile()), 0);
+    });
+}
+
+void TfrmSetSelection::btnDeleteSet1Click() {
+    RunGuarded(this, [this] {
+        const QString chosen = CurrentPrompts().OpenFileName(this, dlgOpen);
+        if (chosen.isEmpty())
+            return;
+        const std::string path = QFile::encodeName(chosen).toStdString();
+        AddExistingSetResult result = AddExistingSet(installation_.SetsIndexFile(), path);
+        if (!result.Added)
+            CurrentPrompts().ShowMessage(this, "That set already exists in your set index file");
+        // Leave the imported name chosen, so Open Set goes straight to it.
+        const auto at = FindSetName(result.Names, ChangeFileExtToNothing(ExtractFileName(path)));
+        RefreshSetLists(result.Names, at ? static_cast<int>(*at) : 0);
+    });
+}
+
+void TfrmSetSelection::RefreshSetLists(const std::vector<std::string>& names, int select) {
+    FillSetNames(cboSet, names, names.empty() ? -1 : select);
+    // The main window's list is refilled without a selection: its loaded set stays loaded.
+    if (mainSets_)
+        FillSetNames(mainSets_, names, -1);
+}
+
+} // namespace quorvane::gui

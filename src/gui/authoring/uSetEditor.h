@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/Prompts.h"
+#include "authoring/ListText.h"
+#include "authoring/SetEditorModel.h"
+#include "setstore/SetFiles.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QMenuBar;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolBar;
+
+namespace quorvane::gui {
+
+// The set editor: one detail list and one section list at a time in two text areas, the
+// editor's own copies of every list in memory, and only Save writing them, never the
+// definition file. Closing with unsaved edits asks whether to save them.
+class TfrmSetEDitor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSetEDitor(const Installation& installation, QWidget* parent = nullptr);
+
+    // Loads the set whose definition file is path; a detail list that cannot be read fails
+    // with QuorvaneError and leaves the window as it was.
+    void LoadSetFile(const std::string& path);
+
+    const SetEditorModel& Model() const { return model_; }
+    // The active editing area: memDetails with the "Detail Files" tab in front.
+    QPlainTextEdit* ActiveArea() const;
+    bool HasUnsavedChanges();
+
+    void btnOpenClick();
+    void btnSaveClick();
+    void btnExportToImportClick();
+    void btnDeleteDuplicatesClick();
+    void btnRemoveBlankClick();
+    void btnSortClick();
+    void btnImportFromDiskClick();
+    void btnCopyClick();
+    void btnPasteClick();
+    void ToolButton4Click();
+    void btnHelpClick();
+    void MenuItem8Click();
+    void cboDetailsClick();
+    void cboSectionsClick();
+
+    QMenuBar* MainMenu1;
+    QToolBar* ToolBar1;
+    QAction* btnOpen;
+    QAction* btnSave;
+    QAction* btnExportToImport;
+    QAction* btnDeleteDuplicates;
+    QAction* btnRemoveBlank;
+    QAction* btnSort;
+    QAction* btnImportFromDisk;
+    QAction* btnCopy;
+    QAction* btnPaste;
+    QAction* ToolButton4;
+    QAction* btnHelp;
+    QTabWidget* PageControl1;
+    QWidget* tsDetailFiles;
+    QWidget* tsSectionsFiles;
+    QComboBox* cboDetails;
+    QComboBox* cboSections;
+    QPlainTextEdit* memDetails;
+    QPlainTextEdit* memSections;
+    FileDialogSpec dlgOpen;
+    FileDialogSpec dlgExport;
+    FileDialogSpec dlgPicture;
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Area {
+        QPlainTextEdit* Edit;
+        ListEncoding Encoding = ListEncoding::Utf8;
+    };
+
+    void BuildMenus();
+    void BuildToolBar();
+    QAction* MenuAction(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut,
+                        void (TfrmSetEDitor::*handler)());
+    Area& AreaOf(QPlainTextEdit* edit);
+    // Shows a list in an area, which then holds it unedited.
+    static void ShowList(Area& area, const std::vector<std::string>& entries);
+    // Replaces an area's text as an edit the user can undo.
+    static void ReplaceText(Area& area, const std::vector<std::string>& entries);
+    // The area's lines; nothing when it still holds, unedited, the list it was filled with.
+    static std::optional<std::vector<std::string>> EditedLines(Area& area);
+    static std::vector<std::string> AllLines(Area& area);
+    std::vector<std::string> ActiveLines();
+    void RunCleanup(std::vector<std::string> (*operation)(const std::vector<std::string>&));
+    void SaveAll();
+    void InstallAreaMenu(QPlainTextEdit* edit);
+    void CutActive();
+    // True when the window may close: nothing unsaved, or the user chose to save or drop it.
+    bool ConfirmClose();
+
+    Installation installation_;
+    SetEditorModel model_;
+    Area details_;
+    Area sections_;
+    bool closing_ = false;
+};
+
+} // namespace quorvane::gui

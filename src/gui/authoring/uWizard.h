@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "authoring/CreateSet.h"
+#include "setstore/SetFiles.h"
+
+#include <QDialog>
+
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTableWidget;
+
+namespace quorvane::gui {
+
+// The new set wizard: four pages without tabs; Finished checks the input, creates the set
+// and ends with mrOk only when the set was created. The caller then reads NewSetFile and
+// the set name and takes care of the set index.
+class TfrmWizard : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmWizard(const Installation& installation, QWidget* parent = nullptr);
+
+    void ShowPage(int index);
+    int PageIndex() const;
+    void btnBackClick();
+    void btnNextClick();
+    void btnFinishedClick();
+    void BitBtn3Click();
+    void tsSetsShow();
+
+    // The input as the controls hold it.
+    NewSetInput Input() const;
+    // The text of txtSetName as stored in the index and on disk.
+    std::string SetName() const;
+
+    // Full path of the definition file CreateSet wrote.
+    std::string NewSetFile;
+
+    QStackedWidget* pcWizard;
+    QWidget* tsIntro;
+    QWidget* tsDetails;
+    QWidget* tsSets;
+    QWidget* tsFinal;
+    QLabel* imgWizard;
+    QLineEdit* txtSetName;
+    QLineEdit* txtMaleFilename;
+    QLineEdit* txtSexFilename;
+    QLineEdit* txtSituationFilename;
+    QSpinBox* seSets;
+    QTableWidget* sgSets;
+    QPushButton* BitBtn3; // "Help"
+    QPushButton* btnCancel;
+    QPushButton* btnBack;
+    QPushButton* btnNext;
+    QPushButton* btnFinished;
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowProblem(const NewSetProblem& problem);
+
+    Installation installation_;
+};
+
+} // namespace quorvane::gui

@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/uSetEditor.h"
+
+#include "AuthoringGuiFixture.h"
+#include "setstore/IniFile.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+using gui::TfrmSetEDitor;
+using test::CrLf;
+using Answer = gui::Prompts::Answer;
+
+class SetEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::AuthoringApp();
+        inst.WriteNoir();
+        editor = std::make_unique<TfrmSetEDitor>(inst.Inst);
+        editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+        editor->show();
+    }
+    void TearDown() override {
+        // Nothing left to ask about when the fixture closes the window.
+        prompts.YesNoCancelAnswers = {Answer::No};
+        editor.reset();
+    }
+    void Type(QPlainTextEdit* area, const QString& text) {
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        area->insertPlainText(text);
+    }
+    // Shortcuts reach only the active window.
+    bool Activate() {
+        editor->activateWindow();
+        return QTest::qWaitForWindowActive(editor.get());
+    }
+    void ShowTab(int index) { editor->PageControl1->setCurrentIndex(index); }
+
+    test::GuiInstallation inst;
+    test::ScriptedPrompts prompts;
+    std::unique_ptr<TfrmSetEDitor> editor;
+};
+
+TEST_F(SetEditorTest, OpensOnTheSectionsTabShowingTheFirstLists) {
+    EXPECT_EQ(editor->windowTitle(), "Set Editor (Noir.set)");
+    EXPECT_EQ(editor->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(editor->PageControl1->tabText(0), "Detail Files");
+    EXPECT_EQ(editor->PageControl1->tabText(1), "Sections Files");
+    EXPECT_EQ(editor->cboDetails->count(), 3);
+    EXPECT_EQ(editor->cboDetails->itemText(2), "Situations File");
+    EXPECT_EQ(editor->cboSections->itemText(1), "Crooks");
+    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\n");
+    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\n");
+    EXPECT_EQ(editor->memSections->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(editor->ActiveArea(), editor->memSections);
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+}
+
+TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
+    const std::pair<const char*, const char*> hints[] = {
+        {"btnOpen", "Revert to Saved"},
+        {"btnSave", "SAve changes to disk"},
+        {"btnExportToImport", "Export to Import format"},
+        {"btnDeleteDuplicates", "Remove Duplicate Entries (Works on current editor window)"},
+        {"btnRemoveBlank", "Remove Blank Lines (Works on current editor window)"},
+        {"btnSort", "Sort Entries (Works on current editor window)"},
+        {"btnImportFromDisk", "Load from File"},
+        {"btnCopy", "Copy To Clipboard"},
+        {"btnPaste", "Paste From Clipboard"},
+        {"ToolButton4", ""},
+        {"btnHelp", "Help"},
+    };
+    QStringList order;
+    for (QAction* a : editor->ToolBar1->actions())
+        order << (a->isSeparator() ? "|" : a->objectName());
+    EXPECT_EQ(order.join(' '),
+              "btnOpen btnSave btnExportToImport | | btnDeleteDuplicates btnRemoveBlank btnSort | "
+              "btnImportFromDisk | btnCopy btnPaste | ToolButton4 | btnHelp");
+    for (const auto& [name, hint] : hints) {
+        auto* action = editor->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action->toolTip(), hint) << name;
+        EXPECT_GE(editor->ToolBar1->widgetForAction(action)->width(), 48) << name;
+    }
+    EXPECT_EQ(editor->ToolBar1->iconSize(), QSize(48, 48));
+
+    QStringList menus;
+    for (QAction* top : editor->MainMenu1->actions()) {
+        QStringList items;
+        for (QAction* a : top->menu()->actions())
+            items << (a->isSeparator()
+                          ? QString("-")
+                          : a->text() + (a->shortcut().isEmpty() ? "" : "=" + a->shortcut().toString()));
+        menus << top->text() + ": " + items.join(", ");
+    }
+    EXPECT_EQ(menus, (QStringList{
+                         "File: Open/Revert=Ctrl+O, Save To Disk=Ctrl+S, -, Import From Disk=Ctrl+I, -, Exit",
+                         "Edit: Copy=Ctrl+C, Paste=Ctrl+V",
+                         "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3",
+                         "Help: Help=F1"}));
+}
+
+TEST_F(SetEditorTest, SwitchingKeepsEditsInMemoryUntilSave) {
+    ShowTab(0);
+    Type(editor->memDetails, "Max\n");
+    editor->cboDetails->setCurrentIndex(2);
+    EXPECT_EQ(editor->memDetails->toPlainText(), "bar\ndock\n");
+    editor->cboDetails->setCurrentIndex(0);
+    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\nMax\n");
+
+    ShowTab(1);
+    Type(editor->memSections, "Lou\n");
+    editor->cboSections->setCurrentIndex(1);
+    EXPECT_EQ(editor->memSections->toPlainText(), "Vic\n");
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
+
+    Type(editor->memSections, "Rex\n");
+    ASSERT_TRUE(Activate());
+    QTest::keyClick(editor->memSections, Qt::Key_S, Qt::ControlModifier);
+
+    EXPECT_EQ(prompts.Messages, QStringList{"The Changes have been commited to disk"});
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera", "Max"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann", "Lou"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), CrLf({"Vic", "Rex"}));
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+}
+
+TEST_F(SetEditorTest, RevertAsksAndReadsTheDiskAgain) {
+    Type(editor->memSections, "typed\n");
+    ShowTab(0);
+    Type(editor->memDetails, "typed\n");
+
+    editor->btnOpenClick(); // answered No
+    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\ntyped\n");
+
+    prompts.ConfirmAnswers = {true};
+    editor->btnOpenClick();
+
+    EXPECT_EQ(prompts.Confirmations, QStringList(2, "Do you wish to really load from file?"));
+    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\n");
+    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\n");
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+}
+
+TEST_F(SetEditorTest, FailedRevertKeepsWhatWasTyped) {
+    Type(editor->memSections, "typed\n");
+    std::remove((inst.SetsDir() + "Noir/s.txt").c_str());
+    prompts.ConfirmAnswers = {true};
+
+    editor->btnOpenClick();
+
+    ASSERT_EQ(prompts.Errors.size(), 1);
+    EXPECT_TRUE(prompts.Errors[0].startsWith("Unable to open file"));
+    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\ntyped\n");
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+}
+
+TEST_F(SetEditorTest, CleanupToolsWorkOnTheActiveAreaOnly) {
+    inst.WriteSetFile("Noir/m.txt", CrLf({"b", "A", "a", "", ""}));
+    inst.WriteSetFile("Noir/cops.txt", CrLf({"b", "A", "a", "", ""}));
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    const struct {
+        void (TfrmSetEDitor::*command)();
+        QString result;
+    } cases[] = {
+        {&TfrmSetEDitor::btnDeleteDuplicatesClick, "b\nA\n\n"},
+        {&TfrmSetEDitor::btnRemoveBlankClick, "b\nA\na\n"},
+        {&TfrmSetEDitor::btnSortClick, "\nA\nb\n"},
+    };
+    for (const auto& c : cases) {
+        for (int tab : {0, 1}) {
+            editor->memDetails->setPlainText("b\nA\na\n\n\n");
+            editor->memSections->setPlainText("b\nA\na\n\n\n");
+            ShowTab(tab);
+            (editor.get()->*c.command)();
+            EXPECT_EQ((tab == 0 ? editor->memDetails : editor->memSections)->toPlainText(), c.result);
+            EXPECT_EQ((tab == 0 ? editor->memSections : editor->memDetails)->toPlainText(), "b\nA\na\n\n\n");
+        }
+    }
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"b", "A", "a", "", ""}));
+}
+
+TEST_F(SetEditorTest, ToolShortcutsReachTheTools) {
+    inst.WriteSetFile("Noir/cops.txt", CrLf({"b", "a", ""}));
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    ASSERT_TRUE(Activate());
+    editor->memSections->setFocus();
+
+    QTest::keyClick(editor->memSections, Qt::Key_3, Qt::ControlModifier);
+
+    EXPECT_EQ(editor->memSections->toPlainText(), "\na\nb\n");
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+}
+
+TEST_F(SetEditorTest, LoadFromFileFillsTheActiveAreaAndReachesItsListAtTheSwitch) {
+    inst.Temp.Write("import.lst", "one\r\ntwo\r\n");
+    prompts.OpenFileAnswers = {inst.Path("import.lst")};
+
+    editor->btnImportFromDiskClick();
+
+    ASSERT_EQ(prompts.OpenDialogs.size(), 1u);
+    EXPECT_EQ(prompts.OpenDialogs[0].Filter,
+              "Any Known Types|*.txt;*.lst|Text Files|*.txt|List Files|*.lst|Any File (*.*)|*.*");
+    EXPECT_TRUE(prompts.OpenDialogs[0].MustExist);
+    EXPECT_EQ(editor->memSections->toPlainText(), "one\ntwo\n");
+    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\n");
+    editor->cboSections->setCurrentIndex(1);
+    EXPECT_EQ(editor->Model().Set.SectionLists[0], (std::vector<std::string>{"one", "two"}));
+
+    editor->btnImportFromDiskClick(); // cancelled
+    EXPECT_EQ(editor->memSections->toPlainText(), "Vic\n");
+}
+
+TEST_F(SetEditorTest, CopyAndPasteGoThroughTheClipboardOfTheActiveArea) {
+    QTextCursor cursor = editor->memSections->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(7, QTextCursor::KeepAnchor); // "Joe\nAnn"
+    editor->memSections->setTextCursor(cursor);
+    editor->btnCopyClick();
+    EXPECT_EQ(prompts.ClipboardWrites, QStringList{"Joe\nAnn"});
+
+    ShowTab(0);
+    editor->memDetails->moveCursor(QTextCursor::End);
+    editor->btnPasteClick();
+    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\nJoe\nAnn");
+
+    editor->memDetails->selectAll();
+    QTest::keyClick(editor->memDetails, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(prompts.Clipboard, "Sam\nVera\nJoe\nAnn");
+}
+
+TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
+    inst.Temp.Write("pics/ann.jpg", "JPEG");
+    ShowTab(0);
+    editor->ToolButton4Click();
+    EXPECT_EQ(prompts.Messages, QStringList{"Can Only Select Images For Sections"});
+    EXPECT_TRUE(prompts.OpenDialogs.empty());
+
+    ShowTab(1);
+    QTextCursor cursor(editor->memSections->document()->findBlockByNumber(1));
+    editor->memSections->setTextCursor(cursor);
+    prompts.OpenFileAnswers = {inst.Path("pics/ann.jpg")};
+    editor->ToolButton4Click();
+
+    ASSERT_EQ(prompts.OpenDialogs.size(), 1u);
+    EXPECT_EQ(prompts.OpenDialogs[0].Title, "Open existing Image file");
+    EXPECT_EQ(prompts.OpenDialogs[0].Filter, "JPEG Images|*.jpg;*.jpeg");
+    EXPECT_EQ(TIniFile(inst.SetsDir() + "Noir/cops.txt.pic").ReadString("Images", "Ann", ""), "ann.jpg");
+    EXPECT_EQ(inst.ReadSetFile("Noir/ann.jpg"), "JPEG");
+    EXPECT_EQ(prompts.Messages.size(), 1);
+}
+
+TEST_F(SetEditorTest, PictureCommandOnALineTheListLacks) {
+    Type(editor->memSections, "Typed\n");
+    QTextCursor cursor(editor->memSections->document()->findBlockByNumber(2));
+    editor->memSections->setTextCursor(cursor);
+
+    editor->ToolButton4Click();
+
+    EXPECT_EQ(prompts.Errors, QStringList{"List index (2) out of bounds.\n\nPress OK to ignore and risk data "
+                                          "corruption.\nPress Cancel to kill the program."});
+    EXPECT_TRUE(prompts.OpenDialogs.empty());
+}
+
+TEST_F(SetEditorTest, PictureCommandOnASetWithoutSections) {
+    inst.WriteSetFile("Noir/Noir.set", "[Main]\r\nSetName=Noir\r\nMaleFilename=m.txt\r\nSexFilename=s.txt\r\n"
+                                       "SituationFilename=p.txt\r\n");
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    EXPECT_EQ(editor->cboSections->count(), 0);
+
+    editor->ToolButton4Click();
+
+    EXPECT_TRUE(prompts.OpenDialogs.empty());
+    EXPECT_TRUE(prompts.Errors.isEmpty());
+}
+
+TEST_F(SetEditorTest, CloseAsksOnlyWithUnsavedEdits) {
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(prompts.Questions.isEmpty());
+}
+
+TEST_F(SetEditorTest, CloseConfirmationAnswers) {
+    const struct {
+        Answer answer;
+        bool closed;
+        std::string copsOnDisk;
+    } cases[] = {
+        {Answer::Cancel, false, CrLf({"Joe", "Ann"})},
+        {Answer::No, true, CrLf({"Joe", "Ann"})},
+        {Answer::Yes, true, CrLf({"Joe", "Ann", "Lou"})},
+    };
+    for (const auto& c : cases) {
+        inst.WriteNoir();
+        TfrmSetEDitor window(inst.Inst);
+        window.LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+        window.show();
+        Type(window.memSections, "Lou\n");
+        prompts.Questions.clear();
+        prompts.YesNoCancelAnswers = {c.answer};
+
+        window.MenuItem8Click();
+
+        EXPECT_EQ(prompts.Questions, QStringList{"Save changes to disk?"});
+        EXPECT_EQ(window.isVisible(), !c.closed);
+        EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), c.copsOnDisk);
+        prompts.YesNoCancelAnswers = {Answer::No};
+    }
+}
+
+TEST_F(SetEditorTest, CloseBoxAndEscapeAskToo) {
+    Type(editor->memSections, "Lou\n");
+    prompts.YesNoCancelAnswers = {Answer::Cancel, Answer::Cancel};
+
+    editor->close();
+    QTest::keyClick(editor.get(), Qt::Key_Escape);
+
+    EXPECT_EQ(prompts.Questions.size(), 2);
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(SetEditorTest, EditUndoneByHandIsNoUnsavedChange) {
+    Type(editor->memSections, "x");
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+    editor->memSections->textCursor().deletePreviousChar();
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+}
+
+TEST_F(SetEditorTest, FailedSaveIsReportedWithoutTheConfirmation) {
+    Type(editor->memSections, "Lou\n");
+    std::remove((inst.SetsDir() + "Noir/p.txt").c_str());
+    inst.WriteSetFile("Noir/p.txt/blocker", "");
+
+    editor->btnSaveClick();
+
+    ASSERT_EQ(prompts.Errors.size(), 1);
+    EXPECT_TRUE(prompts.Errors[0].startsWith("Unable to create file"));
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
+}
+
+TEST_F(SetEditorTest, ListsKeepTheirOwnEncodingThroughOpenAndSave) {
+    const std::string cp1252 = "caf\xE9\r\n\x93quoted\x94\r\nno\xA0"
+                               "break\r\n";
+    const std::string utf8 = "caf\xC3\xA9\r\n\xE6\x97\xA5\r\n";
+    inst.WriteSetFile("Noir/m.txt", cp1252);
+    inst.WriteSetFile("Noir/cops.txt", utf8);
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    EXPECT_EQ(editor->memDetails->toPlainText().split('\n').value(0), QString::fromUtf8("caf\xC3\xA9"));
+
+    editor->btnSaveClick();
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), cp1252);
+    EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), utf8);
+
+    // Edited and switched away: still stored in its own encoding.
+    ShowTab(0);
+    Type(editor->memDetails, QString::fromUtf8("na\xC3\xAFve\n"));
+    editor->cboDetails->setCurrentIndex(1);
+    editor->btnSaveClick();
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), cp1252 + "na\xEFve\r\n");
+}
+
+TEST_F(SetEditorTest, LargeSectionOpensSwitchesAndSaves) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 100000; ++i)
+        entries.push_back("entry number " + std::to_string(i));
+    inst.WriteSetFile("Noir/crooks.txt", CrLf(entries));
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+
+    editor->cboSections->setCurrentIndex(1);
+    EXPECT_EQ(editor->memSections->blockCount(), 100001);
+    Type(editor->memSections, "last\n");
+    editor->cboSections->setCurrentIndex(0);
+    editor->cboSections->setCurrentIndex(1);
+    editor->btnSaveClick();
+
+    entries.push_back("last");
+    EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), CrLf(entries));
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/ModalResult.h"
+#include "authoring/uWizard.h"
+
+#include "AuthoringGuiFixture.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+using gui::TfrmWizard;
+
+class WizardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::AuthoringApp();
+        inst.WriteIndex({"Noir"});
+        wizard = std::make_unique<TfrmWizard>(inst.Inst);
+        wizard->show();
+    }
+    void SetCell(int row, int column, const QString& text) {
+        wizard->sgSets->setItem(row, column, new QTableWidgetItem(text));
+    }
+    QString Cell(int row, int column) const {
+        const QTableWidgetItem* item = wizard->sgSets->item(row, column);
+        return item ? item->text() : QString();
+    }
+    void FillValidSet(int sections) {
+        wizard->txtSetName->setText("Fantasy");
+        wizard->txtMaleFilename->setText("male.txt");
+        wizard->txtSexFilename->setText("sex.txt");
+        wizard->txtSituationFilename->setText("sit.txt");
+        wizard->seSets->setValue(sections);
+        wizard->ShowPage(2);
+        for (int i = 0; i < sections; ++i) {
+            SetCell(i, 0, QString("Section %1").arg(i));
+            SetCell(i, 1, QString("list%1.txt").arg(i));
+        }
+        wizard->ShowPage(3);
+    }
+
+    test::GuiInstallation inst;
+    test::ScriptedPrompts prompts;
+    std::unique_ptr<TfrmWizard> wizard;
+};
+
+TEST_F(WizardTest, OpensOnTheWelcomePageWithEmptyFieldsAndOneSection) {
+    EXPECT_EQ(wizard->windowTitle(), "New Set Wizard");
+    EXPECT_EQ(wizard->PageIndex(), 0);
+    EXPECT_TRUE(wizard->txtSetName->text().isEmpty());
+    EXPECT_EQ(wizard->seSets->value(), 1);
+    EXPECT_EQ(wizard->seSets->minimum(), 1);
+    EXPECT_EQ(wizard->seSets->maximum(), 100);
+    const char* headings[] = {"Welcome", "Details", "Sets", "Finalisation"};
+    for (int i = 0; i < 4; ++i) {
+        QStringList texts;
+        for (auto* label : wizard->pcWizard->widget(i)->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_EQ(texts.value(0), headings[i]);
+    }
+    EXPECT_EQ(wizard->imgWizard->width(), 160);
+}
+
+TEST_F(WizardTest, BackAndNextStopAtTheEnds) {
+    QTest::mouseClick(wizard->btnBack, Qt::LeftButton);
+    EXPECT_EQ(wizard->PageIndex(), 0);
+    for (int expected : {1, 2, 3, 3}) {
+        QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+        EXPECT_EQ(wizard->PageIndex(), expected);
+    }
+    EXPECT_TRUE(wizard->btnBack->isEnabled());
+    EXPECT_TRUE(wizard->btnNext->isEnabled());
+}
+
+TEST_F(WizardTest, SectionGridFollowsTheNumberOfSectionsEachTimeItShows) {
+    wizard->seSets->setValue(3);
+    wizard->ShowPage(2);
+    EXPECT_EQ(wizard->sgSets->rowCount(), 3);
+    EXPECT_EQ(wizard->sgSets->horizontalHeaderItem(0)->text(), "Section Name");
+    EXPECT_EQ(wizard->sgSets->horizontalHeaderItem(1)->text(), "Section Filename");
+    EXPECT_EQ(wizard->sgSets->columnWidth(0), 150);
+    EXPECT_EQ(wizard->sgSets->columnWidth(1), 200);
+    SetCell(0, 0, "Elves");
+    SetCell(2, 1, "orcs.txt");
+
+    wizard->ShowPage(1);
+    wizard->seSets->setValue(2);
+    wizard->ShowPage(2);
+    EXPECT_EQ(wizard->sgSets->rowCount(), 2);
+    EXPECT_EQ(Cell(0, 0), "Elves");
+
+    wizard->ShowPage(1);
+    wizard->seSets->setValue(4);
+    wizard->ShowPage(2);
+    EXPECT_EQ(wizard->sgSets->rowCount(), 4);
+    EXPECT_EQ(Cell(2, 1), ""); // the dropped row does not come back
+}
+
+TEST_F(WizardTest, FinishedCreatesTheSetAndEndsWithOk) {
+    FillValidSet(2);
+
+    QTest::mouseClick(wizard->btnFinished, Qt::LeftButton);
+
+    EXPECT_EQ(wizard->result(), gui::mrOk);
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->NewSetFile, inst.SetsDir() + "Fantasy/Fantasy.set");
+    EXPECT_EQ(wizard->SetName(), "Fantasy");
+    EXPECT_EQ(inst.ReadSetFile("Fantasy/list1.txt"), "\r\n");
+    EXPECT_NE(inst.ReadSetFile("Fantasy/Fantasy.set").find("Item1=Section 1\r\nFilename1=list1.txt"),
+              std::string::npos);
+    EXPECT_EQ(inst.ReadIndex(), "Noir\r\n"); // the wizard never writes the index
+}
+
+TEST_F(WizardTest, FinishedWithoutTheGridShownUsesOneEmptySectionRow) {
+    wizard->txtSetName->setText("Bare");
+    wizard->txtMaleFilename->setText("m");
+    wizard->txtSexFilename->setText("s");
+    wizard->txtSituationFilename->setText("p");
+    wizard->btnFinishedClick();
+
+    EXPECT_EQ(prompts.Messages, QStringList{"Please enter the filename of section 1."});
+    EXPECT_EQ(wizard->PageIndex(), 2);
+    EXPECT_FALSE(inst.SetFileExists("Bare"));
+}
+
+struct BadInput {
+    const char* what;
+    void (*spoil)(TfrmWizard&);
+    int page;
+};
+
+TEST_F(WizardTest, BadInputIsReportedOnItsPageAndNothingIsCreated) {
+    const BadInput cases[] = {
+        {"no name", [](TfrmWizard& w) { w.txtSetName->clear(); }, 0},
+        {"name with a folder", [](TfrmWizard& w) { w.txtSetName->setText("../Evil"); }, 0},
+        {"existing name", [](TfrmWizard& w) { w.txtSetName->setText("NOIR"); }, 0},
+        {"no main lead file", [](TfrmWizard& w) { w.txtMaleFilename->clear(); }, 1},
+        {"situation file with a folder", [](TfrmWizard& w) { w.txtSituationFilename->setText("a/b"); }, 1},
+        {"section without file", [](TfrmWizard& w) { w.sgSets->item(1, 1)->setText(""); }, 2},
+    };
+    for (const BadInput& c : cases) {
+        prompts.Messages.clear();
+        FillValidSet(2);
+        c.spoil(*wizard);
+
+        wizard->btnFinishedClick();
+
+        EXPECT_EQ(prompts.Messages.size(), 1) << c.what;
+        EXPECT_EQ(wizard->PageIndex(), c.page) << c.what;
+        EXPECT_TRUE(wizard->isVisible()) << c.what;
+        EXPECT_EQ(wizard->result(), gui::mrNone) << c.what;
+        EXPECT_EQ(inst.Temp.Files(), std::vector<std::string>{"sets_info.sets"}) << c.what;
+    }
+}
+
+TEST_F(WizardTest, FailedCreationIsReportedAndTheWizardStaysOpen) {
+    FillValidSet(1);
+    inst.WriteSetFile("Fantasy/sit.txt/blocker", "");
+
+    wizard->btnFinishedClick();
+
+    ASSERT_EQ(prompts.Errors.size(), 1);
+    EXPECT_TRUE(prompts.Errors[0].startsWith("Unable to create file"));
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), gui::mrNone);
+}
+
+TEST_F(WizardTest, CancelAndCloseBoxEndWithCancelAndLeaveNoTrace) {
+    FillValidSet(1);
+    QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    EXPECT_EQ(wizard->result(), gui::mrCancel);
+
+    TfrmWizard other(inst.Inst);
+    other.show();
+    other.close();
+    EXPECT_EQ(other.result(), gui::mrCancel);
+    EXPECT_EQ(inst.Temp.Files(), std::vector<std::string>{"sets_info.sets"});
+}
+
+} // namespace
+} // namespace quorvane

@@ -3,9 +3,10 @@
 
 #include "authoring/AssignSectionPicture.h"
 #include "authoring/AuthoringGuard.h"
-#include "authoring/AuthoringHelp.h"
 #include "authoring/AuthoringIcons.h"
 #include "authoring/ListCleanup.h"
+#include "exchange/ExportSet.h"
+#include "help/uHelp.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "setstore/ListFile.h"
@@ -23,9 +24,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <climits>
 
 namespace quorvane::gui {
 
@@ -132,6 +135,11 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     dlgPicture.Title = "Open existing Image file";
     dlgPicture.Filter = "JPEG Images|*.jpg;*.jpeg";
     dlgPicture.MustExist = true;
+
+    fillTimer_ = new QTimer(this);
+    fillTimer_->setSingleShot(true);
+    fillTimer_->setInterval(0);
+    connect(fillTimer_, &QTimer::timeout, this, &TfrmSetEDitor::FillStep);
 
     connect(cboDetails, &QComboBox::currentIndexChanged, this, &TfrmSetEDitor::cboDetailsClick);
     connect(cboSections, &QComboBox::currentIndexChanged, this, &TfrmSetEDitor::cboSectionsClick);
@@ -277,23 +285,100 @@ QPlainTextEdit* TfrmSetEDitor::ActiveArea() const {
     return PageControl1->currentIndex() == 0 ? memDetails : memSections;
 }
 
-void TfrmSetEDitor::ShowList(Area& area, const std::vector<std::string>& entries) {
-    area.Encoding = DetectListEncoding(entries);
-    // One joined text in one call: a list of 100,000 entries shows at once.
-    area.Edit->setPlainText(QString::fromUtf8(ListToAreaText(entries, area.Encoding)));
-    area.Edit->document()->setModified(false);
+namespace {
+
+// Lines shown at once, and appended per step, when a list is long.
+constexpr int kFirstLines = 2000;
+constexpr int kStepLines = 5000;
+
+// The length of text's first lines (up to and including the maxLines-th "\n"), from `from`;
+// -1 when the rest has fewer lines.
+qsizetype LinesLength(const QString& text, qsizetype from, int maxLines) {
+    qsizetype at = from;
+    for (int n = 0; n < maxLines; ++n) {
+        at = text.indexOf('\n', at);
+        if (at < 0)
+            return -1;
+        ++at;
+    }
+    return at - from;
 }
 
-void TfrmSetEDitor::ReplaceText(Area& area, const std::vector<std::string>& entries) {
+} // namespace
+
+void TfrmSetEDitor::Fill(Area& area, const std::vector<std::string>& entries, bool edited) {
+    area.Pending.clear();
+    area.PendingAt = 0;
     area.Encoding = DetectListEncoding(entries);
-    QTextCursor cursor(area.Edit->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(QString::fromUtf8(ListToAreaText(entries, area.Encoding)));
-    cursor.endEditBlock();
-    cursor.movePosition(QTextCursor::Start);
-    area.Edit->setTextCursor(cursor);
-    area.Edit->document()->setModified(true);
+    // One joined text per call: never line by line.
+    QString text = QString::fromUtf8(ListToAreaText(entries, area.Encoding));
+    const qsizetype first = LinesLength(text, 0, kFirstLines);
+    QTextDocument* doc = area.Edit->document();
+    if (first < 0 || first == text.size()) {
+        area.Edit->setPlainText(text);
+        area.Edit->setReadOnly(false);
+        doc->setUndoRedoEnabled(true);
+        doc->setModified(edited);
+        return;
+    }
+    area.Edit->setPlainText(text.left(first));
+    area.Pending = std::move(text);
+    area.PendingAt = first;
+    area.EditedWhenFilled = edited;
+    // Typing waits until the list is complete; reading and scrolling do not.
+    area.Edit->setReadOnly(true);
+    doc->setUndoRedoEnabled(false);
+    fillTimer_->start();
+}
+
+bool TfrmSetEDitor::AppendPending(Area& area, int maxLines) {
+    if (area.Pending.isEmpty())
+        return false;
+    qsizetype length = LinesLength(area.Pending, area.PendingAt, maxLines);
+    if (length < 0)
+        length = area.Pending.size() - area.PendingAt;
+    QTextCursor end(area.Edit->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(area.Pending.mid(area.PendingAt, length));
+    area.PendingAt += length;
+    if (area.PendingAt < area.Pending.size())
+        return true;
+    StopFilling(area);
+    return false;
+}
+
+void TfrmSetEDitor::StopFilling(Area& area) {
+    area.Pending.clear();
+    area.PendingAt = 0;
+    area.Edit->setReadOnly(false);
+    area.Edit->document()->setUndoRedoEnabled(true);
+    area.Edit->document()->setModified(area.EditedWhenFilled);
+}
+
+void TfrmSetEDitor::SettleBeforeSwitch(Area& area) {
+    // An area still filling with an unedited list holds nothing worth taking back.
+    if (!area.Pending.isEmpty() && !area.EditedWhenFilled)
+        StopFilling(area);
+    else
+        FinishFilling();
+}
+
+void TfrmSetEDitor::FillStep() {
+    const bool more = AppendPending(details_, kStepLines) | AppendPending(sections_, kStepLines);
+    if (more)
+        fillTimer_->start();
+}
+
+void TfrmSetEDitor::FinishFilling() {
+    fillTimer_->stop();
+    while (AppendPending(details_, INT_MAX)) {
+    }
+    while (AppendPending(sections_, INT_MAX)) {
+    }
+}
+
+bool TfrmSetEDitor::IsFilling() const {
+    return !details_.Pending.isEmpty() || !sections_.Pending.isEmpty();
 }
 
 std::vector<std::string> TfrmSetEDitor::AllLines(Area& area) {
@@ -310,6 +395,7 @@ std::optional<std::vector<std::string>> TfrmSetEDitor::EditedLines(Area& area) {
 }
 
 std::vector<std::string> TfrmSetEDitor::ActiveLines() {
+    FinishFilling();
     QPlainTextEdit* edit = ActiveArea();
     Area& area = AreaOf(edit);
     const int shown = edit == memDetails ? model_.LastDetailIndex : model_.LastSectionIndex;
@@ -330,15 +416,16 @@ void TfrmSetEDitor::LoadSetFile(const std::string& path) {
         cboDetails->setCurrentIndex(0);
     }
     setWindowTitle("Set Editor (" + PathToQt(ExtractFileName(model_.Set.SetFile)) + ")");
-    ShowList(details_, SwitchDetail(model_, 0, nullptr));
+    Fill(details_, SwitchDetail(model_, 0, nullptr), false);
     if (const auto* section = SwitchSection(model_, cboSections->currentIndex(), nullptr))
-        ShowList(sections_, *section);
+        Fill(sections_, *section, false);
 }
 
 void TfrmSetEDitor::cboDetailsClick() {
     RunGuarded(this, [this] {
+        SettleBeforeSwitch(details_);
         const auto edited = EditedLines(details_);
-        ShowList(details_, SwitchDetail(model_, cboDetails->currentIndex(), edited ? &*edited : nullptr));
+        Fill(details_, SwitchDetail(model_, cboDetails->currentIndex(), edited ? &*edited : nullptr), false);
     });
 }
 
@@ -346,14 +433,16 @@ void TfrmSetEDitor::cboSectionsClick() {
     RunGuarded(this, [this] {
         if (cboSections->currentIndex() == -1)
             return;
+        SettleBeforeSwitch(sections_);
         const auto edited = model_.LastSectionIndex == -1 ? std::nullopt : EditedLines(sections_);
         if (const auto* section =
                 SwitchSection(model_, cboSections->currentIndex(), edited ? &*edited : nullptr))
-            ShowList(sections_, *section);
+            Fill(sections_, *section, false);
     });
 }
 
 void TfrmSetEDitor::SaveAll() {
+    FinishFilling();
     const auto details = EditedLines(details_);
     const int section = cboSections->currentIndex();
     const auto sections = section == -1 ? std::nullopt : EditedLines(sections_);
@@ -384,6 +473,8 @@ void TfrmSetEDitor::btnExportToImportClick() {
         const QString destination = CurrentPrompts().SaveFileName(this, dlgExport);
         if (destination.isEmpty())
             return;
+        // The lists as of the last switch or save, like everything the editor hands on.
+        ExportSet(PathFromQt(destination), model_.Set);
     });
 }
 
@@ -392,7 +483,7 @@ void TfrmSetEDitor::RunCleanup(std::vector<std::string> (*operation)(const std::
         const std::vector<std::string> lines = ActiveLines();
         std::vector<std::string> result = operation(lines);
         if (result != lines)
-            ReplaceText(AreaOf(ActiveArea()), result);
+            Fill(AreaOf(ActiveArea()), result, true);
     });
 }
 
@@ -411,12 +502,13 @@ void TfrmSetEDitor::btnImportFromDiskClick() {
         const QString chosen = CurrentPrompts().OpenFileName(this, dlgOpen);
         if (chosen.isEmpty())
             return;
-        ReplaceText(AreaOf(ActiveArea()), LoadListFile(PathFromQt(chosen)));
+        Fill(AreaOf(ActiveArea()), LoadListFile(PathFromQt(chosen)), true);
     });
 }
 
 void TfrmSetEDitor::btnCopyClick() {
     RunGuarded(this, [this] {
+        FinishFilling();
         const QString text = SelectedText(ActiveArea());
         if (!text.isEmpty())
             CurrentPrompts().SetClipboard(QString(), text);
@@ -425,6 +517,7 @@ void TfrmSetEDitor::btnCopyClick() {
 
 void TfrmSetEDitor::btnPasteClick() {
     RunGuarded(this, [this] {
+        FinishFilling();
         const QString text = CurrentPrompts().ClipboardText();
         if (!text.isEmpty())
             ActiveArea()->insertPlainText(text);
@@ -433,6 +526,7 @@ void TfrmSetEDitor::btnPasteClick() {
 
 void TfrmSetEDitor::CutActive() {
     RunGuarded(this, [this] {
+        FinishFilling();
         QPlainTextEdit* edit = ActiveArea();
         const QString text = SelectedText(edit);
         if (text.isEmpty() || edit->isReadOnly())
@@ -444,6 +538,7 @@ void TfrmSetEDitor::CutActive() {
 
 void TfrmSetEDitor::ToolButton4Click() {
     RunGuarded(this, [this] {
+        FinishFilling();
         const AssignPictureResult result =
             AssignSectionPicture(model_, PageControl1->currentIndex() == 0, cboSections->currentIndex(),
                                  memSections->textCursor().blockNumber(), [this] {
@@ -455,7 +550,7 @@ void TfrmSetEDitor::ToolButton4Click() {
 }
 
 void TfrmSetEDitor::btnHelpClick() {
-    RunGuarded(this, [this] { ShowAuthoringHelp(this, installation_.Dir, "help/Editor.html"); });
+    RunGuarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Editor.html"); });
 }
 
 void TfrmSetEDitor::MenuItem8Click() {
@@ -463,6 +558,7 @@ void TfrmSetEDitor::MenuItem8Click() {
 }
 
 bool TfrmSetEDitor::HasUnsavedChanges() {
+    FinishFilling();
     const auto details = EditedLines(details_);
     const auto sections = model_.LastSectionIndex == -1 ? std::nullopt : EditedLines(sections_);
     return quorvane::HasUnsavedChanges(model_, details ? &*details : nullptr,

@@ -17,6 +17,7 @@ class QComboBox;
 class QMenuBar;
 class QPlainTextEdit;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 
 namespace quorvane::gui {
@@ -37,6 +38,8 @@ public:
     // The active editing area: memDetails with the "Detail Files" tab in front.
     QPlainTextEdit* ActiveArea() const;
     bool HasUnsavedChanges();
+    // True while a long list is still being appended to an area.
+    bool IsFilling() const;
 
     void btnOpenClick();
     void btnSaveClick();
@@ -85,9 +88,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One editing area. A long list is shown in steps: the first lines at once, the rest
+    // appended between events, so that the window never freezes while it fills.
     struct Area {
         QPlainTextEdit* Edit;
         ListEncoding Encoding = ListEncoding::Utf8;
+        QString Pending; // text still to append, from PendingAt on
+        qsizetype PendingAt = 0;
+        bool EditedWhenFilled = false;
     };
 
     void BuildMenus();
@@ -95,10 +103,15 @@ private:
     QAction* MenuAction(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut,
                         void (TfrmSetEDitor::*handler)());
     Area& AreaOf(QPlainTextEdit* edit);
-    // Shows a list in an area, which then holds it unedited.
-    static void ShowList(Area& area, const std::vector<std::string>& entries);
-    // Replaces an area's text as an edit the user can undo.
-    static void ReplaceText(Area& area, const std::vector<std::string>& entries);
+    // Replaces an area's text with a list; edited: the area then differs from the list it
+    // belongs to (a clean-up result, a loaded file).
+    void Fill(Area& area, const std::vector<std::string>& entries, bool edited);
+    void FillStep();
+    bool AppendPending(Area& area, int maxLines);
+    void StopFilling(Area& area);
+    void SettleBeforeSwitch(Area& area);
+    // Every command that reads or changes an area's text first completes its filling.
+    void FinishFilling();
     // The area's lines; nothing when it still holds, unedited, the list it was filled with.
     static std::optional<std::vector<std::string>> EditedLines(Area& area);
     static std::vector<std::string> AllLines(Area& area);
@@ -114,6 +127,7 @@ private:
     SetEditorModel model_;
     Area details_;
     Area sections_;
+    QTimer* fillTimer_;
     bool closing_ = false;
 };
 

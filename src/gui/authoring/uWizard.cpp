@@ -2,7 +2,7 @@
 #include "authoring/uWizard.h"
 
 #include "authoring/AuthoringGuard.h"
-#include "authoring/AuthoringHelp.h"
+#include "help/uHelp.h"
 #include "authoring/AuthoringIcons.h"
 #include "authoring/ModalResult.h"
 #include "setstore/SetIndex.h"
@@ -321,7 +321,7 @@ void TfrmWizard::ShowProblem(const NewSetProblem& problem) {
 }
 
 void TfrmWizard::BitBtn3Click() {
-    RunGuarded(this, [this] { ShowAuthoringHelp(this, installation_.Dir, "help/Wizard.html"); });
+    RunGuarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Wizard.html"); });
 }
 
 void TfrmWizard::reject() {

@@ -3,7 +3,7 @@
 
 #include "AuthoringFixture.h"
 #include "platform/QuorvaneError.h"
-#include "setstore/IniFile.h"
+#include "scene/SectionPictures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ protected:
         LoadSetFile(model, inst.SetsDir, inst.SetsDir + "Noir/Noir.set");
     }
     std::string Picture(const std::string& list, const std::string& entry) {
-        return TIniFile(inst.SetsDir + "Noir/" + list + ".pic").ReadString("Images", entry, "");
+        return FindSectionPicture(inst.SetsDir + "Noir/" + list, entry);
     }
     AssignPictureResult Assign(bool details, int section, int line, const std::string& chosen) {
         asked = 0;

@@ -6,6 +6,8 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <deque>
 #include <ostream>
@@ -13,7 +15,9 @@
 #include <vector>
 
 // Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '{' << list.join("\", \"").prepend('"').append('"').toStdString() << '}';
 }
@@ -87,6 +91,21 @@ private:
         return next;
     }
 };
+
+// Runs command and returns the class of the modal window it showed (closed at once), or an
+// empty text when it showed none.
+template <class Command> QString ModalShownBy(QWidget* owner, Command command) {
+    QString shown;
+    QTimer::singleShot(0, owner, [&shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    command();
+    QApplication::processEvents();
+    return shown;
+}
 
 // A temporary installation with the set index and a few sets.
 struct GuiInstallation {

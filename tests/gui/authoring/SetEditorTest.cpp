@@ -2,7 +2,7 @@
 #include "authoring/uSetEditor.h"
 
 #include "AuthoringGuiFixture.h"
-#include "setstore/IniFile.h"
+#include "scene/SectionPictures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -244,6 +244,32 @@ TEST_F(SetEditorTest, CopyAndPasteGoThroughTheClipboardOfTheActiveArea) {
     EXPECT_EQ(prompts.Clipboard, "Sam\nVera\nJoe\nAnn");
 }
 
+TEST_F(SetEditorTest, ExportWritesTheListsAsOfTheLastSwitch) {
+    editor->btnExportToImportClick(); // cancelled
+    ASSERT_EQ(prompts.SaveDialogs.size(), 1u);
+    EXPECT_EQ(prompts.SaveDialogs[0].Title, "Export to Import File");
+    EXPECT_EQ(prompts.SaveDialogs[0].DefaultSuffix, "qimpf");
+    EXPECT_EQ(prompts.SaveDialogs[0].Filter, "Quorvane Import Files (*.qimpf)|*.qimpf");
+    EXPECT_TRUE(prompts.SaveDialogs[0].ConfirmOverwrite);
+
+    Type(editor->memSections, "typed\n"); // never switched away: not exported
+    ShowTab(0);
+    Type(editor->memDetails, "Max\n");
+    editor->cboDetails->setCurrentIndex(1);
+    prompts.SaveFileAnswers = {inst.Path("out.qimpf")};
+
+    editor->btnExportToImportClick();
+
+    const std::string text = inst.Temp.Read("out.qimpf");
+    EXPECT_EQ(text.rfind("[Import File]\r\nSetName=Noir\r\nNumberOfSets=1\r\nMaleFilename=m.txt\r\n", 0), 0u);
+    EXPECT_NE(text.find("[Male]\r\nCount=3\r\n1=Sam\r\n2=Vera\r\n3=Max\r\n"), std::string::npos);
+    EXPECT_NE(text.find("[cops.txt]\r\nCount=2\r\n1=Joe\r\n2=Ann\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("typed"), std::string::npos);
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera"}));
+    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\ntyped\n");
+    EXPECT_TRUE(prompts.Messages.isEmpty());
+}
+
 TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
     inst.Temp.Write("pics/ann.jpg", "JPEG");
     ShowTab(0);
@@ -260,7 +286,7 @@ TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
     ASSERT_EQ(prompts.OpenDialogs.size(), 1u);
     EXPECT_EQ(prompts.OpenDialogs[0].Title, "Open existing Image file");
     EXPECT_EQ(prompts.OpenDialogs[0].Filter, "JPEG Images|*.jpg;*.jpeg");
-    EXPECT_EQ(TIniFile(inst.SetsDir() + "Noir/cops.txt.pic").ReadString("Images", "Ann", ""), "ann.jpg");
+    EXPECT_EQ(FindSectionPicture(inst.SetsDir() + "Noir/cops.txt", "Ann"), "ann.jpg");
     EXPECT_EQ(inst.ReadSetFile("Noir/ann.jpg"), "JPEG");
     EXPECT_EQ(prompts.Messages.size(), 1);
 }
@@ -286,6 +312,13 @@ TEST_F(SetEditorTest, PictureCommandOnASetWithoutSections) {
     editor->ToolButton4Click();
 
     EXPECT_TRUE(prompts.OpenDialogs.empty());
+    EXPECT_TRUE(prompts.Errors.isEmpty());
+}
+
+TEST_F(SetEditorTest, HelpOpensTheEditorPageOnlyWhenItExists) {
+    EXPECT_EQ(test::ModalShownBy(editor.get(), [&] { editor->btnHelpClick(); }), "");
+    inst.Temp.Write("help/Editor.html", "<html><body><p>How to edit lists</p></body></html>");
+    EXPECT_EQ(test::ModalShownBy(editor.get(), [&] { editor->btnHelpClick(); }), "quorvane::gui::TfrmHelp");
     EXPECT_TRUE(prompts.Errors.isEmpty());
 }
 
@@ -375,7 +408,7 @@ TEST_F(SetEditorTest, ListsKeepTheirOwnEncodingThroughOpenAndSave) {
     EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), cp1252 + "na\xEFve\r\n");
 }
 
-TEST_F(SetEditorTest, LargeSectionOpensSwitchesAndSaves) {
+TEST_F(SetEditorTest, LargeSectionFillsInStepsAndKeepsEveryEntry) {
     std::vector<std::string> entries;
     for (int i = 0; i < 100000; ++i)
         entries.push_back("entry number " + std::to_string(i));
@@ -383,14 +416,40 @@ TEST_F(SetEditorTest, LargeSectionOpensSwitchesAndSaves) {
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
 
     editor->cboSections->setCurrentIndex(1);
+    // The first lines show at once; typing waits until the list is complete.
+    EXPECT_TRUE(editor->IsFilling());
+    EXPECT_TRUE(editor->memSections->isReadOnly());
+    EXPECT_EQ(editor->memSections->document()->firstBlock().text(), "entry number 0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsFilling(); }, 20000));
     EXPECT_EQ(editor->memSections->blockCount(), 100001);
+    EXPECT_FALSE(editor->memSections->isReadOnly());
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+
     Type(editor->memSections, "last\n");
     editor->cboSections->setCurrentIndex(0);
+    editor->cboSections->setCurrentIndex(1); // switched back: filling again
+    editor->cboSections->setCurrentIndex(0); // and away before it completed
     editor->cboSections->setCurrentIndex(1);
-    editor->btnSaveClick();
+    editor->btnSaveClick(); // completes the filling first
 
     entries.push_back("last");
-    EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), CrLf(entries));
+    EXPECT_TRUE(inst.ReadSetFile("Noir/crooks.txt") == CrLf(entries)); // too long to print
+    EXPECT_EQ(editor->memSections->blockCount(), 100002);
+    EXPECT_FALSE(editor->IsFilling());
+}
+
+TEST_F(SetEditorTest, CleanupResultOfALargeListCountsAsAnEdit) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < 20000; ++i)
+        entries.push_back(std::to_string(20000 - i));
+    inst.WriteSetFile("Noir/cops.txt", CrLf(entries));
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+
+    editor->btnSortClick();
+
+    EXPECT_TRUE(editor->HasUnsavedChanges()); // waits for the sorted text to be complete
+    EXPECT_EQ(editor->memSections->document()->firstBlock().text(), "1");
+    EXPECT_EQ(editor->memSections->blockCount(), 20001);
 }
 
 } // namespace

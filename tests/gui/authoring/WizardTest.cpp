@@ -174,6 +174,15 @@ TEST_F(WizardTest, FailedCreationIsReportedAndTheWizardStaysOpen) {
     EXPECT_EQ(wizard->result(), gui::mrNone);
 }
 
+TEST_F(WizardTest, HelpOpensTheWizardPageOnlyWhenItExists) {
+    EXPECT_EQ(test::ModalShownBy(wizard.get(), [&] { QTest::mouseClick(wizard->BitBtn3, Qt::LeftButton); }),
+              "");
+    inst.Temp.Write("help/Wizard.html", "<html><body><p>How to make a set</p></body></html>");
+    EXPECT_EQ(test::ModalShownBy(wizard.get(), [&] { QTest::mouseClick(wizard->BitBtn3, Qt::LeftButton); }),
+              "quorvane::gui::TfrmHelp");
+    EXPECT_TRUE(wizard->isVisible());
+}
+
 TEST_F(WizardTest, CancelAndCloseBoxEndWithCancelAndLeaveNoTrace) {
     FillValidSet(1);
     QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);

@@ -74,22 +74,26 @@ std::string CreateSet(const std::string& setsDir, const NewSetInput& input) {
     ForceDirectories(dir); // a failure shows up as the first file that cannot be written
     const std::string definition = SetDefinitionPath(setsDir, input.SetName);
     TIniFile ini(definition);
-    const std::vector<std::string> oneEmptyLine{std::string()};
-
-    ini.WriteString("Main", "SetName", input.SetName);
-    ini.WriteInteger("Main", "NumberOfSets", static_cast<int32_t>(input.Sections.size()) - 1);
-    ini.WriteString("Main", "MaleFilename", input.MaleFilename);
-    SaveListFile(dir + input.MaleFilename, oneEmptyLine);
-    ini.WriteString("Main", "SexFilename", input.SexFilename);
-    SaveListFile(dir + input.SexFilename, oneEmptyLine);
-    ini.WriteString("Main", "SituationFilename", input.SituationFilename);
-    SaveListFile(dir + input.SituationFilename, oneEmptyLine);
+    // The definition file first, in one rewrite; then one list file of one empty line each.
+    std::vector<TIniFile::Write> keys{
+        {"Main", "SetName", input.SetName},
+        {"Main", "NumberOfSets", std::to_string(static_cast<int>(input.Sections.size()) - 1)},
+        {"Main", "MaleFilename", input.MaleFilename},
+        {"Main", "SexFilename", input.SexFilename},
+        {"Main", "SituationFilename", input.SituationFilename},
+    };
     for (size_t i = 0; i < input.Sections.size(); ++i) {
         const std::string n = std::to_string(i);
-        ini.WriteString("Sections", "Item" + n, input.Sections[i].Name);
-        ini.WriteString("Sections", "Filename" + n, input.Sections[i].Filename);
-        SaveListFile(dir + input.Sections[i].Filename, oneEmptyLine);
+        keys.push_back({"Sections", "Item" + n, input.Sections[i].Name});
+        keys.push_back({"Sections", "Filename" + n, input.Sections[i].Filename});
     }
+    ini.WriteStrings(keys);
+
+    const std::vector<std::string> oneEmptyLine{std::string()};
+    for (const std::string* file : {&input.MaleFilename, &input.SexFilename, &input.SituationFilename})
+        SaveListFile(dir + *file, oneEmptyLine);
+    for (const NewSetSection& section : input.Sections)
+        SaveListFile(dir + section.Filename, oneEmptyLine);
     return definition;
 }
 

@@ -5,6 +5,8 @@
 #include "app/Prompts.h"
 #include "app/QtText.h"
 #include "exchange/ImportSet.h"
+#include "help/uAbout.h"
+#include "help/uHelp.h"
 #include "platform/Files.h"
 #include "platform/QuorvaneError.h"
 #include "platform/Text.h"
@@ -34,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace quorvane::gui {
@@ -625,17 +628,12 @@ void TfrmMain::btnSetEditorClick() {
 }
 
 void TfrmMain::BitBtn3Click() {
-    std::string path = installation_.Dir;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += "help/Main.html";
-    // Without the help page nothing happens and nothing is reported.
-    if (FileExists(path))
-        CurrentPrompts().ShowMessage(this, "The help window is not available yet.");
+    OpenHelpPage(this, installation_.Dir, "help/Main.html");
 }
 
 void TfrmMain::btnAboutClick() {
-    CurrentPrompts().ShowMessage(this, "The about window is not available yet.");
+    auto about = std::make_unique<TfrmAbout>(this, WindowSettingsPath(executablePath_));
+    about->exec();
 }
 
 } // namespace quorvane::gui

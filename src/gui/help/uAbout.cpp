@@ -66,15 +66,15 @@ ClickableLabel* LinkLabel(const QString& caption, QWidget* parent) {
 
 } // namespace
 
-AboutLinks ReadAboutLinks(const std::string& installDir) {
-    TIniFile ini(installDir + "quorvane.config");
+AboutLinks ReadAboutLinks(const std::string& settingsFile) {
+    TIniFile ini(settingsFile);
     return {ReadLink(ini, "ProgramPage", "https://en.wikipedia.org/wiki/Writing_prompt"),
             ReadLink(ini, "MakerSite", "https://www.gutenberg.org/"),
             ReadLink(ini, "WritingSite", "https://owl.purdue.edu/")};
 }
 
-TfrmAbout::TfrmAbout(QWidget* owner, const std::string& installDir)
-    : QDialog(owner), links_(ReadAboutLinks(installDir)) {
+TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile)
+    : QDialog(owner), links_(ReadAboutLinks(settingsFile)) {
     setObjectName("frmAbout");
     setWindowTitle("About Quorvane");
     setWindowIcon(ProgramIcon());

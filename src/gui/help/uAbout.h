@@ -22,13 +22,14 @@ struct AboutLinks {
     QString WritingSite; // Label3: a related fiction-writing site
 };
 
-// Reads installDir + "quorvane.config"; a missing file or key gives the built-in address.
-AboutLinks ReadAboutLinks(const std::string& installDir);
+// Reads the window settings file (the installation's "quorvane.config"); a missing file or key
+// gives the built-in address. QuorvaneError when the file exists but cannot be read.
+AboutLinks ReadAboutLinks(const std::string& settingsFile);
 
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
-    TfrmAbout(QWidget* owner, const std::string& installDir);
+    TfrmAbout(QWidget* owner, const std::string& settingsFile);
 
     ClickableLabel* imgIcon = nullptr;
     ClickableLabel* Label1 = nullptr;

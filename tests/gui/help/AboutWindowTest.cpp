@@ -23,7 +23,7 @@ void Click(QWidget* w) {
 
 TEST(AboutWindow, ShowsNameIconTabsAndTexts) {
     TempDir dir;
-    TfrmAbout about(nullptr, dir.Path());
+    TfrmAbout about(nullptr, dir / "quorvane.config");
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
 
@@ -59,35 +59,35 @@ TEST(AboutWindow, ShowsNameIconTabsAndTexts) {
 
 TEST(AboutWindow, LinksOpenTheirWebAddresses) {
     TempDir dir;
-    RecordingPrompts prompts;
+    FakePrompts prompts;
     {
         // Without settings the built-in addresses are used.
-        TfrmAbout about(nullptr, dir.Path());
+        TfrmAbout about(nullptr, dir / "quorvane.config");
         about.show();
         for (auto* label : {about.Label1, about.Label2, about.Label3})
             Click(label);
-        ASSERT_EQ(prompts.OpenedUrls.size(), 3);
-        EXPECT_EQ(prompts.OpenedUrls[0].toString(), about.Links().ProgramPage);
-        EXPECT_EQ(prompts.OpenedUrls[1].toString(), about.Links().MakerSite);
-        EXPECT_EQ(prompts.OpenedUrls[2].toString(), about.Links().WritingSite);
-        for (const QUrl& url : prompts.OpenedUrls)
+        ASSERT_EQ(prompts.OpenedUrls().size(), 3);
+        EXPECT_EQ(prompts.OpenedUrls()[0].toString(), about.Links().ProgramPage);
+        EXPECT_EQ(prompts.OpenedUrls()[1].toString(), about.Links().MakerSite);
+        EXPECT_EQ(prompts.OpenedUrls()[2].toString(), about.Links().WritingSite);
+        for (const QUrl& url : prompts.OpenedUrls())
             EXPECT_EQ(url.scheme(), "https");
         EXPECT_EQ(about.Label2->text(), QUrl(about.Links().MakerSite).host());
     }
 
-    prompts.OpenedUrls.clear();
+    prompts.Calls.clear();
     std::string config =
         CrLf({"[Main]", "CboSets=0", "", "[Links]", "ProgramPage=https://quorvane.example/app",
               "MakerSite=http://maker.example/", "WritingSite=https://writers.example/club"});
     dir.Write("quorvane.config", config);
-    TfrmAbout about(nullptr, dir.Path());
+    TfrmAbout about(nullptr, dir / "quorvane.config");
     about.show();
     EXPECT_EQ(about.Label2->text(), "maker.example");
     EXPECT_EQ(about.Label3->text(), "writers.example");
     for (auto* label : {about.Label1, about.Label2, about.Label3})
         Click(label);
     Click(about.imgIcon);
-    EXPECT_EQ(prompts.OpenedUrls,
+    EXPECT_EQ(prompts.OpenedUrls(),
               (QList<QUrl>{QUrl("https://quorvane.example/app"), QUrl("http://maker.example/"),
                            QUrl("https://writers.example/club")}));
     EXPECT_EQ(dir.Read("quorvane.config"), config) << "the about window only reads the settings";
@@ -95,14 +95,14 @@ TEST(AboutWindow, LinksOpenTheirWebAddresses) {
 
 TEST(AboutWindow, AddressesThatAreNotWebPagesAreNotOpened) {
     TempDir dir;
-    RecordingPrompts prompts;
+    FakePrompts prompts;
     dir.Write("quorvane.config", CrLf({"[Links]", "ProgramPage=file:///bin/sh", "MakerSite=/usr/bin/xterm",
                                        "WritingSite=javascript:alert(1)"}));
-    TfrmAbout about(nullptr, dir.Path());
+    TfrmAbout about(nullptr, dir / "quorvane.config");
     about.show();
     for (auto* label : {about.Label1, about.Label2, about.Label3})
         Click(label);
-    EXPECT_TRUE(prompts.OpenedUrls.isEmpty());
+    EXPECT_TRUE(prompts.OpenedUrls().isEmpty());
     EXPECT_EQ(about.Label2->text(), "/usr/bin/xterm");
 }
 

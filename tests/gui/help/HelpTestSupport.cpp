@@ -10,27 +10,13 @@ namespace quorvane::test {
 
 namespace {
 
-// The GUI tests need one application object for the whole program.
-class QtApplicationEnvironment : public ::testing::Environment {
+// Every test of this program needs the application object before its first window.
+class GuiAppEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        if (!QApplication::instance())
-            app_ = new QApplication(argc_, argv_);
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "gui_help_tests";
-    char* argv_[2] = {name_, nullptr};
-    QApplication* app_ = nullptr;
+    void SetUp() override { GuiApp(); }
 };
 
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiAppEnvironment);
 
 } // namespace
 

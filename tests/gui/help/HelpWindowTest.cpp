@@ -54,7 +54,7 @@ protected:
     QUrl MainUrl() const { return QUrl::fromLocalFile(Q(dir / "help/Main.html")); }
 
     TempDir dir;
-    RecordingPrompts prompts;
+    FakePrompts prompts;
     std::unique_ptr<TfrmHelp> help;
 };
 
@@ -89,7 +89,7 @@ TEST_F(HelpWindowTest, PicturesOpenInPlace) {
     ClickLink(help->IHP, "pic.png");
     EXPECT_TRUE(help->IHP->toHtml().contains("pic.png"));
     EXPECT_FALSE(help->IHP->toPlainText().contains("wizard"));
-    EXPECT_TRUE(prompts.OpenedUrls.isEmpty());
+    EXPECT_TRUE(prompts.OpenedUrls().isEmpty());
 }
 
 TEST_F(HelpWindowTest, EveryOtherLinkDoesNothing) {
@@ -101,8 +101,8 @@ TEST_F(HelpWindowTest, EveryOtherLinkDoesNothing) {
         EXPECT_EQ(help->IHP->source(), MainUrl());
         EXPECT_TRUE(help->IHP->toPlainText().contains("wizard"));
     }
-    EXPECT_TRUE(prompts.OpenedUrls.isEmpty());
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_TRUE(prompts.OpenedUrls().isEmpty());
+    EXPECT_TRUE(prompts.Calls.empty());
 }
 
 // What a help command showed, seen from inside its modal loop.
@@ -149,14 +149,14 @@ TEST(HelpCommand, DoesNothingWithoutThePage) {
     TempDir withOtherPages;
     withOtherPages.Write("help/Main.html", "<html></html>");
     withOtherPages.MakeDir("help/Editor.html"); // a folder where the page should be
-    RecordingPrompts prompts;
+    FakePrompts prompts;
     for (const auto& [dir, page] :
          {std::pair{&withoutFolder, "help/Main.html"}, std::pair{&withOtherPages, "help/Wizard.html"},
           std::pair{&withOtherPages, "help/Editor.html"}}) {
         SCOPED_TRACE(page);
         EXPECT_FALSE(RunHelpCommand(dir->Path(), page).Shown);
     }
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_TRUE(prompts.Calls.empty());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TfrmHelp*>(w), nullptr);
 }

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/app/MainWindowFixture.h"
+#include "gui/help/HelpTestSupport.h"
+#include "help/ClickableLabel.h"
+#include "help/uAbout.h"
+#include "help/uHelp.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <functional>
+
+namespace quorvane::test {
+namespace {
+
+// Clicks button and reports the modal window it opened (nullptr when none), after letting
+// inspect look at it; the window is closed again before the click returns.
+template <class Window>
+bool ClickAndCatchModal(QPushButton* button, const std::function<void(Window*)>& inspect) {
+    bool caught = false;
+    QTimer::singleShot(0, [&] {
+        auto* modal = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        caught = true;
+        inspect(modal);
+        modal->accept();
+    });
+    button->click();
+    QApplication::processEvents();
+    return caught;
+}
+
+using MainWindowHelp = MainWindowTest;
+
+TEST_F(MainWindowHelp, HelpOpensTheMainPageOverTheMainWindow) {
+    dir.Write("help/Main.html", "<html><head><title>Main help</title></head><body>Help text</body></html>");
+    auto main = Start();
+    ASSERT_TRUE(prompts.Errors().isEmpty());
+    bool caught =
+        ClickAndCatchModal<gui::TfrmHelp>(Button(*main, "btnSaveToFile1"), [&](gui::TfrmHelp* help) {
+            EXPECT_EQ(help->parentWidget(), main.get());
+            EXPECT_EQ(help->windowTitle(), "Quorvane Help");
+            EXPECT_EQ(help->IHP->source(),
+                      QUrl::fromLocalFile(QString::fromStdString(dir / "help/Main.html")));
+            EXPECT_EQ(help->IHP->documentTitle(), "Main help");
+        });
+    EXPECT_TRUE(caught);
+    EXPECT_TRUE(main->findChildren<gui::TfrmHelp*>().isEmpty()) << "the help window is destroyed when closed";
+}
+
+TEST_F(MainWindowHelp, HelpWithoutThePageDoesNothing) {
+    auto main = Start();
+    dir.Write("help/Wizard.html", "<html></html>"); // other pages do not stand in for it
+    bool caught = ClickAndCatchModal<gui::TfrmHelp>(Button(*main, "btnSaveToFile1"), [](gui::TfrmHelp*) {});
+    EXPECT_FALSE(caught);
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(main->findChildren<gui::TfrmHelp*>().isEmpty());
+}
+
+TEST_F(MainWindowHelp, AboutShowsTheAboutWindowWithTheSettingsLinks) {
+    dir.Write(SettingsFile(), CrLf({"[Links]", "MakerSite=https://maker.example/"}));
+    auto main = Start();
+    std::string settingsBefore = dir.Read(SettingsFile());
+    bool caught = ClickAndCatchModal<gui::TfrmAbout>(Button(*main, "btnAbout"), [&](gui::TfrmAbout* about) {
+        EXPECT_EQ(about->parentWidget(), main.get());
+        EXPECT_EQ(about->windowTitle(), "About Quorvane");
+        EXPECT_EQ(about->PageControl1->currentIndex(), 0);
+        EXPECT_EQ(about->Label2->text(), "maker.example");
+        QTest::mouseClick(about->Label2, Qt::LeftButton, Qt::NoModifier, about->Label2->rect().center());
+    });
+    EXPECT_TRUE(caught);
+    EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>{QUrl("https://maker.example/")});
+    EXPECT_EQ(dir.Read(SettingsFile()), settingsBefore);
+    EXPECT_TRUE(main->findChildren<gui::TfrmAbout*>().isEmpty());
+}
+
+} // namespace
+} // namespace quorvane::test

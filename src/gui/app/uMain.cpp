@@ -4,6 +4,11 @@
 #include "app/ErrorReport.h"
 #include "app/Prompts.h"
 #include "app/QtText.h"
+#include "authoring/ModalResult.h"
+#include "authoring/SetNameItems.h"
+#include "authoring/uSelection.h"
+#include "authoring/uSetEditor.h"
+#include "authoring/uWizard.h"
 #include "exchange/ImportSet.h"
 #include "help/uAbout.h"
 #include "help/uHelp.h"
@@ -624,7 +629,27 @@ void TfrmMain::ImportSet(const std::string& path) {
 // ---- Secondary windows ----
 
 void TfrmMain::btnSetEditorClick() {
-    CurrentPrompts().ShowMessage(this, "The set editor is not available yet.");
+    // Each window lives for this command only and goes when it ends, also after an error.
+    auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, this);
+    FillSetNames(selection->cboSet, SetNames(), 0);
+    const int result = selection->exec();
+    if (result == mrYes) {
+        auto wizard = std::make_unique<TfrmWizard>(installation_, this);
+        if (wizard->exec() != mrOk)
+            return;
+        std::vector<std::string> names = ReadSetIndex(SetsIndexFile);
+        AddSetName(names, wizard->SetName());
+        WriteSetIndex(SetsIndexFile, names);
+        // Refilled without a selection: the set loaded before stays loaded.
+        FillSetList(ReadSetIndex(SetsIndexFile));
+        auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
+        editor->LoadSetFile(wizard->NewSetFile);
+        editor->exec();
+    } else if (result == mrNo && selection->HasSelectedSet()) {
+        auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
+        editor->LoadSetFile(SetDefinitionPath(SetsDir, selection->SelectedSetName()));
+        editor->exec();
+    }
 }
 
 void TfrmMain::BitBtn3Click() {

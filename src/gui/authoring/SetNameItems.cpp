@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/SetNameItems.h"
 
-#include "platform/Text.h"
+#include "app/QtText.h"
 
 #include <QByteArray>
 #include <QComboBox>
@@ -14,7 +14,7 @@ void FillSetNames(QComboBox* combo, const std::vector<std::string>& names, int s
     const QSignalBlocker quiet(combo);
     combo->clear();
     for (const std::string& name : names)
-        combo->addItem(QString::fromStdString(DecodeForDisplay(name)), QByteArray::fromStdString(name));
+        combo->addItem(ToDisplay(name), QByteArray::fromStdString(name));
     combo->setCurrentIndex(select < combo->count() ? select : -1);
 }
 

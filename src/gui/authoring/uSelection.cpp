@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/uSelection.h"
 
+#include "app/ErrorReport.h"
+#include "app/Prompts.h"
+#include "app/QtText.h"
 #include "authoring/AddExistingSet.h"
-#include "authoring/AuthoringGuard.h"
 #include "authoring/AuthoringIcons.h"
 #include "authoring/DeleteSet.h"
 #include "authoring/ModalResult.h"
@@ -11,7 +13,6 @@
 #include "setstore/SetIndex.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,7 +63,7 @@ TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* 
     dlgOpen.Title = "Import Existing";
     dlgOpen.Filter = "Set File|*.set";
     dlgOpen.MustExist = true;
-    dlgOpen.Directory = QFile::decodeName(QByteArray::fromStdString(installation_.SetsDir()));
+    dlgOpen.Directory = PathToQt(installation_.SetsDir());
 
     connect(BitBtn1, &QToolButton::clicked, this, [this] { done(mrYes); });
     connect(BitBtn2, &QToolButton::clicked, this, [this] { done(mrNo); });
@@ -86,7 +87,7 @@ void TfrmSetSelection::reject() {
 }
 
 void TfrmSetSelection::btnDeleteSetClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         if (!HasSelectedSet())
             return;
         if (!CurrentPrompts().Confirm(this, "Do you really wish to delete set?"))
@@ -99,11 +100,11 @@ void TfrmSetSelection::btnDeleteSetClick() {
 }
 
 void TfrmSetSelection::btnDeleteSet1Click() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         const QString chosen = CurrentPrompts().OpenFileName(this, dlgOpen);
         if (chosen.isEmpty())
             return;
-        const std::string path = QFile::encodeName(chosen).toStdString();
+        const std::string path = PathFromQt(chosen);
         AddExistingSetResult result = AddExistingSet(installation_.SetsIndexFile(), path);
         if (!result.Added)
             CurrentPrompts().ShowMessage(this, "That set already exists in your set index file");

@@ -1,27 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/uSetEditor.h"
 
+#include "app/ErrorReport.h"
+#include "app/Prompts.h"
+#include "app/QtText.h"
 #include "authoring/AssignSectionPicture.h"
-#include "authoring/AuthoringGuard.h"
 #include "authoring/AuthoringIcons.h"
 #include "authoring/ListCleanup.h"
 #include "exchange/ExportSet.h"
 #include "help/uHelp.h"
 #include "platform/Files.h"
-#include "platform/Text.h"
 #include "setstore/ListFile.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -33,13 +31,6 @@
 namespace quorvane::gui {
 
 namespace {
-
-QString PathToQt(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-std::string PathFromQt(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 QPlainTextEdit* ListArea(const char* name) {
     auto* edit = new QPlainTextEdit;
@@ -411,7 +402,7 @@ void TfrmSetEDitor::LoadSetFile(const std::string& path) {
         const QSignalBlocker quietDetails(cboDetails);
         cboSections->clear();
         for (int i = 0; i <= model_.Set.NumberOfSets; ++i)
-            cboSections->addItem(QString::fromStdString(DecodeForDisplay(model_.Set.SectionNames[i])));
+            cboSections->addItem(ToDisplay(model_.Set.SectionNames[i]));
         cboSections->setCurrentIndex(model_.Set.NumberOfSets >= 0 ? 0 : -1);
         cboDetails->setCurrentIndex(0);
     }
@@ -422,7 +413,7 @@ void TfrmSetEDitor::LoadSetFile(const std::string& path) {
 }
 
 void TfrmSetEDitor::cboDetailsClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         SettleBeforeSwitch(details_);
         const auto edited = EditedLines(details_);
         Fill(details_, SwitchDetail(model_, cboDetails->currentIndex(), edited ? &*edited : nullptr), false);
@@ -430,7 +421,7 @@ void TfrmSetEDitor::cboDetailsClick() {
 }
 
 void TfrmSetEDitor::cboSectionsClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         if (cboSections->currentIndex() == -1)
             return;
         SettleBeforeSwitch(sections_);
@@ -454,14 +445,14 @@ void TfrmSetEDitor::SaveAll() {
 }
 
 void TfrmSetEDitor::btnSaveClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         SaveAll();
         CurrentPrompts().ShowMessage(this, "The Changes have been commited to disk");
     });
 }
 
 void TfrmSetEDitor::btnOpenClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         if (!CurrentPrompts().Confirm(this, "Do you wish to really load from file?"))
             return;
         LoadSetFile(model_.Set.SetFile);
@@ -469,7 +460,7 @@ void TfrmSetEDitor::btnOpenClick() {
 }
 
 void TfrmSetEDitor::btnExportToImportClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         const QString destination = CurrentPrompts().SaveFileName(this, dlgExport);
         if (destination.isEmpty())
             return;
@@ -479,7 +470,7 @@ void TfrmSetEDitor::btnExportToImportClick() {
 }
 
 void TfrmSetEDitor::RunCleanup(std::vector<std::string> (*operation)(const std::vector<std::string>&)) {
-    RunGuarded(this, [this, operation] {
+    Guarded(this, [this, operation] {
         const std::vector<std::string> lines = ActiveLines();
         std::vector<std::string> result = operation(lines);
         if (result != lines)
@@ -498,7 +489,7 @@ void TfrmSetEDitor::btnSortClick() {
 }
 
 void TfrmSetEDitor::btnImportFromDiskClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         const QString chosen = CurrentPrompts().OpenFileName(this, dlgOpen);
         if (chosen.isEmpty())
             return;
@@ -507,7 +498,7 @@ void TfrmSetEDitor::btnImportFromDiskClick() {
 }
 
 void TfrmSetEDitor::btnCopyClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         FinishFilling();
         const QString text = SelectedText(ActiveArea());
         if (!text.isEmpty())
@@ -516,7 +507,7 @@ void TfrmSetEDitor::btnCopyClick() {
 }
 
 void TfrmSetEDitor::btnPasteClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         FinishFilling();
         const QString text = CurrentPrompts().ClipboardText();
         if (!text.isEmpty())
@@ -525,7 +516,7 @@ void TfrmSetEDitor::btnPasteClick() {
 }
 
 void TfrmSetEDitor::CutActive() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         FinishFilling();
         QPlainTextEdit* edit = ActiveArea();
         const QString text = SelectedText(edit);
@@ -537,7 +528,7 @@ void TfrmSetEDitor::CutActive() {
 }
 
 void TfrmSetEDitor::ToolButton4Click() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         FinishFilling();
         const AssignPictureResult result =
             AssignSectionPicture(model_, PageControl1->currentIndex() == 0, cboSections->currentIndex(),
@@ -550,7 +541,7 @@ void TfrmSetEDitor::ToolButton4Click() {
 }
 
 void TfrmSetEDitor::btnHelpClick() {
-    RunGuarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Editor.html"); });
+    Guarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Editor.html"); });
 }
 
 void TfrmSetEDitor::MenuItem8Click() {
@@ -567,7 +558,7 @@ bool TfrmSetEDitor::HasUnsavedChanges() {
 
 bool TfrmSetEDitor::ConfirmClose() {
     bool mayClose = false;
-    RunGuarded(this, [this, &mayClose] {
+    Guarded(this, [this, &mayClose] {
         if (!HasUnsavedChanges()) {
             mayClose = true;
             return;

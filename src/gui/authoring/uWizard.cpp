@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/uWizard.h"
 
-#include "authoring/AuthoringGuard.h"
-#include "help/uHelp.h"
+#include "app/ErrorReport.h"
+#include "app/Prompts.h"
 #include "authoring/AuthoringIcons.h"
 #include "authoring/ModalResult.h"
+#include "help/uHelp.h"
 #include "setstore/SetIndex.h"
 
 #include <QEvent>
@@ -238,14 +239,14 @@ int TfrmWizard::PageIndex() const {
 }
 
 void TfrmWizard::btnBackClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         if (PageIndex() > kIntro)
             ShowPage(PageIndex() - 1);
     });
 }
 
 void TfrmWizard::btnNextClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         if (PageIndex() < kFinal)
             ShowPage(PageIndex() + 1);
     });
@@ -279,7 +280,7 @@ std::string TfrmWizard::SetName() const {
 }
 
 void TfrmWizard::btnFinishedClick() {
-    RunGuarded(this, [this] {
+    Guarded(this, [this] {
         tsSetsShow(); // the grid may never have been shown
         const NewSetInput in = Input();
         if (auto problem =
@@ -321,7 +322,7 @@ void TfrmWizard::ShowProblem(const NewSetProblem& problem) {
 }
 
 void TfrmWizard::BitBtn3Click() {
-    RunGuarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Wizard.html"); });
+    Guarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Wizard.html"); });
 }
 
 void TfrmWizard::reject() {

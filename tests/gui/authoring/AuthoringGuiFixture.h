@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/Prompts.h"
+#include "gui/support/FakePrompts.h"
+#include "gui/support/GuiApp.h"
 #include "setstore/SetFiles.h"
 #include "support/TempDir.h"
 
@@ -9,7 +11,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,73 +25,15 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
 
 namespace quorvane::test {
 
-// The one QApplication of the test program.
-inline QApplication& AuthoringApp() {
-    if (!qApp) {
-        static int argc = 1;
-        static char name[] = "gui-authoring-tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        QApplication::setApplicationDisplayName("Quorvane");
-    }
-    return *static_cast<QApplication*>(QCoreApplication::instance());
+using Kind = FakePrompts::Kind;
+
+// The file dialogs of one kind that were shown, in order.
+inline std::vector<gui::FileDialogSpec> Dialogs(const FakePrompts& prompts, Kind kind) {
+    std::vector<gui::FileDialogSpec> out;
+    for (const FakePrompts::Call& call : prompts.CallsOf(kind))
+        out.push_back(call.Dialog);
+    return out;
 }
-
-// Scripted prompts: answers from queues (defaults: Confirm No, AskYesNoCancel Cancel, file
-// dialogs cancelled, error report OK) and a record of what was asked.
-class ScriptedPrompts final : public gui::Prompts {
-public:
-    ScriptedPrompts() { gui::SetPrompts(this); }
-    ~ScriptedPrompts() override { gui::SetPrompts(nullptr); }
-    ScriptedPrompts(const ScriptedPrompts&) = delete;
-    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
-
-    std::deque<bool> ConfirmAnswers;
-    std::deque<Answer> YesNoCancelAnswers;
-    std::deque<QString> OpenFileAnswers;
-    std::deque<QString> SaveFileAnswers;
-    QString Clipboard;
-
-    QStringList Messages, Confirmations, Questions, Errors, ClipboardWrites;
-    std::vector<gui::FileDialogSpec> OpenDialogs, SaveDialogs;
-
-    void ShowMessage(QWidget*, const QString& text) override { Messages << text; }
-    bool Confirm(QWidget*, const QString& text) override {
-        Confirmations << text;
-        return Take(ConfirmAnswers, false);
-    }
-    Answer AskYesNoCancel(QWidget*, const QString& text) override {
-        Questions << text;
-        return Take(YesNoCancelAnswers, Answer::Cancel);
-    }
-    bool ReportError(QWidget*, const QString& text) override {
-        Errors << text;
-        return true;
-    }
-    QString OpenFileName(QWidget*, const gui::FileDialogSpec& spec) override {
-        OpenDialogs.push_back(spec);
-        return Take(OpenFileAnswers, QString());
-    }
-    QString SaveFileName(QWidget*, const gui::FileDialogSpec& spec) override {
-        SaveDialogs.push_back(spec);
-        return Take(SaveFileAnswers, QString());
-    }
-    void SetClipboard(const QString&, const QString& plainText) override {
-        ClipboardWrites << plainText;
-        Clipboard = plainText;
-    }
-    QString ClipboardText() override { return Clipboard; }
-    void OpenUrl(const QUrl&) override {}
-
-private:
-    template <class T> static T Take(std::deque<T>& queue, T fallback) {
-        if (queue.empty())
-            return fallback;
-        T next = queue.front();
-        queue.pop_front();
-        return next;
-    }
-};
 
 // Runs command and returns the class of the modal window it showed (closed at once), or an
 // empty text when it showed none.

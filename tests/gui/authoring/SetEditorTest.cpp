@@ -26,7 +26,7 @@ using Answer = gui::Prompts::Answer;
 class SetEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::AuthoringApp();
+        test::GuiApp();
         inst.WriteNoir();
         editor = std::make_unique<TfrmSetEDitor>(inst.Inst);
         editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
@@ -50,7 +50,7 @@ protected:
     void ShowTab(int index) { editor->PageControl1->setCurrentIndex(index); }
 
     test::GuiInstallation inst;
-    test::ScriptedPrompts prompts;
+    test::FakePrompts prompts;
     std::unique_ptr<TfrmSetEDitor> editor;
 };
 
@@ -132,7 +132,7 @@ TEST_F(SetEditorTest, SwitchingKeepsEditsInMemoryUntilSave) {
     ASSERT_TRUE(Activate());
     QTest::keyClick(editor->memSections, Qt::Key_S, Qt::ControlModifier);
 
-    EXPECT_EQ(prompts.Messages, QStringList{"The Changes have been commited to disk"});
+    EXPECT_EQ(prompts.Messages(), QStringList{"The Changes have been commited to disk"});
     EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera", "Max"}));
     EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann", "Lou"}));
     EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), CrLf({"Vic", "Rex"}));
@@ -150,7 +150,7 @@ TEST_F(SetEditorTest, RevertAsksAndReadsTheDiskAgain) {
     prompts.ConfirmAnswers = {true};
     editor->btnOpenClick();
 
-    EXPECT_EQ(prompts.Confirmations, QStringList(2, "Do you wish to really load from file?"));
+    EXPECT_EQ(prompts.Confirmations(), QStringList(2, "Do you wish to really load from file?"));
     EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\n");
     EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\n");
     EXPECT_FALSE(editor->HasUnsavedChanges());
@@ -163,8 +163,8 @@ TEST_F(SetEditorTest, FailedRevertKeepsWhatWasTyped) {
 
     editor->btnOpenClick();
 
-    ASSERT_EQ(prompts.Errors.size(), 1);
-    EXPECT_TRUE(prompts.Errors[0].startsWith("Unable to open file"));
+    ASSERT_EQ(prompts.Errors().size(), 1);
+    EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to open file"));
     EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\ntyped\n");
     EXPECT_TRUE(editor->HasUnsavedChanges());
 }
@@ -191,7 +191,7 @@ TEST_F(SetEditorTest, CleanupToolsWorkOnTheActiveAreaOnly) {
             EXPECT_EQ((tab == 0 ? editor->memSections : editor->memDetails)->toPlainText(), "b\nA\na\n\n\n");
         }
     }
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_TRUE(prompts.Messages().isEmpty());
     EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"b", "A", "a", "", ""}));
 }
 
@@ -213,10 +213,10 @@ TEST_F(SetEditorTest, LoadFromFileFillsTheActiveAreaAndReachesItsListAtTheSwitch
 
     editor->btnImportFromDiskClick();
 
-    ASSERT_EQ(prompts.OpenDialogs.size(), 1u);
-    EXPECT_EQ(prompts.OpenDialogs[0].Filter,
+    ASSERT_EQ(test::Dialogs(prompts, test::Kind::OpenFile).size(), 1u);
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Filter,
               "Any Known Types|*.txt;*.lst|Text Files|*.txt|List Files|*.lst|Any File (*.*)|*.*");
-    EXPECT_TRUE(prompts.OpenDialogs[0].MustExist);
+    EXPECT_TRUE(test::Dialogs(prompts, test::Kind::OpenFile)[0].MustExist);
     EXPECT_EQ(editor->memSections->toPlainText(), "one\ntwo\n");
     EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\n");
     editor->cboSections->setCurrentIndex(1);
@@ -232,7 +232,7 @@ TEST_F(SetEditorTest, CopyAndPasteGoThroughTheClipboardOfTheActiveArea) {
     cursor.setPosition(7, QTextCursor::KeepAnchor); // "Joe\nAnn"
     editor->memSections->setTextCursor(cursor);
     editor->btnCopyClick();
-    EXPECT_EQ(prompts.ClipboardWrites, QStringList{"Joe\nAnn"});
+    EXPECT_EQ(prompts.TextsOf(test::Kind::SetClipboard), QStringList{"Joe\nAnn"});
 
     ShowTab(0);
     editor->memDetails->moveCursor(QTextCursor::End);
@@ -246,11 +246,12 @@ TEST_F(SetEditorTest, CopyAndPasteGoThroughTheClipboardOfTheActiveArea) {
 
 TEST_F(SetEditorTest, ExportWritesTheListsAsOfTheLastSwitch) {
     editor->btnExportToImportClick(); // cancelled
-    ASSERT_EQ(prompts.SaveDialogs.size(), 1u);
-    EXPECT_EQ(prompts.SaveDialogs[0].Title, "Export to Import File");
-    EXPECT_EQ(prompts.SaveDialogs[0].DefaultSuffix, "qimpf");
-    EXPECT_EQ(prompts.SaveDialogs[0].Filter, "Quorvane Import Files (*.qimpf)|*.qimpf");
-    EXPECT_TRUE(prompts.SaveDialogs[0].ConfirmOverwrite);
+    ASSERT_EQ(test::Dialogs(prompts, test::Kind::SaveFile).size(), 1u);
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::SaveFile)[0].Title, "Export to Import File");
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::SaveFile)[0].DefaultSuffix, "qimpf");
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::SaveFile)[0].Filter,
+              "Quorvane Import Files (*.qimpf)|*.qimpf");
+    EXPECT_TRUE(test::Dialogs(prompts, test::Kind::SaveFile)[0].ConfirmOverwrite);
 
     Type(editor->memSections, "typed\n"); // never switched away: not exported
     ShowTab(0);
@@ -267,15 +268,15 @@ TEST_F(SetEditorTest, ExportWritesTheListsAsOfTheLastSwitch) {
     EXPECT_EQ(text.find("typed"), std::string::npos);
     EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera"}));
     EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\ntyped\n");
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_TRUE(prompts.Messages().isEmpty());
 }
 
 TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
     inst.Temp.Write("pics/ann.jpg", "JPEG");
     ShowTab(0);
     editor->ToolButton4Click();
-    EXPECT_EQ(prompts.Messages, QStringList{"Can Only Select Images For Sections"});
-    EXPECT_TRUE(prompts.OpenDialogs.empty());
+    EXPECT_EQ(prompts.Messages(), QStringList{"Can Only Select Images For Sections"});
+    EXPECT_TRUE(test::Dialogs(prompts, test::Kind::OpenFile).empty());
 
     ShowTab(1);
     QTextCursor cursor(editor->memSections->document()->findBlockByNumber(1));
@@ -283,12 +284,12 @@ TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
     prompts.OpenFileAnswers = {inst.Path("pics/ann.jpg")};
     editor->ToolButton4Click();
 
-    ASSERT_EQ(prompts.OpenDialogs.size(), 1u);
-    EXPECT_EQ(prompts.OpenDialogs[0].Title, "Open existing Image file");
-    EXPECT_EQ(prompts.OpenDialogs[0].Filter, "JPEG Images|*.jpg;*.jpeg");
+    ASSERT_EQ(test::Dialogs(prompts, test::Kind::OpenFile).size(), 1u);
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Title, "Open existing Image file");
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Filter, "JPEG Images|*.jpg;*.jpeg");
     EXPECT_EQ(FindSectionPicture(inst.SetsDir() + "Noir/cops.txt", "Ann"), "ann.jpg");
     EXPECT_EQ(inst.ReadSetFile("Noir/ann.jpg"), "JPEG");
-    EXPECT_EQ(prompts.Messages.size(), 1);
+    EXPECT_EQ(prompts.Messages().size(), 1);
 }
 
 TEST_F(SetEditorTest, PictureCommandOnALineTheListLacks) {
@@ -298,9 +299,10 @@ TEST_F(SetEditorTest, PictureCommandOnALineTheListLacks) {
 
     editor->ToolButton4Click();
 
-    EXPECT_EQ(prompts.Errors, QStringList{"List index (2) out of bounds.\n\nPress OK to ignore and risk data "
-                                          "corruption.\nPress Cancel to kill the program."});
-    EXPECT_TRUE(prompts.OpenDialogs.empty());
+    EXPECT_EQ(prompts.Errors(),
+              QStringList{"List index (2) out of bounds.\n\nPress OK to ignore and risk data "
+                          "corruption.\nPress Cancel to kill the program."});
+    EXPECT_TRUE(test::Dialogs(prompts, test::Kind::OpenFile).empty());
 }
 
 TEST_F(SetEditorTest, PictureCommandOnASetWithoutSections) {
@@ -311,21 +313,21 @@ TEST_F(SetEditorTest, PictureCommandOnASetWithoutSections) {
 
     editor->ToolButton4Click();
 
-    EXPECT_TRUE(prompts.OpenDialogs.empty());
-    EXPECT_TRUE(prompts.Errors.isEmpty());
+    EXPECT_TRUE(test::Dialogs(prompts, test::Kind::OpenFile).empty());
+    EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
 TEST_F(SetEditorTest, HelpOpensTheEditorPageOnlyWhenItExists) {
     EXPECT_EQ(test::ModalShownBy(editor.get(), [&] { editor->btnHelpClick(); }), "");
     inst.Temp.Write("help/Editor.html", "<html><body><p>How to edit lists</p></body></html>");
     EXPECT_EQ(test::ModalShownBy(editor.get(), [&] { editor->btnHelpClick(); }), "quorvane::gui::TfrmHelp");
-    EXPECT_TRUE(prompts.Errors.isEmpty());
+    EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
 TEST_F(SetEditorTest, CloseAsksOnlyWithUnsavedEdits) {
     editor->close();
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_TRUE(prompts.Questions.isEmpty());
+    EXPECT_TRUE(prompts.TextsOf(test::Kind::AskYesNoCancel).isEmpty());
 }
 
 TEST_F(SetEditorTest, CloseConfirmationAnswers) {
@@ -344,12 +346,12 @@ TEST_F(SetEditorTest, CloseConfirmationAnswers) {
         window.LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
         window.show();
         Type(window.memSections, "Lou\n");
-        prompts.Questions.clear();
+        prompts.Calls.clear();
         prompts.YesNoCancelAnswers = {c.answer};
 
         window.MenuItem8Click();
 
-        EXPECT_EQ(prompts.Questions, QStringList{"Save changes to disk?"});
+        EXPECT_EQ(prompts.TextsOf(test::Kind::AskYesNoCancel), QStringList{"Save changes to disk?"});
         EXPECT_EQ(window.isVisible(), !c.closed);
         EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), c.copsOnDisk);
         prompts.YesNoCancelAnswers = {Answer::No};
@@ -363,7 +365,7 @@ TEST_F(SetEditorTest, CloseBoxAndEscapeAskToo) {
     editor->close();
     QTest::keyClick(editor.get(), Qt::Key_Escape);
 
-    EXPECT_EQ(prompts.Questions.size(), 2);
+    EXPECT_EQ(prompts.TextsOf(test::Kind::AskYesNoCancel).size(), 2);
     EXPECT_TRUE(editor->isVisible());
 }
 
@@ -381,9 +383,9 @@ TEST_F(SetEditorTest, FailedSaveIsReportedWithoutTheConfirmation) {
 
     editor->btnSaveClick();
 
-    ASSERT_EQ(prompts.Errors.size(), 1);
-    EXPECT_TRUE(prompts.Errors[0].startsWith("Unable to create file"));
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    ASSERT_EQ(prompts.Errors().size(), 1);
+    EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to create file"));
+    EXPECT_TRUE(prompts.Messages().isEmpty());
     EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
 }
 

@@ -26,7 +26,7 @@ QStringList Items(const QComboBox* combo) {
 class SetSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::AuthoringApp();
+        test::GuiApp();
         inst.WriteNoir();
         inst.WriteIndex({"Noir", "Other"});
         mainSets.addItems({"Noir", "Other"});
@@ -37,7 +37,7 @@ protected:
     }
 
     test::GuiInstallation inst;
-    test::ScriptedPrompts prompts;
+    test::FakePrompts prompts;
     QComboBox mainSets;
     std::unique_ptr<TfrmSetSelection> dialog;
 };
@@ -83,7 +83,7 @@ TEST_F(SetSelectionTest, DeleteSetWithYesDeletesAndRefreshesBothLists) {
 
     QTest::mouseClick(dialog->btnDeleteSet, Qt::LeftButton);
 
-    EXPECT_EQ(prompts.Confirmations, QStringList{"Do you really wish to delete set?"});
+    EXPECT_EQ(prompts.Confirmations(), QStringList{"Do you really wish to delete set?"});
     EXPECT_FALSE(inst.SetFileExists("Noir"));
     EXPECT_EQ(inst.ReadIndex(), CrLf({"Other"}));
     EXPECT_EQ(Items(dialog->cboSet), QStringList{"Other"});
@@ -96,7 +96,7 @@ TEST_F(SetSelectionTest, DeleteSetWithNoOrWithoutSelectionChangesNothing) {
     dialog->cboSet->setCurrentIndex(-1);
     dialog->btnDeleteSetClick(); // nothing selected: nothing asked
 
-    EXPECT_EQ(prompts.Confirmations.size(), 1);
+    EXPECT_EQ(prompts.Confirmations().size(), 1);
     EXPECT_TRUE(inst.SetFileExists("Noir/Noir.set"));
     EXPECT_EQ(inst.ReadIndex(), CrLf({"Noir", "Other"}));
     EXPECT_EQ(Items(&mainSets), (QStringList{"Noir", "Other"}));
@@ -117,18 +117,18 @@ TEST_F(SetSelectionTest, ImportExistingAddsTheNameOnce) {
 
     dialog->btnDeleteSet1Click();
 
-    ASSERT_EQ(prompts.OpenDialogs.size(), 1u);
-    EXPECT_EQ(prompts.OpenDialogs[0].Title, "Import Existing");
-    EXPECT_EQ(prompts.OpenDialogs[0].Filter, "Set File|*.set");
+    ASSERT_EQ(test::Dialogs(prompts, test::Kind::OpenFile).size(), 1u);
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Title, "Import Existing");
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Filter, "Set File|*.set");
     EXPECT_EQ(inst.ReadIndex(), CrLf({"Noir", "Other", "Fantasy"}));
     EXPECT_EQ(Items(dialog->cboSet), (QStringList{"Noir", "Other", "Fantasy"}));
     EXPECT_EQ(dialog->cboSet->currentText(), "Fantasy");
     EXPECT_EQ(Items(&mainSets), (QStringList{"Noir", "Other", "Fantasy"}));
-    EXPECT_TRUE(prompts.Messages.isEmpty());
+    EXPECT_TRUE(prompts.Messages().isEmpty());
 
     dialog->btnDeleteSet1Click();
 
-    EXPECT_EQ(prompts.Messages, QStringList{"That set already exists in your set index file"});
+    EXPECT_EQ(prompts.Messages(), QStringList{"That set already exists in your set index file"});
     EXPECT_EQ(inst.ReadIndex(), CrLf({"Noir", "Other", "Fantasy"}));
     EXPECT_EQ(dialog->cboSet->currentText(), "Other");
 }
@@ -141,8 +141,9 @@ TEST_F(SetSelectionTest, CancelledImportAndMissingIndex) {
     prompts.OpenFileAnswers = {inst.Path("a.set")};
     dialog->btnDeleteSet1Click();
 
-    ASSERT_EQ(prompts.Errors.size(), 1);
-    EXPECT_TRUE(prompts.Errors[0].startsWith("Unable to open file \"" + inst.Path("sets_info.sets") + "\"."));
+    ASSERT_EQ(prompts.Errors().size(), 1);
+    EXPECT_TRUE(
+        prompts.Errors()[0].startsWith("Unable to open file \"" + inst.Path("sets_info.sets") + "\"."));
     EXPECT_EQ(Items(dialog->cboSet), (QStringList{"Noir", "Other"}));
 }
 

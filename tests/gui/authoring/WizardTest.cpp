@@ -22,7 +22,7 @@ using gui::TfrmWizard;
 class WizardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::AuthoringApp();
+        test::GuiApp();
         inst.WriteIndex({"Noir"});
         wizard = std::make_unique<TfrmWizard>(inst.Inst);
         wizard->show();
@@ -49,7 +49,7 @@ protected:
     }
 
     test::GuiInstallation inst;
-    test::ScriptedPrompts prompts;
+    test::FakePrompts prompts;
     std::unique_ptr<TfrmWizard> wizard;
 };
 
@@ -127,7 +127,7 @@ TEST_F(WizardTest, FinishedWithoutTheGridShownUsesOneEmptySectionRow) {
     wizard->txtSituationFilename->setText("p");
     wizard->btnFinishedClick();
 
-    EXPECT_EQ(prompts.Messages, QStringList{"Please enter the filename of section 1."});
+    EXPECT_EQ(prompts.Messages(), QStringList{"Please enter the filename of section 1."});
     EXPECT_EQ(wizard->PageIndex(), 2);
     EXPECT_FALSE(inst.SetFileExists("Bare"));
 }
@@ -148,13 +148,13 @@ TEST_F(WizardTest, BadInputIsReportedOnItsPageAndNothingIsCreated) {
         {"section without file", [](TfrmWizard& w) { w.sgSets->item(1, 1)->setText(""); }, 2},
     };
     for (const BadInput& c : cases) {
-        prompts.Messages.clear();
+        prompts.Calls.clear();
         FillValidSet(2);
         c.spoil(*wizard);
 
         wizard->btnFinishedClick();
 
-        EXPECT_EQ(prompts.Messages.size(), 1) << c.what;
+        EXPECT_EQ(prompts.Messages().size(), 1) << c.what;
         EXPECT_EQ(wizard->PageIndex(), c.page) << c.what;
         EXPECT_TRUE(wizard->isVisible()) << c.what;
         EXPECT_EQ(wizard->result(), gui::mrNone) << c.what;
@@ -168,8 +168,8 @@ TEST_F(WizardTest, FailedCreationIsReportedAndTheWizardStaysOpen) {
 
     wizard->btnFinishedClick();
 
-    ASSERT_EQ(prompts.Errors.size(), 1);
-    EXPECT_TRUE(prompts.Errors[0].startsWith("Unable to create file"));
+    ASSERT_EQ(prompts.Errors().size(), 1);
+    EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to create file"));
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->result(), gui::mrNone);
 }

@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "authoring/uSelection.h"
+#include "authoring/uSetEditor.h"
+#include "authoring/uWizard.h"
+
+#include "gui/app/MainWindowFixture.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <deque>
+#include <functional>
+
+namespace quorvane {
+namespace {
+
+using gui::TfrmSetEDitor;
+using gui::TfrmSetSelection;
+using gui::TfrmWizard;
+using test::CrLf;
+
+// Acts on the modal windows of one command as they come up, one step per window. A window
+// no step expects is closed and counted, so a test never hangs on it.
+class ModalScript {
+public:
+    template <class Window> void Then(std::function<void(Window&)> step) {
+        steps_.push_back([step](QWidget* w) {
+            auto* window = qobject_cast<Window*>(w);
+            if (!window) {
+                ADD_FAILURE() << "unexpected window " << w->metaObject()->className();
+                w->close();
+                return;
+            }
+            step(*window);
+        });
+    }
+    ModalScript() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (steps_.empty()) {
+                ++unexpected;
+                modal->close();
+                return;
+            }
+            auto step = std::move(steps_.front());
+            steps_.pop_front();
+            step(modal);
+        });
+        timer_.start();
+    }
+    bool Done() const { return steps_.empty(); }
+    int unexpected = 0;
+
+private:
+    std::deque<std::function<void(QWidget*)>> steps_;
+    QTimer timer_;
+};
+
+class SetEditorCommandTest : public test::MainWindowTest {
+protected:
+    void RunCommand(gui::TfrmMain& window) {
+        QTest::mouseClick(Button(window, "btnSetEditor"), Qt::LeftButton);
+    }
+    static void CloseEditor(TfrmSetEDitor& editor) { editor.close(); }
+};
+
+TEST_F(SetEditorCommandTest, NewSetGoesThroughTheWizardIntoTheIndexAndTheEditor) {
+    auto window = Start();
+    ModalScript script;
+    QString editorTitle, editorSection;
+    script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
+        EXPECT_EQ(Items(d.cboSet), (QStringList{"Alpha", "Beta"}));
+        EXPECT_EQ(d.cboSet->currentIndex(), 0);
+        d.BitBtn1->click();
+    });
+    script.Then<TfrmWizard>([](TfrmWizard& w) {
+        w.txtSetName->setText("Gamma");
+        w.txtMaleFilename->setText("leads.txt");
+        w.txtSexFilename->setText("sex.txt");
+        w.txtSituationFilename->setText("places.txt");
+        w.ShowPage(2);
+        w.sgSets->setItem(0, 0, new QTableWidgetItem("Knights"));
+        w.sgSets->setItem(0, 1, new QTableWidgetItem("knights.txt"));
+        w.btnFinished->click();
+    });
+    script.Then<TfrmSetEDitor>([&](TfrmSetEDitor& e) {
+        editorTitle = e.windowTitle();
+        editorSection = e.cboSections->currentText();
+        e.close();
+    });
+
+    RunCommand(*window);
+
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.unexpected, 0);
+    EXPECT_EQ(editorTitle, "Set Editor (Gamma.set)");
+    EXPECT_EQ(editorSection, "Knights");
+    EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(dir.Read("Sets/Gamma/knights.txt"), "\r\n");
+    auto* sets = Combo(*window, "cboSets");
+    EXPECT_EQ(Items(sets), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(sets->currentIndex(), -1);
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
+TEST_F(SetEditorCommandTest, CancelledWizardOrClosedDialogChangesNothing) {
+    auto window = Start();
+    const int selected = Combo(*window, "cboSets")->currentIndex();
+    {
+        ModalScript script;
+        script.Then<TfrmSetSelection>([](TfrmSetSelection& d) { d.BitBtn1->click(); });
+        script.Then<TfrmWizard>([](TfrmWizard& w) { w.btnCancel->click(); });
+        RunCommand(*window);
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(script.unexpected, 0);
+    }
+    {
+        ModalScript script;
+        script.Then<TfrmSetSelection>([](TfrmSetSelection& d) { d.close(); });
+        RunCommand(*window);
+        EXPECT_EQ(script.unexpected, 0);
+    }
+    EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha", "Beta"}));
+    EXPECT_EQ(Items(Combo(*window, "cboSets")), (QStringList{"Alpha", "Beta"}));
+    EXPECT_EQ(Combo(*window, "cboSets")->currentIndex(), selected);
+}
+
+TEST_F(SetEditorCommandTest, OpenSetOpensTheEditorOnTheChosenSet) {
+    auto window = Start();
+    ModalScript script;
+    QString title, details;
+    script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
+        d.cboSet->setCurrentIndex(1);
+        d.BitBtn2->click();
+    });
+    script.Then<TfrmSetEDitor>([&](TfrmSetEDitor& e) {
+        title = e.windowTitle();
+        details = e.memDetails->toPlainText();
+        e.close();
+    });
+
+    RunCommand(*window);
+
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(title, "Set Editor (Beta.set)");
+    EXPECT_EQ(details, "Dee\nEve\n");
+}
+
+TEST_F(SetEditorCommandTest, OpenSetWithoutAChoiceDoesNothing) {
+    auto window = Start();
+    ModalScript script;
+    script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
+        d.cboSet->setCurrentIndex(-1);
+        d.BitBtn2->click();
+    });
+
+    RunCommand(*window);
+    QTest::qWait(30);
+
+    EXPECT_EQ(script.unexpected, 0);
+}
+
+TEST_F(SetEditorCommandTest, EditorThatCannotLoadIsNeverShown) {
+    std::remove((dir / "Sets/Beta/male.txt").c_str());
+    auto window = Start();
+    ModalScript script;
+    script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
+        d.cboSet->setCurrentIndex(1);
+        d.BitBtn2->click();
+    });
+
+    RunCommand(*window);
+    QTest::qWait(30);
+
+    EXPECT_EQ(script.unexpected, 0);
+    ASSERT_EQ(prompts.Errors().size(), 1);
+    EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to open file \"" + QString::fromStdString(dir.Path()) +
+                                               "Sets/Beta/male.txt\""));
+}
+
+TEST_F(SetEditorCommandTest, DeleteSetInsideTheDialogRefreshesTheMainSetList) {
+    auto window = Start();
+    prompts.ConfirmAnswers = {true};
+    ModalScript script;
+    script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
+        d.btnDeleteSet->click(); // Alpha, the loaded set
+        EXPECT_EQ(Items(d.cboSet), QStringList{"Beta"});
+        d.close();
+    });
+
+    RunCommand(*window);
+
+    EXPECT_EQ(Items(Combo(*window, "cboSets")), QStringList{"Beta"});
+    EXPECT_FALSE(dir.Exists("Sets/Alpha"));
+    EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Beta"}));
+}
+
+} // namespace
+} // namespace quorvane

@@ -175,3 +175,19 @@ mem_row "export (exchange file written)" export "$export_bytes"
 mem_row "generate (lists read)" generate "$set_bytes"
 mem_row "sort+dedupe (input list)" sort "$sort_bytes"
 echo "(quorvane-cli --help alone peaks at $(mib $(($(tail -n 1 "$tmp/baseline.kb") * 1024))); GNU sort peaked at $(mib $(($(sort -n "$tmp/sort_peer.kb" | tail -n 1) * 1024))))"
+
+# The main window's start-up, in-process and offscreen on a copy of data/ (built with the windows).
+startup=$build/bench/bench_GuiMainWindowStartup
+if [ -x "$startup" ]; then
+  for ((r = 1; r <= rounds; r++)); do
+    "${prio[@]}" "$startup" --benchmark_format=csv --benchmark_min_time=0.5 2>/dev/null |
+      awk -F, -v dir="$tmp" '/^"BM_ProcessFirstWindow/ { printf "%.1f\n", $3 >>(dir "/first.ms"); printf "%.1f\n", $4 >>(dir "/first.cpu") }
+                             /^"BM_MainWindowStartup"/ { printf "%.1f\n", $3 >>(dir "/warm.ms"); printf "%.1f\n", $4 >>(dir "/warm.cpu") }'
+  done
+  echo
+  printf '%-52s %-24s %-18s %s\n' "main window start-up (offscreen, default data)" "wall ms (min median max)" "CPU ms (median)" "goal"
+  read -r fmin fmed fmax < <(stats "$tmp/first.ms"); read -r _ fcpu _ < <(stats "$tmp/first.cpu")
+  read -r wmin wmed wmax < <(stats "$tmp/warm.ms"); read -r _ wcpu _ < <(stats "$tmp/warm.cpu")
+  printf '%-52s %-24s %-18s %s\n' "construct + start-up + first show, in a running app" "$wmin $wmed $wmax" "$wcpu" "< 150"
+  printf '%-52s %-24s %-18s %s\n' "the same as a process's first window, with QApplication" "$fmin $fmed $fmax" "$fcpu" "(for reference)"
+fi

@@ -308,8 +308,8 @@ private:
         DropIndex();
         next_.assign(Lines.size(), kNone);
         // Room for twice as many lines as now: the index is rebuilt only when the section doubles.
-        numbered_.assign(Lines.size() * 4 + 1024, Chain());
-        slots_.assign(64, Slot());
+        numbered_.assign(Lines.size() * 4 + 16, Chain());
+        slots_.assign(8, Slot());
         indexed_ = true;
         for (size_t i = 0; i < Lines.size(); ++i)
             if (IsLive(i))
@@ -683,11 +683,16 @@ void TSectionedIniFile::DeleteKey(std::string_view section, std::string_view key
 
 void TSectionedIniFile::ReadNumberedList(std::string_view section, std::vector<std::string>& list,
                                          std::string_view def) const {
-    const int32_t n = ReadInteger(section, "Count", 0);
-    // A section cannot hold more numbered keys than lines, whatever its count says.
-    if (const TSection* s = sections_->Find(section); s && n > 0)
-        list.reserve(list.size() + std::min(static_cast<size_t>(n), s->LiveCount()));
-    for (int32_t i = 1; i <= n; ++i)
+    const TSection* s = sections_->Find(section);
+    if (!s)
+        return;
+    // A section cannot hold more numbered keys than lines, so a larger "Count" (a damaged or
+    // hostile file) reads only as many entries as the section has lines: time and memory stay
+    // bounded by the file instead of by a number it names.
+    const int64_t n = std::min<int64_t>(ReadInteger(section, "Count", 0), static_cast<int64_t>(s->LiveCount()));
+    if (n > 0)
+        list.reserve(list.size() + static_cast<size_t>(n));
+    for (int64_t i = 1; i <= n; ++i)
         list.push_back(ReadString(section, std::to_string(i), def));
 }
 

@@ -75,7 +75,8 @@ public:
     // Removes the first line of the section with that key.
     void DeleteKey(std::string_view section, std::string_view key);
 
-    // Appends the values of keys "1" to "Count" (def for a missing key).
+    // Appends the values of keys "1" to "Count" (def for a missing key); a "Count" above the
+    // section's number of lines reads as that number.
     void ReadNumberedList(std::string_view section, std::vector<std::string>& list,
                           std::string_view def) const;
     // Stores list under "Count" and "1", "2", ...; Modified only changes when the lines do.

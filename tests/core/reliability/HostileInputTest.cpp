@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostileInputs.h"
+#include "exchange/ImportSet.h"
+#include "exchange/SectionedIni.h"
 #include "platform/QuorvaneError.h"
+#include "scene/SceneGenerator.h"
+#include "scene/SectionPictures.h"
 #include "setstore/IniFile.h"
 #include "setstore/ListFile.h"
 #include "setstore/SetContentsLoad.h"
@@ -37,7 +41,25 @@ void ExpectSoundRecord(const TSetsRecord& r, const LoadSetResult& res, const std
     }
 }
 
-// One reader of the program: where it finds its file (relative to the installation), how it
+// Loads the set as the main window does and draws a scene from every section, in harem mode
+// with a sexual situation per participant and in single mode.
+void LoadAndGenerate(const SmallInstallation& in) {
+    TSetsRecord r;
+    LoadSetResult res = LoadSet(in.SetsDir, in.SetDir + "Fantasy.set", r);
+    for (bool harem : {true, false}) {
+        SceneOptions o;
+        o.SetDirectory = in.SetDir;
+        o.SectionChecked.assign(res.SectionNames.size(), true);
+        o.Harem = harem;
+        o.HaremCount = 5;
+        o.RandomMainLead = true;
+        o.SexualForEach = harem;
+        RandomSource random(7);
+        EXPECT_FALSE(GenerateScene(o, r, res.MainLeads, random).Lines.empty());
+    }
+}
+
+// One reader of the program: where it finds its file (relative to the test folder), how it
 // is run, and which files (relative to the test folder) it may change.
 struct Reader {
     const char* Name;
@@ -85,6 +107,38 @@ const std::vector<Reader>& Readers() {
              EXPECT_EQ(ini.ReadString("Main", "SetName", ""), "Fantasy");
          },
          {"inst/Sets/Fantasy/Fantasy.set"}},
+        {"SceneSetDefinition", "inst/Sets/Fantasy/Fantasy.set", LoadAndGenerate, {}},
+        {"SceneSectionList", "inst/Sets/Fantasy/elves.txt", LoadAndGenerate, {}},
+        {"SceneDetailList", "inst/Sets/Fantasy/sexual.txt", LoadAndGenerate, {}},
+        {"ScenePictureFile",
+         "inst/Sets/Fantasy/elves.txt.pic",
+         [](const SmallInstallation& in) {
+             (void)FindSectionPicture(in.SetDir + "elves.txt", "Aerin");
+             LoadAndGenerate(in);
+         },
+         {}},
+        {"ExchangeFile",
+         "in.qimpf",
+         [](const SmallInstallation& in) {
+             TSectionedIniFile ini(in.Dir + "../in.qimpf");
+             std::vector<std::string> sections, lines;
+             ini.ReadSections(sections);
+             for (const std::string& section : sections) {
+                 ini.ReadNumberedList(section, lines, "");
+                 (void)ini.ReadInteger(section, "Count", 0);
+             }
+             (void)ini.ReadString("Import File", "SetName", "");
+             EXPECT_FALSE(ini.Modified());
+         },
+         {}},
+        {"Import",
+         "in.qimpf",
+         [](const SmallInstallation& in) {
+             ImportResult result = ImportSet(in.Dir + "../in.qimpf", Installation{in.Dir},
+                                             [](const std::string&) { return true; });
+             EXPECT_EQ(result.Outcome, ImportResult::Status::Imported);
+         },
+         {"inst/Sets/", "inst/sets_info.sets"}},
     };
     return readers;
 }
@@ -103,7 +157,7 @@ TEST_P(HostileInput, GivesAClearErrorOrAHarmlessResultAndTouchesNothingElse) {
     const HostileCase& hostile = HostileCases()[std::get<1>(GetParam())];
     TempDir root;
     SmallInstallation inst(root);
-    root.Write("inst/" + reader.File, hostile.Bytes);
+    root.Write(reader.File, hostile.Bytes);
     const auto before = Snapshot(root);
     try {
         reader.Run(inst);

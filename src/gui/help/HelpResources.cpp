@@ -59,8 +59,10 @@ QString ReflowText(const QString& text) {
             if (!out.isEmpty() && !out.last().isEmpty())
                 out << QString();
         } else if (rule.match(line).hasMatch()) {
-            flush(); // the underlined heading keeps its own line; the underline is lost in a proportional
-                     // font
+            // The underline of a heading does not fit a proportional font: an empty line sets it off.
+            flush();
+            if (!out.isEmpty() && !out.last().isEmpty())
+                out << QString();
         } else if (item.match(line).hasMatch()) {
             flush();
             paragraph = trimmed;

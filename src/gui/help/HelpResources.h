@@ -13,8 +13,8 @@ QString ReadmeText();
 QString LicenseText();
 
 // Joins the hard-wrapped lines of each paragraph of a plain text so that it wraps to the width
-// of its view; blank lines and list items keep their own lines, underlined headings lose the
-// underline.
+// of its view; blank lines and list items keep their own lines, an underlined heading is
+// followed by an empty line instead of its underline.
 QString ReflowText(const QString& text);
 
 } // namespace quorvane::gui

@@ -116,6 +116,7 @@ TEST(ReflowText, JoinsParagraphLinesAndKeepsStructure) {
         {"one\ntwo\n", "one two"},
         {"one\r\n  two\r\n\r\n\r\nthree\r\n", "one two\n\nthree"},
         {"Title\n=====\n\nText\n", "Title\n\nText"},
+        {"Part\n----\nText\n", "Part\n\nText"},
         {"List:\n1. first\n   goes on\n2. second\n- dash\n  a) letter\n",
          "List:\n1. first goes on\n2. second\n- dash\na) letter"},
     };

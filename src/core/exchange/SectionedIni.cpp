@@ -414,9 +414,10 @@ void TSectionedIniFile::LoadFile(const std::string& fileName) {
     TSection* current = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos)
-            end = text.size();
+        // A plain scan: find_first_of tests each character against the set with a call.
+        size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         std::string_view raw = text.substr(pos, end - pos);
         pos = end;
         if (pos < text.size()) {

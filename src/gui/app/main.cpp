@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/uMain.h"
+#include "help/HelpResources.h"
 #include "platform/Files.h"
 
 #include <QApplication>
@@ -11,6 +12,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("quorvane");
     QApplication::setApplicationDisplayName("Quorvane");
+    // Every window carries the program icon; desktops match the window to quorvane.desktop.
+    QApplication::setWindowIcon(quorvane::gui::ProgramIcon());
+    QGuiApplication::setDesktopFileName("quorvane");
 
     // QApplication has taken its own options out of argv; the first one left is an exchange
     // file to import, with its bytes as given.

@@ -9,11 +9,10 @@
 namespace quorvane {
 
 void ExportSet(const std::string& destination, const SetContents& set) {
-    // The old file is deleted first so that nothing of it survives; should that fail, its
-    // content is loaded and overwritten key by key instead.
-    if (FileExists(destination))
-        DeleteFileQuietly(destination);
-    TSectionedIniFile ini(destination);
+    // Built in memory, bound to no file, and written in one atomic replace: nothing of an old
+    // file survives in the new one, and until the new one is complete the old one stays whole
+    // (deleting it first lost it when the program was stopped in between).
+    TSectionedIniFile ini("");
 
     const int32_t last =
         std::min({set.NumberOfSets, kMaxSections - 1, static_cast<int32_t>(set.SectionLists.size()) - 1});
@@ -32,7 +31,7 @@ void ExportSet(const std::string& destination, const SetContents& set) {
     ini.WriteNumberedList("Male", set.DetailLists[0]);
     ini.WriteNumberedList("Sex", set.DetailLists[1]);
     ini.WriteNumberedList("Situation", set.DetailLists[2]);
-    ini.UpdateFile();
+    WriteFileAtomic(destination, ini.Format());
 }
 
 } // namespace quorvane

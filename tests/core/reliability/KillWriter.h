@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -12,15 +14,26 @@
 
 namespace quorvane::test {
 
+// Wall-clock microseconds one call of f takes: the span in which kills are aimed.
+inline int MicrosFor(const std::function<void()>& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    return static_cast<int>(std::clamp<long long>(us.count(), 1, 200000));
+}
+
 // Runs writer(0), writer(1), ... in a forked child and kills it with SIGKILL after a random
-// delay of up to maxDelayMicros, rounds times; check() runs after every kill and before the
-// next round. Returns false (and stops) when the child could not be started.
+// delay of up to maxDelayMicros, rounds times; reset() (when given) runs before every round
+// and check() after every kill. Returns false (and stops) when the child could not be started.
 inline bool KillWriterRepeatedly(int rounds, uint32_t seed, int maxDelayMicros,
                                  const std::function<void(int)>& writer,
-                                 const std::function<void(int)>& check) {
+                                 const std::function<void(int)>& check,
+                                 const std::function<void()>& reset = {}) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> delay(0, maxDelayMicros);
     for (int round = 0; round < rounds; ++round) {
+        if (reset)
+            reset();
         int ready[2];
         if (::pipe(ready) != 0)
             return false;

@@ -127,6 +127,22 @@ uint32_t NumberedKey(std::string_view key) {
     return n;
 }
 
+// Position of the first "[" at or after from that begins a line (follows a CR or LF), or the
+// text's size.
+size_t NextLineStartingWithBracket(std::string_view text, size_t from) {
+    for (size_t p = text.find('[', from); p != std::string_view::npos; p = text.find('[', p + 1))
+        if (p > 0 && (text[p - 1] == '\n' || text[p - 1] == '\r'))
+            return p;
+    return text.size();
+}
+
+// Makes room for extra more elements without giving up the doubling of the list's capacity:
+// a caller that appends many times in a row must not cost a copy of the whole list each time.
+void ReserveMore(std::vector<std::string>& list, size_t extra) {
+    if (list.size() + extra > list.capacity())
+        list.reserve(std::max(list.size() + extra, list.capacity() * 2));
+}
+
 } // namespace
 
 // One section: its raw lines in order, and an index from key name (ignoring ASCII case) to the
@@ -434,10 +450,9 @@ void TSectionedIniFile::LoadFile(const std::string& fileName) {
             current = sections_->Items.back().get();
             current->Name = std::string(raw.substr(1, raw.size() - 2));
             // Room for the lines up to the next line that starts with "[": only an estimate, it
-            // spares the list the copies of growing a line at a time.
-            size_t next = text.find("\n[", pos);
-            if (next == std::string_view::npos)
-                next = text.size();
+            // spares the list the copies of growing a line at a time. The next such line is at or
+            // after every later header, so each search and count covers new text only.
+            const size_t next = NextLineStartingWithBracket(text, pos);
             current->Lines.reserve(
                 static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos),
                                                text.begin() + static_cast<std::ptrdiff_t>(next), '\n')));
@@ -646,7 +661,7 @@ void TSectionedIniFile::ReadSectionValues(std::string_view section, std::vector<
     TSection* s = sections_->Find(section);
     if (!s)
         return;
-    list.reserve(list.size() + s->LiveCount());
+    ReserveMore(list, s->LiveCount());
     s->ForEachLive([&](const std::string& l) { list.push_back(l); });
 }
 
@@ -692,7 +707,7 @@ void TSectionedIniFile::ReadNumberedList(std::string_view section, std::vector<s
     // bounded by the file instead of by a number it names.
     const int64_t n = std::min<int64_t>(ReadInteger(section, "Count", 0), static_cast<int64_t>(s->LiveCount()));
     if (n > 0)
-        list.reserve(list.size() + static_cast<size_t>(n));
+        ReserveMore(list, static_cast<size_t>(n));
     for (int64_t i = 1; i <= n; ++i)
         list.push_back(ReadString(section, std::to_string(i), def));
 }

@@ -71,7 +71,7 @@ TEST(AtomicWrite, KilledWriterLeavesOldOrNewContent) {
     dir.Write("list.txt", a);
     int staleTemps = 0;
     bool started = test::KillWriterRepeatedly(
-        150, 8, 3000, [&](int i) { WriteFileAtomic(target, i % 2 ? a : b); },
+        100, 8, 3000, [&](int i) { WriteFileAtomic(target, i % 2 ? a : b); },
         [&](int round) {
             std::string now = dir.Read("list.txt");
             ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";

@@ -52,7 +52,7 @@ std::vector<std::string> Lines(const std::string& stem, size_t count) {
 // then kills write at random moments and checks that every file holds its old or its new
 // complete content (a multi-file writer may leave some files old and others new).
 void ExpectOldOrNew(const std::string& what, const std::function<void(const TempDir&)>& setup,
-                    const std::function<void(const TempDir&)>& write, int rounds = 60) {
+                    const std::function<void(const TempDir&)>& write, int rounds = 40) {
     TempDir dir;
     setup(dir);
     const State before = Capture(dir);

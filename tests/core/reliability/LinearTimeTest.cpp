@@ -245,6 +245,25 @@ TEST(LinearTime, ExchangeFiles) {
         },
         200);
     ExpectLinear(
+        "many sections with CR line ends, read into one list",
+        [](size_t n) {
+            std::string text;
+            for (size_t i = 0; i < n; ++i)
+                text += "[S" + std::to_string(i) + "]\rCount=1\r1=x\r";
+            auto dir = Folder();
+            dir->Write("many.qimpf", text);
+            return [dir, n] {
+                TSectionedIniFile ini(*dir / "many.qimpf");
+                // The list operations append: one list gathers every section.
+                std::vector<std::string> lines, values;
+                for (size_t i = 0; i < n; ++i) {
+                    ini.ReadNumberedList("S" + std::to_string(i), lines, "");
+                    ini.ReadSectionValues("S" + std::to_string(i), values);
+                }
+            };
+        },
+        200);
+    ExpectLinear(
         "import",
         [](size_t n) {
             auto dir = Folder();

@@ -482,16 +482,31 @@ QPixmap WizardPicture(QSize size, qreal devicePixelRatio) {
             p.drawLine(QPointF(cx + side * 6, y), QPointF(cx + side * (w - 6), y - 2));
         }
     }
-    QPainterPath quill;
-    const QPointF tip(cx + 6, base - 30);
-    quill.moveTo(tip);
-    quill.cubicTo(cx + 18, base - 70, cx + 34, base - 100, cx + 52, base - 118);
-    quill.cubicTo(cx + 40, base - 88, cx + 26, base - 60, tip.x(), tip.y());
-    p.setPen(QPen(QColor(0xD8, 0xC8, 0xF0), 1));
-    p.setBrush(QColor(0xF6, 0xF1, 0xFF));
-    p.drawPath(quill);
-    p.setPen(QPen(QColor(0x8E, 0x7B, 0xB5), 1.2));
-    p.drawLine(tip, QPointF(cx + 44, base - 106));
+    // A quill resting on the right page.
+    p.save();
+    p.translate(cx + 8, base - 28);
+    p.rotate(28);
+    QPainterPath vane;
+    vane.moveTo(0, -16);
+    vane.cubicTo(-14, -40, -15, -86, 2, -112);
+    vane.cubicTo(11, -86, 10, -42, 0, -16);
+    QLinearGradient feather(QPointF(-14, 0), QPointF(11, 0));
+    feather.setColorAt(0, QColor(0xE9, 0xE1, 0xFB));
+    feather.setColorAt(1, Qt::white);
+    p.setPen(QPen(QColor(0xB8, 0xA8, 0xE0), 1));
+    p.setBrush(feather);
+    p.drawPath(vane);
+    p.setPen(QPen(QColor(0xC9, 0xBD, 0xEA), 0.8));
+    for (int k = 0; k < 6; ++k) {
+        const qreal y = -26 - k * 11;
+        p.drawLine(QPointF(0, y), QPointF(-9, y - 9));
+        p.drawLine(QPointF(0, y), QPointF(5, y - 6));
+    }
+    p.setPen(QPen(QColor(0x8E, 0x7B, 0xB5), 1.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0, 0), QPointF(1, -108));
+    p.setPen(QPen(QColor(0x3B, 0x34, 0x5C), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(0, 0), QPointF(0, -8));
+    p.restore();
 
     QFont f("DejaVu Serif");
     f.setPixelSize(std::max(14, int(r.width() / 8)));

@@ -189,5 +189,5 @@ if [ -x "$startup" ]; then
   read -r fmin fmed fmax < <(stats "$tmp/first.ms"); read -r _ fcpu _ < <(stats "$tmp/first.cpu")
   read -r wmin wmed wmax < <(stats "$tmp/warm.ms"); read -r _ wcpu _ < <(stats "$tmp/warm.cpu")
   printf '%-52s %-24s %-18s %s\n' "construct + start-up + first show, in a running app" "$wmin $wmed $wmax" "$wcpu" "< 150"
-  printf '%-52s %-24s %-18s %s\n' "the same as a process's first window, with QApplication" "$fmin $fmed $fmax" "$fcpu" "(for reference)"
+  printf '%-52s %-24s %-18s %s\n' "a process's first window, QApplication included" "$fmin $fmed $fmax" "$fcpu" "(for reference)"
 fi

@@ -14,16 +14,17 @@ namespace {
 
 // A copy of the default installation, so that nothing the window writes reaches data/.
 const std::string& InstallationDir() {
-    static const std::string dir = [] {
+    // Never destroyed: the clean-up at exit runs after function-local statics are gone.
+    static const std::string* const dir = [] {
         std::string tmpl =
             (std::filesystem::temp_directory_path() / "quorvane-startup-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             std::abort();
         std::filesystem::copy(QUORVANE_SOURCE_DIR "/data", tmpl, std::filesystem::copy_options::recursive);
         std::atexit([] { std::filesystem::remove_all(InstallationDir()); });
-        return tmpl + "/";
+        return new std::string(tmpl + "/");
     }();
-    return dir;
+    return *dir;
 }
 
 void MakeApplication() {

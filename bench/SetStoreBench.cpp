@@ -17,15 +17,16 @@ namespace {
 
 // One scratch folder for the whole run, removed at exit.
 const std::string& ScratchDir() {
-    static const std::string dir = [] {
+    // Never destroyed: the clean-up at exit runs after function-local statics are gone.
+    static const std::string* const dir = [] {
         std::string tmpl =
             (std::filesystem::temp_directory_path() / "quorvane-setstore-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             std::abort();
         std::atexit([] { std::filesystem::remove_all(ScratchDir()); });
-        return tmpl + "/";
+        return new std::string(tmpl + "/");
     }();
-    return dir;
+    return *dir;
 }
 
 std::vector<std::string> MakeEntries(int64_t count) {

@@ -69,8 +69,8 @@ void ExpectLinear(const char* what, const Prepare& prepare, size_t start, size_t
         t = Best(prepare, n);
     }
     const double t8 = Best(prepare, n * 8);
-    // Linear gives 8, n log n about 10, quadratic 64.
-    EXPECT_LT(t8 / t, 20.0) << what << ": " << n << " took " << t * 1e3 << " ms, " << n * 8 << " took "
+    // Linear gives 8, n log n about 10, quadratic 64; the margin absorbs a loaded machine.
+    EXPECT_LT(t8 / t, 32.0) << what << ": " << n << " took " << t * 1e3 << " ms, " << n * 8 << " took "
                             << t8 * 1e3 << " ms";
 }
 

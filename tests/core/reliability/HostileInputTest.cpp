@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostileInputs.h"
+#include "exchange/ExportSet.h"
 #include "exchange/ImportSet.h"
 #include "exchange/SectionedIni.h"
 #include "platform/QuorvaneError.h"
@@ -11,6 +12,7 @@
 #include "setstore/SetIndex.h"
 #include "setstore/SetLoading.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -210,6 +212,52 @@ TEST(HostilePaths, FoldersAndMissingFoldersGiveOpenErrorsOrDefaults) {
     // A main-lead "file" that is a folder is not a main-lead file: the old entries stay.
     root.Write("inst/Sets/Odd/Odd.set", CrLf({"[Main]", "SetName=Fantasy", "MaleFilename=folder.txt"}));
     EXPECT_FALSE(LoadSet(inst.SetsDir, inst.SetsDir + "Odd/Odd.set", r).HasMainLeads);
+}
+
+TEST(HostilePaths, ImportChecksItsPathsBeforeWritingAnything) {
+    TempDir root;
+    SmallInstallation inst(root);
+    ExportSet(root / "in.qimpf", LoadSetContents(inst.SetsDir, inst.SetDir + "Fantasy.set"));
+    auto replace = [](const std::string&) { return true; };
+    // An exchange "file" that is a folder is no file: nothing happens.
+    root.MakeDir("folder.qimpf");
+    EXPECT_EQ(ImportSet(root / "folder.qimpf", Installation{inst.Dir}, replace).Outcome,
+              ImportResult::Status::FileMissing);
+    // A missing set index, or a folder in its place, is found before any set file is written.
+    for (const char* index : {"", "folder"}) {
+        TempDir other;
+        other.Write("in.qimpf", root.Read("in.qimpf"));
+        if (*index)
+            other.MakeDir("inst/sets_info.sets");
+        try {
+            ImportSet(other / "in.qimpf", Installation{other / "inst/"}, replace);
+            ADD_FAILURE() << "imported without a set index";
+        } catch (const QuorvaneError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + other / "inst/sets_info.sets" + "\"");
+        }
+        EXPECT_FALSE(other.Exists("inst/Sets")) << index;
+    }
+    // A file where the set folder should be: the import fails on its first file.
+    root.Write("inst/Sets/Blocked", "a file");
+    std::string text = root.Read("in.qimpf");
+    text.replace(text.find("SetName=Fantasy"), 15, "SetName=Blocked");
+    root.Write("blocked.qimpf", text);
+    EXPECT_THROW(ImportSet(root / "blocked.qimpf", Installation{inst.Dir}, replace), QuorvaneError);
+    EXPECT_EQ(root.Read("inst/Sets/Blocked"), "a file");
+    EXPECT_EQ(root.Read("inst/sets_info.sets"), CrLf({"Fantasy"}));
+}
+
+TEST(HostilePaths, GenerationNamesTheListThatIsAFolder) {
+    TempDir root;
+    SmallInstallation inst(root);
+    std::filesystem::remove(inst.SetDir + "elves.txt");
+    root.MakeDir("inst/Sets/Fantasy/elves.txt");
+    try {
+        LoadAndGenerate(inst);
+        ADD_FAILURE() << "generated from a folder";
+    } catch (const QuorvaneError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + inst.SetDir + "elves.txt\"");
+    }
 }
 
 // What the notable cases give when they are a set definition: the documented harmless result.

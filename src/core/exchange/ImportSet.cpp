@@ -12,12 +12,26 @@ namespace quorvane {
 
 namespace {
 
+// The set definition file reads its values trimmed of blanks and control characters and
+// without a pair of enclosing quotes; a name that loses them there would name other files
+// than the ones imported, and the set could not be loaded.
+bool SurvivesDefinitionFile(const std::string& value) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    if (value.empty())
+        return true;
+    if (blank(value.front()) || blank(value.back()))
+        return false;
+    return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+             value.back() == value.front());
+}
+
 // A name used as a file or folder name under the set folder must stay inside it.
 void CheckBareName(const std::string& path, const std::string& what, const std::string& value) {
-    if (!IsBareName(value))
-        throw QuorvaneError("Cannot import \"" + path + "\": the " + what + " \"" + value +
-                            "\" is not a valid name. A name must not be empty, contain \"\\\", \"/\" or "
-                            "\":\", or be \".\" or \"..\".");
+    if (!IsBareName(value) || !SurvivesDefinitionFile(value))
+        throw QuorvaneError(
+            "Cannot import \"" + path + "\": the " + what + " \"" + value +
+            "\" is not a valid name. A name must not be empty, contain \"\\\", \"/\" or "
+            "\":\", be \".\" or \"..\", begin or end with a blank, or be enclosed in quotes.");
 }
 
 std::vector<std::string> ReadList(const TSectionedIniFile& ini, const std::string& section) {

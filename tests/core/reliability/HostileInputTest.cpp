@@ -12,6 +12,7 @@
 #include "setstore/SetIndex.h"
 #include "setstore/SetLoading.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -298,6 +299,42 @@ TEST(HostileInputResults, SetDefinition) {
         LoadSet(inst.SetsDir, inst.SetDir + "Fantasy.set", r);
         EXPECT_EQ(r.SetName, want.SetName) << want.Case;
         EXPECT_EQ(r.NumberOfSets, want.NumberOfSets) << want.Case;
+    }
+}
+
+TEST(HostileInputResults, ImportRefusesNamesAndCountsItCannotHold) {
+    const char* refused[] = {"DotDotNames",      "DotDotPath",        "SlashNames",      "BackslashNames",
+                             "ColonNames",       "LeadingBlankNames", "NumberOfSetsMax", "Empty",
+                             "KeyWithoutEquals", "EqualsWithoutKey"};
+    for (const HostileCase& c : HostileCases()) {
+        if (std::find(std::begin(refused), std::end(refused), c.Name) == std::end(refused))
+            continue;
+        TempDir root;
+        SmallInstallation inst(root);
+        root.Write("in.qimpf", c.Bytes);
+        const auto before = Snapshot(root);
+        try {
+            ImportSet(root / "in.qimpf", Installation{inst.Dir}, [](const std::string&) { return true; });
+            ADD_FAILURE() << c.Name << " was imported";
+        } catch (const QuorvaneError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot import \"" + root / "in.qimpf" + "\": ", 0), 0u)
+                << e.what();
+        }
+        EXPECT_EQ(Snapshot(root), before) << c.Name;
+    }
+
+    // A "Count" far above the lines of its section reads only as many entries as there are lines.
+    for (const HostileCase& c : HostileCases()) {
+        if (c.Name != "CountMaxWithoutLines")
+            continue;
+        TempDir root;
+        SmallInstallation inst(root);
+        root.Write("in.qimpf", c.Bytes);
+        ImportSet(root / "in.qimpf", Installation{inst.Dir}, [](const std::string&) { return true; });
+        EXPECT_EQ(root.Read("inst/Sets/Fantasy/leads.txt"), "\r\n");
+        EXPECT_EQ(root.Read("inst/Sets/Fantasy/s.txt"), "\r\n");
+        EXPECT_EQ(root.Read("inst/Sets/Fantasy/sexual.txt"), "");
+        EXPECT_EQ(root.Read("inst/Sets/Fantasy/places.txt"), "");
     }
 }
 

@@ -75,10 +75,11 @@ std::vector<HostileCase> Build() {
                      BothFormats({"SetName=Fantasy", "NumberOfSets=-2147483648", "MaleFilename=leads.txt"})});
     cases.push_back(
         {"NumberOfSetsOverflow", BothFormats({"SetName=Fantasy", "NumberOfSets=99999999999999999999"})});
-    cases.push_back({"CountMaxWithoutLines",
-                     BothFormats({"SetName=Fantasy", "NumberOfSets=0", "MaleFilename=leads.txt"}) +
-                         CrLf({"[Male]", "Count=2147483647", "[Filenames]", "Filename0=s.txt", "[s.txt]",
-                               "Count=2147483647", "[Sex]", "Count=-2147483648"})});
+    cases.push_back(
+        {"CountMaxWithoutLines", BothFormats({"SetName=Fantasy", "NumberOfSets=0", "MaleFilename=leads.txt",
+                                              "SexFilename=sexual.txt", "SituationFilename=places.txt"}) +
+                                     CrLf({"[Male]", "Count=2147483647", "[Filenames]", "Filename0=s.txt",
+                                           "[s.txt]", "Count=2147483647", "[Sex]", "Count=-2147483648"})});
     cases.push_back({"DotDotNames", Names("..")});
     cases.push_back({"DotDotPath", Names("../../outside.txt")});
     cases.push_back({"SlashNames", Names("a/b")});

@@ -86,6 +86,7 @@ std::vector<HostileCase> Build() {
     cases.push_back({"BackslashNames", Names("a\\b")});
     cases.push_back({"ColonNames", Names("c:x")});
     cases.push_back({"LeadingBlankNames", Names("  lead")});
+    cases.push_back({"NulInNames", Names("..\0x"s)});
     return cases;
 }
 

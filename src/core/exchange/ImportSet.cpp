@@ -4,6 +4,7 @@
 #include "exchange/SectionedIni.h"
 #include "platform/Files.h"
 #include "platform/QuorvaneError.h"
+#include "platform/Text.h"
 #include "setstore/IniFile.h"
 #include "setstore/ListFile.h"
 #include "setstore/SetIndex.h"
@@ -36,6 +37,15 @@ void CheckBareName(const std::string& path, const std::string& what, const std::
             "\":\", be \".\" or \"..\", begin or end with a blank, or be enclosed in quotes.");
 }
 
+// A list written over the set definition file would leave a set that cannot be loaded.
+void CheckListFileName(const std::string& path, const std::string& what, const std::string& value,
+                       const std::string& setName) {
+    CheckBareName(path, what, value);
+    if (EqualsIgnoreAsciiCase(value, setName + ".set"))
+        throw QuorvaneError("Cannot import \"" + path + "\": the " + what + " \"" + value +
+                            "\" is the name of the set's definition file.");
+}
+
 std::vector<std::string> ReadList(const TSectionedIniFile& ini, const std::string& section) {
     std::vector<std::string> lines;
     ini.ReadNumberedList(section, lines, "");
@@ -65,16 +75,16 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         throw QuorvaneError("Cannot import \"" + path + "\": its NumberOfSets is " + std::to_string(last) +
                             ", but a set holds at most " + std::to_string(kMaxSections) +
                             " sections (NumberOfSets at most " + std::to_string(kMaxSections - 1) + ").");
-    CheckBareName(path, "main lead file name", detailNames[0]);
-    CheckBareName(path, "sexual file name", detailNames[1]);
-    CheckBareName(path, "situations file name", detailNames[2]);
+    CheckListFileName(path, "main lead file name", detailNames[0], setName);
+    CheckListFileName(path, "sexual file name", detailNames[1], setName);
+    CheckListFileName(path, "situations file name", detailNames[2], setName);
     std::vector<std::string> sectionFiles;
     std::vector<std::string> sectionNames;
     for (int32_t i = 0; i <= last; ++i) {
         const std::string n = std::to_string(i);
         sectionFiles.push_back(ini.ReadString("Filenames", "Filename" + n, ""));
         sectionNames.push_back(ini.ReadString("SectionNames", "Name" + n, ""));
-        CheckBareName(path, "file name of section " + n, sectionFiles.back());
+        CheckListFileName(path, "file name of section " + n, sectionFiles.back(), setName);
     }
     std::vector<std::string> index = ReadSetIndex(installation.SetsIndexFile());
 

@@ -42,14 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(ReadFileBytes(dir.Path() + "in.qimpf") == text);
 
     if (imported && result.Outcome == ImportResult::Status::Imported) {
-        // The imported set can be loaded the way the main window loads it.
+        // The imported set loads the way the main window loads it, from the files just written.
         FUZZ_CHECK(IsBareName(result.SetName));
-        FUZZ_CHECK(
-            FileExists(SetDirectory(installation.SetsDir(), result.SetName) + result.SetName + ".set"));
+        const std::string definition = SetDefinitionPath(installation.SetsDir(), result.SetName);
+        FUZZ_CHECK(FileExists(definition));
         TSetsRecord record;
         fuzz::OnlyQuorvaneError([&] {
-            LoadSet(installation.SetsDir(), SetDefinitionPath(installation.SetsDir(), result.SetName),
-                    record);
+            LoadSetResult loaded = LoadSet(installation.SetsDir(), definition, record);
+            FUZZ_CHECK(record.SetName == result.SetName);
+            FUZZ_CHECK(loaded.HasMainLeads);
+            FUZZ_CHECK(FileExists(record.SexFilename) && FileExists(record.SituationFilename));
         });
     }
     return 0;

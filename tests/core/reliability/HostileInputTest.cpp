@@ -303,9 +303,10 @@ TEST(HostileInputResults, SetDefinition) {
 }
 
 TEST(HostileInputResults, ImportRefusesNamesAndCountsItCannotHold) {
-    const char* refused[] = {"DotDotNames", "DotDotPath",        "SlashNames",      "BackslashNames",
-                             "ColonNames",  "LeadingBlankNames", "NulInNames",      "NumberOfSetsMax",
-                             "Empty",       "KeyWithoutEquals",  "EqualsWithoutKey"};
+    const char* refused[] = {"DotDotNames",    "DotDotPath",         "SlashNames",
+                             "BackslashNames", "ColonNames",         "LeadingBlankNames",
+                             "NulInNames",     "ListOverDefinition", "NumberOfSetsMax",
+                             "Empty",          "KeyWithoutEquals",   "EqualsWithoutKey"};
     for (const HostileCase& c : HostileCases()) {
         if (std::find(std::begin(refused), std::end(refused), c.Name) == std::end(refused))
             continue;

@@ -87,6 +87,9 @@ std::vector<HostileCase> Build() {
     cases.push_back({"ColonNames", Names("c:x")});
     cases.push_back({"LeadingBlankNames", Names("  lead")});
     cases.push_back({"NulInNames", Names("..\0x"s)});
+    cases.push_back(
+        {"ListOverDefinition", BothFormats({"SetName=Fantasy", "NumberOfSets=-1", "MaleFilename=fantasy.SET",
+                                            "SexFilename=s.txt", "SituationFilename=p.txt"})});
     return cases;
 }
 

@@ -19,12 +19,15 @@ AssignPictureResult AssignSectionPicture(const SetEditorModel& model, bool detai
     if (caretLine < 0 || static_cast<size_t>(caretLine) >= entries.size())
         throw ListIndexError(caretLine);
     const std::string entry = entries[static_cast<size_t>(caretLine)];
+    CheckListInSetFolder(model, set.SectionFilenames[static_cast<size_t>(selectedSection)]);
     const std::string pictureFile = set.SectionFilenames[static_cast<size_t>(selectedSection)] + ".pic";
 
     const std::string chosen = choosePicture();
     if (chosen.empty())
         return AssignPictureResult::Cancelled;
     const std::string name = ExtractFileName(chosen);
+    if (!IsBareName(name))
+        return AssignPictureResult::Cancelled;
     {
         TIniFile ini(pictureFile);
         ini.WriteString("Images", entry, name);

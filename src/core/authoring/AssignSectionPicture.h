@@ -19,7 +19,8 @@ enum class AssignPictureResult {
 // a picture: asks choosePicture for a file (empty: cancelled), records its file name under
 // the entry's text in section "Images" of the list file path + ".pic", and copies the file
 // into the set's folder, ignoring a failed copy. A line past the list's end fails with the
-// list's index error before anything is asked.
+// list's index error before anything is asked; so does a section list that is not a file
+// directly in the set's folder (CheckListInSetFolder).
 AssignPictureResult AssignSectionPicture(const SetEditorModel& model, bool detailsPageInFront,
                                          int selectedSection, int caretLine,
                                          const std::function<std::string()>& choosePicture);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/SetEditorModel.h"
 
+#include "platform/Files.h"
 #include "platform/QuorvaneError.h"
 #include "setstore/ListFile.h"
 #include "setstore/SetContentsLoad.h"
@@ -59,6 +60,18 @@ const std::vector<std::string>* SwitchSection(SetEditorModel& model, int selecte
     return &lists[selected];
 }
 
+void CheckListInSetFolder(const SetEditorModel& model, const std::string& path) {
+    const std::string& name = model.Set.SetName;
+    const std::string prefix = model.SetsDir + name + "/";
+    const bool inside =
+        IsBareName(name) && path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
+        IsBareName(std::string_view(path).substr(prefix.size())) && path.find('\0') == std::string::npos;
+    if (!inside)
+        throw QuorvaneError("Cannot save \"" + path +
+                            "\": the set name and its list file names must be plain file names, so that "
+                            "every list stays in the set's own folder.");
+}
+
 void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,
                   AreaLines sectionArea) {
     SetContents& set = model.Set;
@@ -73,6 +86,10 @@ void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailAre
     }
     model.LastSectionIndex = sectionSelected;
 
+    for (const std::string& path : set.DetailFilenames)
+        CheckListInSetFolder(model, path);
+    for (int i = 0; i <= set.NumberOfSets; ++i)
+        CheckListInSetFolder(model, set.SectionFilenames[i]);
     for (int i = 0; i < 3; ++i) {
         SaveListFile(set.DetailFilenames[i], set.DetailLists[i]);
         model.SavedDetailLists[i] = set.DetailLists[i];

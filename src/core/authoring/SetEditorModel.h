@@ -41,9 +41,14 @@ const std::vector<std::string>* SwitchSection(SetEditorModel& model, int selecte
 
 // Save: takes both areas into the selected lists, then writes the three detail lists and
 // every section list, in that order. A list file that cannot be written stops there with
-// QuorvaneError; the files before it are written.
+// QuorvaneError; the files before it are written. When any list path is not a file directly
+// in the set's own folder (CheckListInSetFolder), nothing is written.
 void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,
                   AreaLines sectionArea);
+
+// Fails with QuorvaneError naming path unless it is setsDir + SetName + "/" + a file name,
+// both bare names: a crafted definition file must not make the editor write outside the set.
+void CheckListInSetFolder(const SetEditorModel& model, const std::string& path);
 
 // True when a list, or an area's text taken into its list, differs from what was last read
 // or written. Text in the section area when the set has no sections belongs to no list.

@@ -2,6 +2,7 @@
 #include "authoring/SetEditorModel.h"
 
 #include "AuthoringFixture.h"
+#include "authoring/AssignSectionPicture.h"
 #include "platform/QuorvaneError.h"
 #include "setstore/ListFile.h"
 
@@ -180,6 +181,60 @@ TEST(SetEditorModelPaths, MissingDetailListFailsTheLoad) {
     inst.WriteSetFile("S/S.set", "[Main]\r\nSetName=S\r\n");
     SetEditorModel model;
     EXPECT_THROW(LoadSetFile(model, inst.SetsDir, inst.SetsDir + "S/S.set"), QuorvaneError);
+}
+
+// A crafted definition file (registered through Import Existing, or reached through an index
+// line such as "../x") may read lists from anywhere, but Save and the picture command must not
+// write outside the set's own folder.
+TEST(SetEditorModelPaths, SaveAndPicturesWriteNothingOutsideTheSetFolder) {
+    struct Case {
+        std::string SetName, MainLead, Section, Escaping; // Escaping: the list outside, from Sets/
+    };
+    const std::vector<Case> cases = {
+        {"../Out", "m.txt", "c.txt", "../Out/m.txt"},
+        {"S", "../../m.txt", "c.txt", "S/../../m.txt"},
+        {"S", "m.txt", "../c.txt", "S/../c.txt"},
+        {"S", "m.txt", "sub/c.txt", "S/sub/c.txt"},
+        {"", "m.txt", "c.txt", "m.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Escaping);
+        test::Installation inst;
+        inst.WriteSetFile("S/S.set", "[Main]\r\nSetName=" + c.SetName +
+                                         "\r\nNumberOfSets=0\r\nMaleFilename=" + c.MainLead +
+                                         "\r\nSexFilename=s.txt\r\nSituationFilename=p.txt\r\n"
+                                         "[Sections]\r\nItem0=One\r\nFilename0=" +
+                                         c.Section + "\r\n");
+        const std::string dir = c.SetName.empty() ? "" : c.SetName + "/";
+        for (const std::string& f : {c.MainLead, std::string("s.txt"), std::string("p.txt"), c.Section})
+            inst.WriteSetFile(dir + f, "old\r\n");
+        inst.Temp.Write("pic.jpg", "JPEG");
+        const std::vector<std::string> before = inst.Temp.Files();
+        SetEditorModel model;
+        LoadSetFile(model, inst.SetsDir, inst.SetsDir + "S/S.set");
+        ASSERT_EQ(model.Set.SectionLists[0], (Lines{"old"})); // reading stays allowed
+
+        Lines detail{"new"}, section{"new"};
+        try {
+            SaveSetLists(model, 0, &detail, 0, &section);
+            ADD_FAILURE() << "Save wrote through " << c.Escaping;
+        } catch (const QuorvaneError& e) {
+            EXPECT_NE(std::string(e.what()).find("Cannot save \"" + inst.SetsDir), std::string::npos)
+                << e.what();
+        }
+        if (c.SetName != "S" || c.Section != "c.txt") { // the section list lies outside too
+            bool asked = false;
+            EXPECT_THROW(AssignSectionPicture(model, false, 0, 0,
+                                              [&] {
+                                                  asked = true;
+                                                  return inst.Temp / "pic.jpg";
+                                              }),
+                         QuorvaneError);
+            EXPECT_FALSE(asked);
+        }
+        EXPECT_EQ(inst.Temp.Files(), before);
+        EXPECT_EQ(inst.ReadSetFile(c.Escaping), "old\r\n");
+    }
 }
 
 } // namespace

@@ -28,16 +28,6 @@ bool IsBlankOrTab(char c) {
     return c == ' ' || c == '\t';
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Hexadecimal digits only; up to 32 bits, read as the two's complement of an int32.
 std::optional<int32_t> ParseHexDigits(std::string_view s) {
     if (s.empty())

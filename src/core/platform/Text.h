@@ -18,5 +18,7 @@ std::string DecodeForDisplay(std::string_view bytes);
 char AsciiLower(char c);
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 std::string AsciiLowerCopy(std::string_view s);
+// The value of a hexadecimal digit in either case, -1 for any other character.
+int HexDigit(char c);
 
 } // namespace quorvane

@@ -42,16 +42,6 @@ template <class Entries> auto FindEntry(Entries& entries, std::string_view key) 
     return entries.end();
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Decimal with an optional sign, or "$" and hexadecimal digits; the value must fit 32 bits.
 bool ParseInt32(std::string_view text, int32_t& out) {
     bool negative = false;

@@ -47,7 +47,9 @@ bool TempDir::Exists(std::string_view rel) const {
     return fs::exists(fs::symlink_status(path_ + std::string(rel), ec));
 }
 
-void TempDir::MakeDir(std::string_view rel) const { fs::create_directories(path_ + std::string(rel)); }
+void TempDir::MakeDir(std::string_view rel) const {
+    fs::create_directories(path_ + std::string(rel));
+}
 
 std::vector<std::string> TempDir::Files() const {
     std::vector<std::string> out;

@@ -695,7 +695,8 @@ void TSectionedIniFile::ReadNumberedList(std::string_view section, std::vector<s
     // A section cannot hold more numbered keys than lines, so a larger "Count" (a damaged or
     // hostile file) reads only as many entries as the section has lines: time and memory stay
     // bounded by the file instead of by a number it names.
-    const int64_t n = std::min<int64_t>(ReadInteger(section, "Count", 0), static_cast<int64_t>(s->LiveCount()));
+    const int64_t n =
+        std::min<int64_t>(ReadInteger(section, "Count", 0), static_cast<int64_t>(s->LiveCount()));
     if (n > 0)
         ReserveMore(list, static_cast<size_t>(n));
     for (int64_t i = 1; i <= n; ++i)

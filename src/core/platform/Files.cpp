@@ -17,7 +17,9 @@ namespace quorvane {
 
 namespace {
 
-bool LstatOk(const std::string& p, struct stat* st) { return ::lstat(p.empty() ? "." : p.c_str(), st) == 0; }
+bool LstatOk(const std::string& p, struct stat* st) {
+    return ::lstat(p.empty() ? "." : p.c_str(), st) == 0;
+}
 
 // The entry of folder dir whose name equals name ignoring ASCII case; the smallest such
 // name wins so the choice does not depend on the folder's order. Empty when none.
@@ -273,7 +275,8 @@ std::string ExecutableDirectory() {
 }
 
 bool IsBareName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("\\/:") == std::string_view::npos;
 }
 
 } // namespace quorvane

@@ -32,7 +32,7 @@ struct SetContents {
     std::vector<std::vector<std::string>> SectionLists = std::vector<std::vector<std::string>>(kMaxSections);
     std::array<std::string, kMaxSections> SectionNames;
     std::array<std::string, kMaxSections> SectionFilenames; // full paths
-    std::string SetFile;                                     // full path of the definition file
+    std::string SetFile;                                    // full path of the definition file
     std::string SetName;
 };
 

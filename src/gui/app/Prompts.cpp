@@ -51,7 +51,7 @@ public:
         if (!spec.FileName.isEmpty())
             dlg.selectFile(spec.FileName);
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
-                                                                                   : QString();
+                                                                                 : QString();
     }
     QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) override {
         QFileDialog dlg(parent, spec.Title, spec.Directory, QtFilter(spec.Filter));
@@ -62,7 +62,7 @@ public:
         if (!spec.FileName.isEmpty())
             dlg.selectFile(spec.FileName);
         return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().first()
-                                                                                   : QString();
+                                                                                 : QString();
     }
     void SetClipboard(const QString& html, const QString& plainText) override {
         auto* mime = new QMimeData;
@@ -84,8 +84,12 @@ Prompts& QtPrompts() {
     return real;
 }
 
-Prompts& CurrentPrompts() { return g_current ? *g_current : QtPrompts(); }
+Prompts& CurrentPrompts() {
+    return g_current ? *g_current : QtPrompts();
+}
 
-void SetPrompts(Prompts* prompts) { g_current = prompts; }
+void SetPrompts(Prompts* prompts) {
+    g_current = prompts;
+}
 
 } // namespace quorvane::gui

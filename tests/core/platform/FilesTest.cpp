@@ -97,6 +97,6 @@ TEST(Text, DecodesInvalidUtf8AsCp1252AndBack) {
     EXPECT_EQ(shown, "caf\xC3\xA9 \xE2\x82\xAC");
     EXPECT_EQ(Utf8ToCp1252(shown), cp1252);
     EXPECT_EQ(DecodeForDisplay("caf\xC3\xA9"), "caf\xC3\xA9");
-    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));      // overlong
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));     // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
 }

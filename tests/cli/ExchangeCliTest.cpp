@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 #include <sys/wait.h>
 
 using namespace quorvane;
@@ -45,15 +44,6 @@ Result Cli(const Lines& args, const std::string& exe = QUORVANE_CLI_PATH) {
     r.Out = io.Read("out");
     r.Err = io.Read("err");
     return r;
-}
-
-std::map<std::string, std::string> Snapshot(const TempDir& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) {
-        const std::string rel = std::filesystem::relative(e.path(), dir.Path()).string();
-        out[rel] = e.is_directory() ? std::string("<folder>") : dir.Read(rel);
-    }
-    return out;
 }
 
 // An installation holding the set "Fables" with two sections.
@@ -109,13 +99,13 @@ TEST(ExchangeCli, ImportOverAnExistingSetNeedsReplace) {
     ASSERT_EQ(Cli({"export", "--set", "Fables", work / "f.qimpf", "--dir", inst.Path()}).Code, 0);
     SaveListFile(inst / "Sets/Fables/places.txt", {"edited since"});
 
-    const auto before = Snapshot(inst);
+    const auto before = inst.Contents();
     Result r = Cli({"import", work / "f.qimpf", "--dir", inst.Path()});
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Out, "");
     EXPECT_NE(r.Err.find("A set named \"Fables\" already exists."), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("--replace"), std::string::npos) << r.Err;
-    EXPECT_EQ(Snapshot(inst), before);
+    EXPECT_EQ(inst.Contents(), before);
 
     r = Cli({"import", "--replace", work / "f.qimpf", "--dir", inst.Path()});
     ASSERT_EQ(r.Code, 0) << r.Err;
@@ -164,12 +154,12 @@ TEST(ExchangeCli, FailuresExitWithOneAndUsageErrorsWithTwo) {
         {"unknown option", {"import", inst / "bad.qimpf", "--force"}, 2, "--force"},
     };
     for (const auto& c : cases) {
-        const auto before = Snapshot(inst);
+        const auto before = inst.Contents();
         const Result r = Cli(c.args);
         EXPECT_EQ(r.Code, c.code) << c.what << "\n" << r.Err;
         EXPECT_NE(r.Err.find(c.err), std::string::npos) << c.what << "\n" << r.Err;
         EXPECT_EQ(r.Out, "") << c.what;
-        EXPECT_EQ(Snapshot(inst), before) << c.what;
+        EXPECT_EQ(inst.Contents(), before) << c.what;
     }
 }
 

@@ -63,6 +63,15 @@ std::vector<std::string> TempDir::Files() const {
     return out;
 }
 
+std::map<std::string, std::string> TempDir::Contents() const {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(path_)) {
+        const std::string rel = fs::relative(e.path(), path_).string();
+        out[rel] = e.is_directory() ? std::string("<folder>") : Read(rel);
+    }
+    return out;
+}
+
 std::string CrLf(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines)

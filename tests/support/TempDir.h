@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     void MakeDir(std::string_view rel) const;
     // Every file below the folder (relative paths, sorted), for "nothing else was written".
     std::vector<std::string> Files() const;
+    // Every folder and file below the folder with its bytes: "nothing was written" compares
+    // two of these.
+    std::map<std::string, std::string> Contents() const;
 
 private:
     std::string path_;

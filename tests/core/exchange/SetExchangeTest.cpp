@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <map>
 
 using namespace quorvane;
 using quorvane::test::CrLf;
@@ -19,16 +17,6 @@ using quorvane::test::TempDir;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-// Every folder and file below dir with its bytes: "nothing was written" compares two of these.
-std::map<std::string, std::string> Snapshot(const TempDir& dir) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) {
-        const std::string rel = std::filesystem::relative(e.path(), dir.Path()).string();
-        out[rel] = e.is_directory() ? std::string("<folder>") : dir.Read(rel);
-    }
-    return out;
-}
 
 struct SectionSpec {
     std::string Name;
@@ -235,10 +223,10 @@ TEST(ImportSet, ExistingSetIsReplacedOnlyWhenConfirmed) {
         {"nobody to ask", nullptr},
     };
     for (const auto& c : refusals) {
-        const auto before = Snapshot(inst);
+        const auto before = inst.Contents();
         const ImportResult r = ImportSet(inst / "f.qimpf", At(inst), c.confirm);
         EXPECT_EQ(r.Outcome, ImportResult::Status::Declined) << c.what;
-        EXPECT_EQ(Snapshot(inst), before) << c.what;
+        EXPECT_EQ(inst.Contents(), before) << c.what;
     }
 
     Lines asked;
@@ -292,7 +280,7 @@ TEST(ImportSet, RefusedFilesWriteNothing) {
         TempDir inst;
         inst.Write("sets_info.sets", CrLf({"Existing"}));
         inst.Write("in.qimpf", c.file);
-        const auto before = Snapshot(inst);
+        const auto before = inst.Contents();
         try {
             ImportSet(inst / "in.qimpf", At(inst), [](const std::string&) { return true; });
             ADD_FAILURE() << c.what << ": no error";
@@ -301,7 +289,7 @@ TEST(ImportSet, RefusedFilesWriteNothing) {
             EXPECT_NE(message.find(c.offending), std::string::npos) << c.what << ": " << message;
             EXPECT_NE(message.find(inst / "in.qimpf"), std::string::npos) << c.what << ": " << message;
         }
-        EXPECT_EQ(Snapshot(inst), before) << c.what;
+        EXPECT_EQ(inst.Contents(), before) << c.what;
     }
 }
 
@@ -310,26 +298,26 @@ TEST(ImportSet, MissingSetIndexStopsBeforeAnythingIsWritten) {
     TempDir src;
     MakeSet(src, "S", {{"A", "a.txt", {"x"}}}, {Lines{"m"}, Lines{}, Lines{}});
     ExportSet(inst / "s.qimpf", Load(src, "S"));
-    const auto before = Snapshot(inst);
+    const auto before = inst.Contents();
     try {
         ImportSet(inst / "s.qimpf", At(inst), nullptr);
         FAIL() << "no error";
     } catch (const QuorvaneError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + (inst / "sets_info.sets") + "\"");
     }
-    EXPECT_EQ(Snapshot(inst), before);
+    EXPECT_EQ(inst.Contents(), before);
 }
 
 TEST(ImportSet, MissingFileDoesNothing) {
     TempDir inst;
     inst.Write("sets_info.sets", CrLf({"A"}));
     inst.MakeDir("folder.qimpf");
-    const auto before = Snapshot(inst);
+    const auto before = inst.Contents();
     for (const char* rel : {"missing.qimpf", "folder.qimpf"}) {
         const ImportResult r = ImportSet(inst / rel, At(inst), nullptr);
         EXPECT_EQ(r.Outcome, ImportResult::Status::FileMissing) << rel;
     }
-    EXPECT_EQ(Snapshot(inst), before);
+    EXPECT_EQ(inst.Contents(), before);
 }
 
 TEST(ImportSet, WithoutNumberOfSetsOneSectionIsImported) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/ExportSet.h"
-#include "exchange/ImportSet.h"
-#include "exchange/SectionedIni.h"
-#include "platform/Files.h"
-#include "setstore/ListFile.h"
+#include "core/exchange/ExportSet.h"
+#include "core/exchange/ImportSet.h"
+#include "core/exchange/SectionedIni.h"
+#include "core/platform/Files.h"
+#include "core/setstore/ListFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

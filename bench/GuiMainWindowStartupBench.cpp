@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/uMain.h"
+#include "gui/app/uMain.h"
 
 #include <QApplication>
 #include <QWindow>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Prompts.h"
-#include "authoring/uSetEditor.h"
-#include "setstore/ListFile.h"
+#include "gui/common/Prompts.h"
+#include "gui/authoring/uSetEditor.h"
+#include "core/setstore/ListFile.h"
 
 #include <QApplication>
 #include <QComboBox>

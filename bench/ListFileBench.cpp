@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/ListFile.h"
+#include "core/setstore/ListFile.h"
 
 #include <benchmark/benchmark.h>
 

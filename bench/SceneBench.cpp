@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SceneGenerator.h"
-#include "setstore/ListFile.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/setstore/ListFile.h"
 
 #include <benchmark/benchmark.h>
 

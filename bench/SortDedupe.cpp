@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/ListCleanup.h"
-#include "platform/QuorvaneError.h"
-#include "setstore/ListFile.h"
+#include "core/authoring/ListCleanup.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/ListFile.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/QuorvaneError.h"
+#include "core/platform/QuorvaneError.h"
 
 #include <cstdio>
 #include <cstdlib>

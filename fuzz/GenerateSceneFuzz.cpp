@@ -3,8 +3,8 @@
 // The input is split at lines "%%": the options, then the set definition, then the list files
 // "m.txt" (main leads), "x.txt", "y.txt", "0.txt", "1.txt", ..., and "0.txt.pic" last.
 #include "FuzzSupport.h"
-#include "scene/SceneGenerator.h"
-#include "setstore/SetLoading.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/setstore/SetLoading.h"
 
 #include <charconv>
 #include <cstdint>

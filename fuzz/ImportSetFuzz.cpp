@@ -3,9 +3,9 @@
 // (only QuorvaneError), never writes outside the installation's set folder and set index, and
 // never changes the exchange file.
 #include "FuzzSupport.h"
-#include "exchange/ImportSet.h"
-#include "platform/Files.h"
-#include "setstore/SetLoading.h"
+#include "core/exchange/ImportSet.h"
+#include "core/platform/Files.h"
+#include "core/setstore/SetLoading.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // content, a second rewrite is byte-identical, and after a write the object holds exactly
 // what the file holds.
 #include "FuzzSupport.h"
-#include "platform/Files.h"
-#include "setstore/IniFile.h"
+#include "core/platform/Files.h"
+#include "core/setstore/IniFile.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // List files: read, write, read gives the same entries; the reading agrees with a plain
 // byte-by-byte splitter; a file already in the written form is written back unchanged.
 #include "FuzzSupport.h"
-#include "setstore/ListFile.h"
+#include "core/setstore/ListFile.h"
 
 #include <cstdint>
 

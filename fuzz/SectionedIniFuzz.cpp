@@ -2,8 +2,8 @@
 // TSectionedIniFile: load, store, load again gives the same sections and lines, and a second
 // store writes the same bytes; a numbered list written into a loaded file reads back unchanged.
 #include "FuzzSupport.h"
-#include "exchange/SectionedIni.h"
-#include "platform/Files.h"
+#include "core/exchange/SectionedIni.h"
+#include "core/platform/Files.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
 
-#include "exchange/ExportSet.h"
-#include "exchange/ImportSet.h"
-#include "platform/Files.h"
-#include "platform/QuorvaneError.h"
-#include "setstore/SetContentsLoad.h"
-#include "setstore/SetFiles.h"
+#include "core/exchange/ExportSet.h"
+#include "core/exchange/ImportSet.h"
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/SetContentsLoad.h"
+#include "core/setstore/SetFiles.h"
 
 #include <iostream>
 #include <memory>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
 
-#include "platform/Files.h"
-#include "platform/QuorvaneError.h"
-#include "platform/Text.h"
-#include "scene/RandomSource.h"
-#include "scene/SceneGenerator.h"
-#include "scene/SearchHost.h"
-#include "setstore/SetFiles.h"
-#include "setstore/SetLoading.h"
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
+#include "core/scene/RandomSource.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/scene/SearchHost.h"
+#include "core/setstore/SetFiles.h"
+#include "core/setstore/SetLoading.h"
 
 #include <cstdint>
 #include <cstdio>

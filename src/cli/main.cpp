@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
 
-#include "platform/QuorvaneError.h"
+#include "core/platform/QuorvaneError.h"
 
 #include <cstdio>
 #include <iostream>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/ExportSet.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
-#include "setstore/SetContentsLoad.h"
+#include "core/exchange/ExportSet.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
+#include "core/setstore/SetContentsLoad.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SceneGenerator.h"
-#include "setstore/SetFiles.h"
-#include "setstore/SetLoading.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/setstore/SetFiles.h"
+#include "core/setstore/SetLoading.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/AddExistingSet.h"
+#include "core/authoring/AddExistingSet.h"
 
-#include "platform/Files.h"
-#include "setstore/SetIndex.h"
+#include "core/platform/Files.h"
+#include "core/setstore/SetIndex.h"
 
 namespace quorvane {
 

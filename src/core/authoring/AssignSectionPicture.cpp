@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/AssignSectionPicture.h"
+#include "core/authoring/AssignSectionPicture.h"
 
-#include "platform/Files.h"
-#include "platform/QuorvaneError.h"
-#include "setstore/IniFile.h"
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/IniFile.h"
 
 namespace quorvane {
 

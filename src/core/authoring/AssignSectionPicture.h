@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "authoring/SetEditorModel.h"
+#include "core/authoring/SetEditorModel.h"
 
 #include <functional>
 #include <string>

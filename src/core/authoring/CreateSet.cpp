@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/CreateSet.h"
+#include "core/authoring/CreateSet.h"
 
-#include "platform/Files.h"
-#include "platform/Text.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
-#include "setstore/SetFiles.h"
-#include "setstore/SetIndex.h"
+#include "core/platform/Files.h"
+#include "core/platform/Text.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
+#include "core/setstore/SetFiles.h"
+#include "core/setstore/SetIndex.h"
 
 namespace quorvane {
 

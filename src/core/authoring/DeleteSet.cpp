@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/DeleteSet.h"
+#include "core/authoring/DeleteSet.h"
 
-#include "platform/Files.h"
-#include "platform/Text.h"
-#include "setstore/IniFile.h"
-#include "setstore/SetFiles.h"
-#include "setstore/SetIndex.h"
+#include "core/platform/Files.h"
+#include "core/platform/Text.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/SetFiles.h"
+#include "core/setstore/SetIndex.h"
 
 #include <set>
 #include <string_view>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/ListCleanup.h"
+#include "core/authoring/ListCleanup.h"
 
-#include "authoring/CompareEntries.h"
+#include "core/platform/CompareEntries.h"
 
 #include <algorithm>
 #include <cstdint>

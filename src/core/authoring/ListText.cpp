@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/ListText.h"
+#include "core/authoring/ListText.h"
 
-#include "platform/Text.h"
-#include "setstore/ListFile.h"
+#include "core/platform/Text.h"
+#include "core/setstore/ListFile.h"
 
 namespace quorvane {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/SetEditorModel.h"
+#include "core/authoring/SetEditorModel.h"
 
-#include "platform/Files.h"
-#include "platform/QuorvaneError.h"
-#include "setstore/ListFile.h"
-#include "setstore/SetContentsLoad.h"
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/ListFile.h"
+#include "core/setstore/SetContentsLoad.h"
 
 namespace quorvane {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/ExportSet.h"
+#include "core/exchange/ExportSet.h"
 
-#include "exchange/SectionedIni.h"
-#include "platform/Files.h"
+#include "core/exchange/SectionedIni.h"
+#include "core/platform/Files.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/ImportSet.h"
+#include "core/exchange/ImportSet.h"
 
-#include "exchange/SectionedIni.h"
-#include "platform/Files.h"
-#include "platform/QuorvaneError.h"
-#include "platform/Text.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
-#include "setstore/SetIndex.h"
+#include "core/exchange/SectionedIni.h"
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
+#include "core/setstore/SetIndex.h"
 
 namespace quorvane {
 

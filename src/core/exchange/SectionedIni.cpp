@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/SectionedIni.h"
+#include "core/exchange/SectionedIni.h"
 
-#include "platform/Files.h"
-#include "platform/QuorvaneError.h"
-#include "platform/Text.h"
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
 
 #include <algorithm>
 #include <cstdio>

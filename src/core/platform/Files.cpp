@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Files.h"
+#include "core/platform/Files.h"
 
-#include "platform/QuorvaneError.h"
-#include "platform/Text.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
 
 #include <cerrno>
 #include <cstdlib>

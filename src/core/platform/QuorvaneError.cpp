@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/QuorvaneError.h"
+#include "core/platform/QuorvaneError.h"
 
 namespace quorvane {
 

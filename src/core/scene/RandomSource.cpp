@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/RandomSource.h"
+#include "core/scene/RandomSource.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SceneDocument.h"
+#include "core/scene/SceneDocument.h"
 
 namespace quorvane {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SceneGenerator.h"
+#include "core/scene/SceneGenerator.h"
 
-#include "authoring/CompareEntries.h"
-#include "platform/QuorvaneError.h"
-#include "scene/SceneReport.h"
-#include "scene/SectionPictures.h"
-#include "setstore/ListFile.h"
+#include "core/platform/CompareEntries.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/scene/SceneReport.h"
+#include "core/scene/SectionPictures.h"
+#include "core/setstore/ListFile.h"
 
 #include <algorithm>
 #include <map>

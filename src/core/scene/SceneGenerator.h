@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scene/RandomSource.h"
-#include "scene/SceneDocument.h"
-#include "scene/SceneOptions.h"
-#include "setstore/SetLoading.h"
+#include "core/scene/RandomSource.h"
+#include "core/scene/SceneDocument.h"
+#include "core/scene/SceneOptions.h"
+#include "core/setstore/SetLoading.h"
 
 #include <string>
 #include <vector>

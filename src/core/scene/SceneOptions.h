@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scene/SearchHost.h"
+#include "core/scene/SearchHost.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scene/SceneDocument.h"
-#include "scene/SceneOptions.h"
+#include "core/scene/SceneDocument.h"
+#include "core/scene/SceneOptions.h"
 
 #include <string>
 #include <string_view>

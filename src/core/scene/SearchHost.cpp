@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SearchHost.h"
+#include "core/scene/SearchHost.h"
 
-#include "setstore/IniFile.h"
+#include "core/setstore/IniFile.h"
 
 namespace quorvane {
 

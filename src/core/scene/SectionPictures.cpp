@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SectionPictures.h"
+#include "core/scene/SectionPictures.h"
 
-#include "platform/Files.h"
+#include "core/platform/Files.h"
 
 namespace quorvane {
 

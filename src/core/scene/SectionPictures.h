@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "setstore/IniFile.h"
+#include "core/setstore/IniFile.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/IniFile.h"
+#include "core/setstore/IniFile.h"
 
-#include "platform/Files.h"
-#include "platform/Text.h"
+#include "core/platform/Files.h"
+#include "core/platform/Text.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/ListFile.h"
+#include "core/setstore/ListFile.h"
 
-#include "platform/Files.h"
+#include "core/platform/Files.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/SetContentsLoad.h"
+#include "core/setstore/SetContentsLoad.h"
 
-#include "platform/QuorvaneError.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "setstore/SetFiles.h"
+#include "core/setstore/SetFiles.h"
 
 #include <string>
 

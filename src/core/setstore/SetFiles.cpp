@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/SetFiles.h"
+#include "core/setstore/SetFiles.h"
 
 namespace quorvane {
 

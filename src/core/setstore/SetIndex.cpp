@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/SetIndex.h"
+#include "core/setstore/SetIndex.h"
 
-#include "authoring/CompareEntries.h"
-#include "setstore/ListFile.h"
+#include "core/platform/CompareEntries.h"
+#include "core/setstore/ListFile.h"
 
 namespace quorvane {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/SetLoading.h"
+#include "core/setstore/SetLoading.h"
 
-#include "platform/Files.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
+#include "core/platform/Files.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/WindowSettings.h"
+#include "gui/app/WindowSettings.h"
 
-#include "platform/Files.h"
-#include "setstore/IniFile.h"
+#include "core/platform/Files.h"
+#include "core/setstore/IniFile.h"
 
 namespace quorvane::gui {
 

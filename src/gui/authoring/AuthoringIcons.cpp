@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/AuthoringIcons.h"
+#include "gui/authoring/AuthoringIcons.h"
 
 #include <QFont>
 #include <QLinearGradient>

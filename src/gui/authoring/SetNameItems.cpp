@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/SetNameItems.h"
+#include "gui/authoring/SetNameItems.h"
 
-#include "app/QtText.h"
+#include "gui/common/QtText.h"
 
 #include <QByteArray>
 #include <QComboBox>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/uSelection.h"
+#include "gui/authoring/uSelection.h"
 
-#include "app/ErrorReport.h"
-#include "app/Prompts.h"
-#include "app/QtText.h"
-#include "authoring/AddExistingSet.h"
-#include "authoring/AuthoringIcons.h"
-#include "authoring/DeleteSet.h"
-#include "authoring/ModalResult.h"
-#include "authoring/SetNameItems.h"
-#include "platform/Files.h"
-#include "setstore/SetIndex.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/QtText.h"
+#include "core/authoring/AddExistingSet.h"
+#include "gui/authoring/AuthoringIcons.h"
+#include "core/authoring/DeleteSet.h"
+#include "gui/authoring/ModalResult.h"
+#include "gui/authoring/SetNameItems.h"
+#include "core/platform/Files.h"
+#include "core/setstore/SetIndex.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

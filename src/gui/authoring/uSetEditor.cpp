@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/uSetEditor.h"
+#include "gui/authoring/uSetEditor.h"
 
-#include "app/ErrorReport.h"
-#include "app/Prompts.h"
-#include "app/QtText.h"
-#include "authoring/AssignSectionPicture.h"
-#include "authoring/AuthoringIcons.h"
-#include "authoring/ListCleanup.h"
-#include "exchange/ExportSet.h"
-#include "help/uHelp.h"
-#include "platform/Files.h"
-#include "setstore/ListFile.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/QtText.h"
+#include "core/authoring/AssignSectionPicture.h"
+#include "gui/authoring/AuthoringIcons.h"
+#include "core/authoring/ListCleanup.h"
+#include "core/exchange/ExportSet.h"
+#include "gui/help/uHelp.h"
+#include "core/platform/Files.h"
+#include "core/setstore/ListFile.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

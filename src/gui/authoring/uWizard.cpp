@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/uWizard.h"
+#include "gui/authoring/uWizard.h"
 
-#include "app/ErrorReport.h"
-#include "app/Prompts.h"
-#include "authoring/AuthoringIcons.h"
-#include "authoring/ModalResult.h"
-#include "help/uHelp.h"
-#include "setstore/SetIndex.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/common/Prompts.h"
+#include "gui/authoring/AuthoringIcons.h"
+#include "gui/authoring/ModalResult.h"
+#include "gui/help/uHelp.h"
+#include "core/setstore/SetIndex.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "authoring/CreateSet.h"
-#include "setstore/SetFiles.h"
+#include "core/authoring/CreateSet.h"
+#include "core/setstore/SetFiles.h"
 
 #include <QDialog>
 

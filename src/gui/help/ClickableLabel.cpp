@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "help/ClickableLabel.h"
+#include "gui/help/ClickableLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "help/HelpResources.h"
+#include "gui/help/HelpResources.h"
 
 #include <QFile>
 #include <QRegularExpression>

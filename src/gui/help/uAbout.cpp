@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "help/uAbout.h"
+#include "gui/help/uAbout.h"
 
-#include "help/ClickableLabel.h"
-#include "help/HelpResources.h"
-#include "setstore/IniFile.h"
+#include "gui/help/ClickableLabel.h"
+#include "gui/help/HelpResources.h"
+#include "core/setstore/IniFile.h"
 
-#include "app/Prompts.h"
+#include "gui/common/Prompts.h"
 
 #include <QFont>
 #include <QHBoxLayout>

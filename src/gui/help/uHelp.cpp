@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "help/uHelp.h"
+#include "gui/help/uHelp.h"
 
-#include "help/HelpResources.h"
-#include "platform/Files.h"
+#include "gui/help/HelpResources.h"
+#include "core/platform/Files.h"
 
 #include <QFile>
 #include <QFileInfo>

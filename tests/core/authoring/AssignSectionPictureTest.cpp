@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/AssignSectionPicture.h"
+#include "core/authoring/AssignSectionPicture.h"
 
 #include "AuthoringFixture.h"
-#include "platform/QuorvaneError.h"
-#include "scene/SectionPictures.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/scene/SectionPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/CreateSet.h"
+#include "core/authoring/CreateSet.h"
 
 #include "AuthoringFixture.h"
-#include "platform/QuorvaneError.h"
+#include "core/platform/QuorvaneError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/DeleteSet.h"
+#include "core/authoring/DeleteSet.h"
 
 #include "AuthoringFixture.h"
-#include "platform/QuorvaneError.h"
+#include "core/platform/QuorvaneError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/ListText.h"
+#include "core/authoring/ListText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/SetEditorModel.h"
+#include "core/authoring/SetEditorModel.h"
 
 #include "AuthoringFixture.h"
-#include "authoring/AssignSectionPicture.h"
-#include "platform/QuorvaneError.h"
-#include "setstore/ListFile.h"
+#include "core/authoring/AssignSectionPicture.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/ListFile.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/SectionedIni.h"
-#include "platform/QuorvaneError.h"
-#include "platform/Text.h"
+#include "core/exchange/SectionedIni.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "exchange/ExportSet.h"
-#include "exchange/ImportSet.h"
-#include "platform/QuorvaneError.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
-#include "setstore/SetContentsLoad.h"
+#include "core/exchange/ExportSet.h"
+#include "core/exchange/ImportSet.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
+#include "core/setstore/SetContentsLoad.h"
 #include "support/TempDir.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Files.h"
-#include "platform/QuorvaneError.h"
-#include "platform/Text.h"
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

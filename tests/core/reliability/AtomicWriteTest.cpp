@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KillWriter.h"
-#include "platform/Files.h"
+#include "core/platform/Files.h"
 #include "support/TempDir.h"
 
 #include <dirent.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KillWriter.h"
-#include "exchange/ExportSet.h"
-#include "exchange/ImportSet.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
-#include "setstore/SetIndex.h"
+#include "core/exchange/ExportSet.h"
+#include "core/exchange/ImportSet.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
+#include "core/setstore/SetIndex.h"
 #include "support/TempDir.h"
 
 #include <filesystem>

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HostileInputs.h"
-#include "exchange/ExportSet.h"
-#include "exchange/ImportSet.h"
-#include "exchange/SectionedIni.h"
-#include "platform/QuorvaneError.h"
-#include "scene/SceneGenerator.h"
-#include "scene/SectionPictures.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
-#include "setstore/SetContentsLoad.h"
-#include "setstore/SetIndex.h"
-#include "setstore/SetLoading.h"
+#include "core/exchange/ExportSet.h"
+#include "core/exchange/ImportSet.h"
+#include "core/exchange/SectionedIni.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/scene/SectionPictures.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
+#include "core/setstore/SetContentsLoad.h"
+#include "core/setstore/SetIndex.h"
+#include "core/setstore/SetLoading.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,15 +2,15 @@
 // Every reader and writer grows linearly with its input: eight times the input costs at most a
 // little more than eight times the CPU time (a quadratic step costs 64 times). Ratios of this
 // thread's CPU time between two sizes, never a time limit.
-#include "exchange/ExportSet.h"
-#include "exchange/ImportSet.h"
-#include "exchange/SectionedIni.h"
-#include "scene/SceneGenerator.h"
-#include "setstore/IniFile.h"
-#include "setstore/ListFile.h"
-#include "setstore/SetContentsLoad.h"
-#include "setstore/SetIndex.h"
-#include "setstore/SetLoading.h"
+#include "core/exchange/ExportSet.h"
+#include "core/exchange/ImportSet.h"
+#include "core/exchange/SectionedIni.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
+#include "core/setstore/SetContentsLoad.h"
+#include "core/setstore/SetIndex.h"
+#include "core/setstore/SetLoading.h"
 #include "support/TempDir.h"
 
 #include <ctime>

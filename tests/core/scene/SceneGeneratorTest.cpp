@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SceneGenerator.h"
+#include "core/scene/SceneGenerator.h"
 
-#include "authoring/CompareEntries.h"
-#include "platform/QuorvaneError.h"
-#include "scene/SceneReport.h"
+#include "core/platform/CompareEntries.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/scene/SceneReport.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SceneReport.h"
+#include "core/scene/SceneReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SearchHost.h"
+#include "core/scene/SearchHost.h"
 
 #include "support/TempDir.h"
 

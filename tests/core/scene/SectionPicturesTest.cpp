@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scene/SectionPictures.h"
+#include "core/scene/SectionPictures.h"
 
-#include "platform/QuorvaneError.h"
+#include "core/platform/QuorvaneError.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

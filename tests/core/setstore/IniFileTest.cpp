@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/IniFile.h"
-#include "platform/QuorvaneError.h"
+#include "core/setstore/IniFile.h"
+#include "core/platform/QuorvaneError.h"
 #include "support/TempDir.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/ListFile.h"
-#include "platform/QuorvaneError.h"
+#include "core/setstore/ListFile.h"
+#include "core/platform/QuorvaneError.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "setstore/SetLoading.h"
-#include "platform/QuorvaneError.h"
-#include "setstore/SetFiles.h"
+#include "core/setstore/SetLoading.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/SetFiles.h"
 #include "support/TempDir.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "app/ErrorReport.h"
+#include "gui/common/ErrorReport.h"
 
 namespace quorvane::test {
 namespace {

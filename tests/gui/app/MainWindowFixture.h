@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/uMain.h"
+#include "gui/app/uMain.h"
 #include "gui/support/FakePrompts.h"
 #include "gui/support/GuiApp.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/uSelection.h"
-#include "authoring/uSetEditor.h"
-#include "authoring/uWizard.h"
+#include "gui/authoring/uSelection.h"
+#include "gui/authoring/uSetEditor.h"
+#include "gui/authoring/uWizard.h"
 
 #include "gui/app/MainWindowFixture.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/uSetEditor.h"
+#include "gui/authoring/uSetEditor.h"
 
 #include "AuthoringGuiFixture.h"
-#include "scene/SectionPictures.h"
+#include "core/scene/SectionPictures.h"
 
 #include <QAction>
 #include <QComboBox>

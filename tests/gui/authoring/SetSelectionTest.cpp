@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/ModalResult.h"
-#include "authoring/uSelection.h"
+#include "gui/authoring/ModalResult.h"
+#include "gui/authoring/uSelection.h"
 
 #include "AuthoringGuiFixture.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/help/HelpTestSupport.h"
-#include "help/ClickableLabel.h"
-#include "help/HelpResources.h"
-#include "help/uAbout.h"
+#include "gui/help/ClickableLabel.h"
+#include "gui/help/HelpResources.h"
+#include "gui/help/uAbout.h"
 #include "support/TempDir.h"
 
 #include <QPlainTextEdit>

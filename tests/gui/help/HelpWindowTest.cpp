@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/help/HelpTestSupport.h"
-#include "help/uHelp.h"
+#include "gui/help/uHelp.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The default installation a new user starts with: read only, never written.
-#include "platform/Files.h"
-#include "setstore/IniFile.h"
+#include "core/platform/Files.h"
+#include "core/setstore/IniFile.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/MainWindowFixture.h"
 #include "gui/help/HelpTestSupport.h"
-#include "help/ClickableLabel.h"
-#include "help/uAbout.h"
-#include "help/uHelp.h"
+#include "gui/help/ClickableLabel.h"
+#include "gui/help/uAbout.h"
+#include "gui/help/uHelp.h"
 
 #include <QApplication>
 #include <QTabWidget>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ErrorReport.h"
+#include "gui/common/ErrorReport.h"
 
-#include "app/Prompts.h"
-#include "app/QtText.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/QtText.h"
 
 #include <cstdlib>
 #include <exception>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/CompareEntries.h"
+#include "core/platform/CompareEntries.h"
 
-#include "platform/QuorvaneError.h"
-#include "platform/Text.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
 
 #include <cstdlib>
 #include <memory>

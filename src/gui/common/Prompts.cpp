@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Prompts.h"
+#include "gui/common/Prompts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/QtText.h"
+#include "gui/common/QtText.h"
 
-#include "platform/Text.h"
+#include "core/platform/Text.h"
 
 #include <QFile>
 

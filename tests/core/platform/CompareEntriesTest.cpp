@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "authoring/CompareEntries.h"
+#include "core/platform/CompareEntries.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -6,13 +6,16 @@
 
 namespace quorvane {
 
-AddExistingSetResult AddExistingSet(const std::string& setsIndexFile, const std::string& chosenPath) {
-    const std::string name = ChangeFileExtToNothing(ExtractFileName(chosenPath));
+AddExistingSetResult AddSetToIndex(const std::string& setsIndexFile, const std::string& setName) {
     AddExistingSetResult result;
     result.Names = ReadSetIndex(setsIndexFile);
-    result.Added = AddSetName(result.Names, name);
+    result.Added = AddSetName(result.Names, setName);
     WriteSetIndex(setsIndexFile, result.Names);
     return result;
+}
+
+AddExistingSetResult AddExistingSet(const std::string& setsIndexFile, const std::string& chosenPath) {
+    return AddSetToIndex(setsIndexFile, ChangeFileExtToNothing(ExtractFileName(chosenPath)));
 }
 
 } // namespace quorvane

@@ -9,6 +9,7 @@
 #include "gui/authoring/uSelection.h"
 #include "gui/authoring/uSetEditor.h"
 #include "gui/authoring/uWizard.h"
+#include "core/authoring/AddExistingSet.h"
 #include "core/exchange/ImportSet.h"
 #include "gui/help/uAbout.h"
 #include "gui/help/uHelp.h"
@@ -300,38 +301,32 @@ void TfrmMain::BuildControls() {
 }
 
 void TfrmMain::ConnectHandlers() {
-    connect(btnGenerate, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnGenerateClick); });
-    connect(btnSaveToFile, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnSaveToFileClick); });
-    connect(btnSetEditor, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnSetEditorClick); });
-    connect(btnSetOrganizer, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnSetOrganizerClick); });
-    connect(btnSaveToFile1, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::BitBtn3Click); });
-    connect(btnAbout, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::btnAboutClick); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::Button2Click); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { Guard(&TfrmMain::BitBtn2Click); });
+    connect(btnGenerate, &QPushButton::clicked, this, &TfrmMain::btnGenerateClick);
+    connect(btnSaveToFile, &QPushButton::clicked, this, &TfrmMain::btnSaveToFileClick);
+    connect(btnSetEditor, &QPushButton::clicked, this, &TfrmMain::btnSetEditorClick);
+    connect(btnSetOrganizer, &QPushButton::clicked, this, &TfrmMain::btnSetOrganizerClick);
+    connect(btnSaveToFile1, &QPushButton::clicked, this, &TfrmMain::BitBtn3Click);
+    connect(btnAbout, &QPushButton::clicked, this, &TfrmMain::btnAboutClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmMain::Button2Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfrmMain::BitBtn2Click);
     // Only a user's pick loads a set; the program's own selections do not.
-    connect(cboSets, &QComboBox::activated, this, [this] { Guard(&TfrmMain::cboSetsChange); });
+    connect(cboSets, &QComboBox::activated, this, &TfrmMain::cboSetsChange);
     // Every change of these ticks, by the user or the program, updates the dependent controls.
-    connect(chkHarem, &QCheckBox::toggled, this, [this] { Guard(&TfrmMain::chkHaremClick); });
-    connect(chkGenerateSexual, &QCheckBox::toggled, this,
-            [this] { Guard(&TfrmMain::chkGenerateSexualClick); });
-    connect(MenuItem1, &QAction::triggered, this, [this] { Guard(&TfrmMain::MenuItem1Click); });
+    connect(chkHarem, &QCheckBox::toggled, this, &TfrmMain::chkHaremClick);
+    connect(chkGenerateSexual, &QCheckBox::toggled, this, &TfrmMain::chkGenerateSexualClick);
+    connect(MenuItem1, &QAction::triggered, this, &TfrmMain::MenuItem1Click);
     connect(PopupMenu1, &QMenu::aboutToShow, this,
             [this] { MenuItem1->setEnabled(sysHTML->textCursor().hasSelection()); });
     connect(sysHTML, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(sysHTML->viewport()->mapToGlobal(pos)); });
-    connect(sysHTML, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { Guarded(this, [&] { sysHTMLHotSpotClick(url); }); });
-}
-
-void TfrmMain::Guard(void (TfrmMain::*handler)()) {
-    Guarded(this, [this, handler] { (this->*handler)(); });
+    connect(sysHTML, &QTextBrowser::anchorClicked, this, &TfrmMain::sysHTMLHotSpotClick);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl+C in the report view is the context menu's command, so the copy goes one way.
     if (watched == sysHTML && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        Guard(&TfrmMain::MenuItem1Click);
+        MenuItem1Click();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -339,7 +334,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
     // A settings file that cannot be written is reported, and the window closes anyway.
-    Guard(&TfrmMain::FormClose);
+    FormClose();
     event->accept();
 }
 
@@ -366,7 +361,9 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
-    WriteWindowSettings(WindowSettingsPath(executablePath_), CurrentSettings());
+    Guarded(this, [this] {
+        WriteWindowSettings(WindowSettingsPath(executablePath_), CurrentSettings());
+    });
 }
 
 void TfrmMain::ShowStartPage() {
@@ -481,11 +478,13 @@ void TfrmMain::LoadSet(const std::string& definitionPath) {
 }
 
 void TfrmMain::cboSetsChange() {
-    if (cboSets->currentIndex() < 0)
-        return;
-    const std::string name = SelectedSetName();
-    LoadSet(SetDefinitionPath(SetsDir, name));
-    loadedSetName_ = name;
+    Guarded(this, [this] {
+        if (cboSets->currentIndex() < 0)
+            return;
+        const std::string name = SelectedSetName();
+        LoadSet(SetDefinitionPath(SetsDir, name));
+        loadedSetName_ = name;
+    });
 }
 
 // ---- Option pages ----
@@ -501,26 +500,34 @@ void TfrmMain::ShowPage(int index) {
 }
 
 void TfrmMain::Button2Click() {
-    if (pcProjectWizard->currentIndex() > 0)
-        ShowPage(pcProjectWizard->currentIndex() - 1);
+    Guarded(this, [this] {
+        if (pcProjectWizard->currentIndex() > 0)
+            ShowPage(pcProjectWizard->currentIndex() - 1);
+    });
 }
 
 void TfrmMain::BitBtn2Click() {
-    if (pcProjectWizard->currentIndex() < kPageCount - 1)
-        ShowPage(pcProjectWizard->currentIndex() + 1);
+    Guarded(this, [this] {
+        if (pcProjectWizard->currentIndex() < kPageCount - 1)
+            ShowPage(pcProjectWizard->currentIndex() + 1);
+    });
 }
 
 void TfrmMain::chkHaremClick() {
-    const bool t = chkHarem->isChecked();
-    Label3->setVisible(t);
-    seHarem->setEnabled(t);
-    seHarem->setVisible(t);
-    chkInTotal->setEnabled(t);
-    chkInTotal->setVisible(t);
+    Guarded(this, [this] {
+        const bool t = chkHarem->isChecked();
+        Label3->setVisible(t);
+        seHarem->setEnabled(t);
+        seHarem->setVisible(t);
+        chkInTotal->setEnabled(t);
+        chkInTotal->setVisible(t);
+    });
 }
 
 void TfrmMain::chkGenerateSexualClick() {
-    chkGenerateSexualForEach->setEnabled(chkGenerateSexual->isChecked());
+    Guarded(this, [this] {
+        chkGenerateSexualForEach->setEnabled(chkGenerateSexual->isChecked());
+    });
 }
 
 // ---- Generate and the report ----
@@ -546,9 +553,11 @@ SceneOptions TfrmMain::CurrentSceneOptions() const {
 
 void TfrmMain::btnGenerateClick() {
     // A failed generation keeps ReportLines, so Save To File always writes the report shown.
-    const SceneDocument document = GenerateScene(CurrentSceneOptions(), SetsRecord, MaleList, Random);
-    ShowDocument(document.Lines);
-    ReportLines = document.Lines;
+    Guarded(this, [this] {
+        const SceneDocument document = GenerateScene(CurrentSceneOptions(), SetsRecord, MaleList, Random);
+        ShowDocument(document.Lines);
+        ReportLines = document.Lines;
+    });
 }
 
 void TfrmMain::ShowDocument(const std::vector<std::string>& lines) {
@@ -563,51 +572,59 @@ void TfrmMain::ShowDocument(const std::vector<std::string>& lines) {
 }
 
 void TfrmMain::btnSaveToFileClick() {
-    FileDialogSpec spec;
-    spec.Filter = "HTML Files|*.html;*.htm";
-    spec.DefaultSuffix = "html";
-    spec.ConfirmOverwrite = true;
-    const QString fileName = CurrentPrompts().SaveFileName(this, spec);
-    if (fileName.isEmpty())
-        return;
-    std::string bytes;
-    for (const std::string& line : ReportLines)
-        bytes += line + "\r\n";
-    WriteFileAtomic(PathFromQt(fileName), bytes);
+    Guarded(this, [this] {
+        FileDialogSpec spec;
+        spec.Filter = "HTML Files|*.html;*.htm";
+        spec.DefaultSuffix = "html";
+        spec.ConfirmOverwrite = true;
+        const QString fileName = CurrentPrompts().SaveFileName(this, spec);
+        if (fileName.isEmpty())
+            return;
+        std::string bytes;
+        for (const std::string& line : ReportLines)
+            bytes += line + "\r\n";
+        WriteFileAtomic(PathFromQt(fileName), bytes);
+    });
 }
 
 void TfrmMain::MenuItem1Click() {
-    const QTextCursor cursor = sysHTML->textCursor();
-    if (!cursor.hasSelection())
-        return;
-    const QTextDocumentFragment selection = cursor.selection();
-    CurrentPrompts().SetClipboard(selection.toHtml(), selection.toPlainText());
+    Guarded(this, [this] {
+        const QTextCursor cursor = sysHTML->textCursor();
+        if (!cursor.hasSelection())
+            return;
+        const QTextDocumentFragment selection = cursor.selection();
+        CurrentPrompts().SetClipboard(selection.toHtml(), selection.toPlainText());
+    });
 }
 
 void TfrmMain::sysHTMLHotSpotClick(const QUrl& url) {
     // The view never follows a link itself (openLinks is off), so the report stays shown.
-    const QString scheme = url.scheme().toLower();
-    if (scheme == "http" || scheme == "https") {
-        CurrentPrompts().OpenUrl(url);
-        return;
-    }
-    if (url.isLocalFile()) {
-        const std::string path = ResolvePath(PathFromQt(url.toLocalFile()));
-        if (IsPictureFile(path))
-            CurrentPrompts().OpenUrl(QUrl::fromLocalFile(PathToQt(path)));
-    }
+    Guarded(this, [&] {
+        const QString scheme = url.scheme().toLower();
+        if (scheme == "http" || scheme == "https") {
+            CurrentPrompts().OpenUrl(url);
+            return;
+        }
+        if (url.isLocalFile()) {
+            const std::string path = ResolvePath(PathFromQt(url.toLocalFile()));
+            if (IsPictureFile(path))
+                CurrentPrompts().OpenUrl(QUrl::fromLocalFile(PathToQt(path)));
+        }
+    });
 }
 
 // ---- Set import ----
 
 void TfrmMain::btnSetOrganizerClick() {
-    FileDialogSpec spec;
-    spec.Title = "Import Set into Quorvane";
-    spec.Filter = "Quorvane Import Files|*.qimpf";
-    spec.MustExist = true;
-    const QString fileName = CurrentPrompts().OpenFileName(this, spec);
-    if (!fileName.isEmpty())
-        ImportSet(PathFromQt(fileName));
+    Guarded(this, [this] {
+        FileDialogSpec spec;
+        spec.Title = "Import Set into Quorvane";
+        spec.Filter = "Quorvane Import Files|*.qimpf";
+        spec.MustExist = true;
+        const QString fileName = CurrentPrompts().OpenFileName(this, spec);
+        if (!fileName.isEmpty())
+            ImportSet(PathFromQt(fileName));
+    });
 }
 
 void TfrmMain::ImportSet(const std::string& path) {
@@ -630,35 +647,38 @@ void TfrmMain::ImportSet(const std::string& path) {
 
 void TfrmMain::btnSetEditorClick() {
     // Each window lives for this command only and goes when it ends, also after an error.
-    auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, this);
-    FillSetNames(selection->cboSet, SetNames(), 0);
-    const int result = selection->exec();
-    if (result == mrYes) {
-        auto wizard = std::make_unique<TfrmWizard>(installation_, this);
-        if (wizard->exec() != mrOk)
-            return;
-        std::vector<std::string> names = ReadSetIndex(SetsIndexFile);
-        AddSetName(names, wizard->SetName());
-        WriteSetIndex(SetsIndexFile, names);
-        // Refilled without a selection: the set loaded before stays loaded.
-        FillSetList(ReadSetIndex(SetsIndexFile));
-        auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
-        editor->LoadSetFile(wizard->NewSetFile);
-        editor->exec();
-    } else if (result == mrNo && selection->HasSelectedSet()) {
-        auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
-        editor->LoadSetFile(SetDefinitionPath(SetsDir, selection->SelectedSetName()));
-        editor->exec();
-    }
+    Guarded(this, [this] {
+        auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, this);
+        FillSetNames(selection->cboSet, SetNames(), 0);
+        const int result = selection->exec();
+        if (result == mrYes) {
+            auto wizard = std::make_unique<TfrmWizard>(installation_, this);
+            if (wizard->exec() != mrOk)
+                return;
+            // Refilled without a selection: the set loaded before stays loaded.
+            FillSetList(AddSetToIndex(SetsIndexFile, wizard->SetName()).Names);
+            auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
+            editor->LoadSetFile(wizard->NewSetFile);
+            editor->exec();
+        } else if (result == mrNo && selection->HasSelectedSet()) {
+            auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
+            editor->LoadSetFile(SetDefinitionPath(SetsDir, selection->SelectedSetName()));
+            editor->exec();
+        }
+    });
 }
 
 void TfrmMain::BitBtn3Click() {
-    OpenHelpPage(this, installation_.Dir, "help/Main.html");
+    Guarded(this, [this] {
+        OpenHelpPage(this, installation_.Dir, "help/Main.html");
+    });
 }
 
 void TfrmMain::btnAboutClick() {
-    auto about = std::make_unique<TfrmAbout>(this, WindowSettingsPath(executablePath_));
-    about->exec();
+    Guarded(this, [this] {
+        auto about = std::make_unique<TfrmAbout>(this, WindowSettingsPath(executablePath_));
+        about->exec();
+    });
 }
 
 } // namespace quorvane::gui

@@ -68,21 +68,36 @@ public:
     TWindowSettings CurrentSettings() const;
     void ApplySettings(const TWindowSettings& settings);
 
-    // Event handlers; each may throw and is run through the central error report.
+    // Event handlers; each reports its own failure through the central error report and never throws.
+    // Start-up: the set list, the start page, the first set, an argument file, the saved options.
     void FormCreate();
+    // Writes the options into the window settings file.
     void FormClose();
+    // Generate: draws a scene and shows its report.
     void btnGenerateClick();
+    // Save To File: writes the report shown into an HTML file the user names.
     void btnSaveToFileClick();
+    // Set Editor: the set selection, then the wizard or the set editor.
     void btnSetEditorClick();
+    // Set Importer: imports an exchange file the user chooses.
     void btnSetOrganizerClick();
+    // Help: opens the main window's help page.
     void BitBtn3Click();
+    // About: opens the about window.
     void btnAboutClick();
+    // Copy To Clipboard: the report view's selection, as HTML and as text.
     void MenuItem1Click();
+    // A link in the report: web addresses and pictures open outside.
     void sysHTMLHotSpotClick(const QUrl& url);
+    // A set picked in the set list: loads it.
     void cboSetsChange();
+    // Back: the previous option page.
     void Button2Click();
+    // Next: the next option page.
     void BitBtn2Click();
+    // Shows or hides the harem count and the in-total tick.
     void chkHaremClick();
+    // Enables the for-each tick only with the romantic moment ticked.
     void chkGenerateSexualClick();
 
 protected:
@@ -92,7 +107,6 @@ protected:
 private:
     void BuildControls();
     void ConnectHandlers();
-    void Guard(void (TfrmMain::*handler)());
     void ShowStartPage();
     void ApplyWindowSettings();
 

@@ -26,7 +26,9 @@ public:
     bool HasSelectedSet() const;
     std::string SelectedSetName() const;
 
+    // Delete Set: deletes the chosen set after asking.
     void btnDeleteSetClick();
+    // Import Existing: adds a set definition file the user chooses to the set index.
     void btnDeleteSet1Click();
 
     QToolButton* BitBtn1;       // "New Set"

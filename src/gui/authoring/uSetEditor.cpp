@@ -545,7 +545,7 @@ void TfrmSetEDitor::btnHelpClick() {
 }
 
 void TfrmSetEDitor::MenuItem8Click() {
-    close();
+    Guarded(this, [this] { close(); });
 }
 
 bool TfrmSetEDitor::HasUnsavedChanges() {

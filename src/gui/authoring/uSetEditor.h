@@ -41,19 +41,33 @@ public:
     // True while a long list is still being appended to an area.
     bool IsFilling() const;
 
+    // Open: reloads the set from disk after asking, dropping unsaved edits.
     void btnOpenClick();
+    // Save: writes the edited lists.
     void btnSaveClick();
+    // Export to Import format: writes the set into an exchange file.
     void btnExportToImportClick();
+    // Removes repeated entries from the active list.
     void btnDeleteDuplicatesClick();
+    // Removes blank lines from the active list.
     void btnRemoveBlankClick();
+    // Sorts the active list.
     void btnSortClick();
+    // Replaces the active list with a list file the user chooses.
     void btnImportFromDiskClick();
+    // Copies the active area's selection.
     void btnCopyClick();
+    // Pastes the clipboard's text into the active area.
     void btnPasteClick();
+    // Picture: assigns a picture to the section entry at the caret.
     void ToolButton4Click();
+    // Help: opens the editor's help page.
     void btnHelpClick();
+    // Exit: closes the window, asking first about unsaved edits.
     void MenuItem8Click();
+    // Switches the detail list shown, keeping the edits of the one left.
     void cboDetailsClick();
+    // Switches the section list shown, keeping the edits of the one left.
     void cboSectionsClick();
 
     QMenuBar* MainMenu1;

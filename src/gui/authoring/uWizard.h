@@ -27,10 +27,15 @@ public:
 
     void ShowPage(int index);
     int PageIndex() const;
+    // Back: the previous page.
     void btnBackClick();
+    // Next: the next page.
     void btnNextClick();
+    // Finished: checks the input and creates the set.
     void btnFinishedClick();
+    // Help: opens the wizard's help page.
     void BitBtn3Click();
+    // The section grid gets as many rows as the section count.
     void tsSetsShow();
 
     // The input as the controls hold it.

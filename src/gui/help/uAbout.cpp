@@ -5,6 +5,7 @@
 #include "gui/help/HelpResources.h"
 #include "core/setstore/IniFile.h"
 
+#include "gui/common/ErrorReport.h"
 #include "gui/common/Prompts.h"
 
 #include <QFont>
@@ -173,15 +174,15 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile)
 }
 
 void TfrmAbout::Label1Click() {
-    OpenWebAddress(links_.ProgramPage);
+    Guarded(this, [this] { OpenWebAddress(links_.ProgramPage); });
 }
 
 void TfrmAbout::Label2Click() {
-    OpenWebAddress(links_.MakerSite);
+    Guarded(this, [this] { OpenWebAddress(links_.MakerSite); });
 }
 
 void TfrmAbout::Label3Click() {
-    OpenWebAddress(links_.WritingSite);
+    Guarded(this, [this] { OpenWebAddress(links_.WritingSite); });
 }
 
 } // namespace quorvane::gui

@@ -46,8 +46,11 @@ public:
     const AboutLinks& Links() const { return links_; }
 
 private:
+    // Opens the program's page.
     void Label1Click();
+    // Opens the maker's site.
     void Label2Click();
+    // Opens the fiction-writing site.
     void Label3Click();
 
     AboutLinks links_;

@@ -3,6 +3,7 @@
 
 #include "gui/help/HelpResources.h"
 #include "core/platform/Files.h"
+#include "gui/common/ErrorReport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -87,21 +88,23 @@ void TfrmHelp::ShowPage(const QString& path) {
 }
 
 void TfrmHelp::IHPLinkClick(const QUrl& url) {
-    QUrl target = IHP->source().isEmpty() ? url : IHP->source().resolved(url);
-    QString file = ExistingLocalFile(target);
-    if (file.isEmpty()) {
-        IHPHotClick(target);
-        return;
-    }
-    if (HasSuffix(file, PageSuffixes())) {
-        QUrl page = QUrl::fromLocalFile(file);
-        page.setFragment(target.fragment());
-        IHP->setSource(page);
-    } else if (HasSuffix(file, PictureSuffixes())) {
-        ShowPicture(file);
-    } else {
-        IHPHotClick(target);
-    }
+    Guarded(this, [&] {
+        QUrl target = IHP->source().isEmpty() ? url : IHP->source().resolved(url);
+        QString file = ExistingLocalFile(target);
+        if (file.isEmpty()) {
+            IHPHotClick(target);
+            return;
+        }
+        if (HasSuffix(file, PageSuffixes())) {
+            QUrl page = QUrl::fromLocalFile(file);
+            page.setFragment(target.fragment());
+            IHP->setSource(page);
+        } else if (HasSuffix(file, PictureSuffixes())) {
+            ShowPicture(file);
+        } else {
+            IHPHotClick(target);
+        }
+    });
 }
 
 void TfrmHelp::IHPHotClick(const QUrl& /*url*/) {}

@@ -28,6 +28,7 @@ public:
     QPushButton* btnClose = nullptr;
 
 private:
+    // A link in the page: local pages and pictures open in place.
     void IHPLinkClick(const QUrl& url);
     // A link the window does not open itself: ignored, nothing starts.
     void IHPHotClick(const QUrl& url);

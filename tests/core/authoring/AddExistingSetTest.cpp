@@ -37,6 +37,25 @@ TEST(AddExistingSetTest, AddsTheBaseNameUnlessAnEqualNameIsListed) {
     }
 }
 
+// A created set's name enters the index as typed: no extension is taken off.
+TEST(AddExistingSetTest, AddSetToIndexTakesTheNameAsGiven) {
+    const AddCase cases[] = {
+        {"Fantasy", {"Noir"}, true, {"Noir", "Fantasy"}},
+        {"a.b.set", {"a.b"}, true, {"a.b", "a.b.set"}},
+        {"noir", {"Noir"}, false, {"Noir"}},
+    };
+    for (const AddCase& c : cases) {
+        test::Installation inst;
+        inst.WriteIndex(c.before);
+
+        AddExistingSetResult r = AddSetToIndex(inst.IndexFile, c.chosen);
+
+        EXPECT_EQ(r.Added, c.added) << c.chosen;
+        EXPECT_EQ(r.Names, c.after) << c.chosen;
+        EXPECT_EQ(inst.ReadIndex(), CrLf(c.after)) << c.chosen;
+    }
+}
+
 TEST(AddExistingSetTest, ExistingNameStillWritesTheIndexBackWithLineEnds) {
     test::Installation inst;
     inst.Temp.Write("sets_info.sets", "Noir\nFantasy");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/common/Prompts.h"
-#include "gui/authoring/uSetEditor.h"
 #include "core/setstore/ListFile.h"
+#include "gui/authoring/uSetEditor.h"
+#include "gui/common/Prompts.h"
 
 #include <QApplication>
 #include <QComboBox>

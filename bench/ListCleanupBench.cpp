@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/platform/CompareEntries.h"
 #include "core/authoring/ListCleanup.h"
+#include "core/platform/CompareEntries.h"
 
 #include <benchmark/benchmark.h>
 #include <cctype>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/platform/Files.h"
 #include "gui/app/uMain.h"
 #include "gui/help/HelpResources.h"
-#include "core/platform/Files.h"
 
 #include <QApplication>
 

@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/uMain.h"
 
-#include "gui/common/ErrorReport.h"
-#include "gui/common/Prompts.h"
-#include "gui/common/QtText.h"
-#include "gui/authoring/ModalResult.h"
-#include "gui/authoring/SetNameItems.h"
-#include "gui/authoring/uSelection.h"
-#include "gui/authoring/uSetEditor.h"
-#include "gui/authoring/uWizard.h"
 #include "core/authoring/AddExistingSet.h"
 #include "core/exchange/ImportSet.h"
-#include "gui/help/uAbout.h"
-#include "gui/help/uHelp.h"
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SearchHost.h"
 #include "core/setstore/SetIndex.h"
+#include "gui/authoring/ModalResult.h"
+#include "gui/authoring/SetNameItems.h"
+#include "gui/authoring/uSelection.h"
+#include "gui/authoring/uSetEditor.h"
+#include "gui/authoring/uWizard.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/QtText.h"
+#include "gui/help/uAbout.h"
+#include "gui/help/uHelp.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -361,9 +361,7 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
-    Guarded(this, [this] {
-        WriteWindowSettings(WindowSettingsPath(executablePath_), CurrentSettings());
-    });
+    Guarded(this, [this] { WriteWindowSettings(WindowSettingsPath(executablePath_), CurrentSettings()); });
 }
 
 void TfrmMain::ShowStartPage() {
@@ -525,9 +523,7 @@ void TfrmMain::chkHaremClick() {
 }
 
 void TfrmMain::chkGenerateSexualClick() {
-    Guarded(this, [this] {
-        chkGenerateSexualForEach->setEnabled(chkGenerateSexual->isChecked());
-    });
+    Guarded(this, [this] { chkGenerateSexualForEach->setEnabled(chkGenerateSexual->isChecked()); });
 }
 
 // ---- Generate and the report ----
@@ -669,9 +665,7 @@ void TfrmMain::btnSetEditorClick() {
 }
 
 void TfrmMain::BitBtn3Click() {
-    Guarded(this, [this] {
-        OpenHelpPage(this, installation_.Dir, "help/Main.html");
-    });
+    Guarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Main.html"); });
 }
 
 void TfrmMain::btnAboutClick() {

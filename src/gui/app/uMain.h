@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gui/app/WindowSettings.h"
 #include "core/scene/RandomSource.h"
 #include "core/scene/SceneOptions.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
+#include "gui/app/WindowSettings.h"
 
 #include <QWidget>
 

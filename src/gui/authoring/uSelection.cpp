@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/authoring/uSelection.h"
 
+#include "core/authoring/AddExistingSet.h"
+#include "core/authoring/DeleteSet.h"
+#include "core/platform/Files.h"
+#include "core/setstore/SetIndex.h"
+#include "gui/authoring/AuthoringIcons.h"
+#include "gui/authoring/ModalResult.h"
+#include "gui/authoring/SetNameItems.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/QtText.h"
-#include "core/authoring/AddExistingSet.h"
-#include "gui/authoring/AuthoringIcons.h"
-#include "core/authoring/DeleteSet.h"
-#include "gui/authoring/ModalResult.h"
-#include "gui/authoring/SetNameItems.h"
-#include "core/platform/Files.h"
-#include "core/setstore/SetIndex.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gui/common/Prompts.h"
 #include "core/setstore/SetFiles.h"
+#include "gui/common/Prompts.h"
 
 #include <QDialog>
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/authoring/uSetEditor.h"
 
+#include "core/authoring/AssignSectionPicture.h"
+#include "core/authoring/ListCleanup.h"
+#include "core/exchange/ExportSet.h"
+#include "core/platform/Files.h"
+#include "core/setstore/ListFile.h"
+#include "gui/authoring/AuthoringIcons.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/QtText.h"
-#include "core/authoring/AssignSectionPicture.h"
-#include "gui/authoring/AuthoringIcons.h"
-#include "core/authoring/ListCleanup.h"
-#include "core/exchange/ExportSet.h"
 #include "gui/help/uHelp.h"
-#include "core/platform/Files.h"
-#include "core/setstore/ListFile.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

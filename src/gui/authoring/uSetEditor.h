@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gui/common/Prompts.h"
 #include "core/authoring/ListText.h"
 #include "core/authoring/SetEditorModel.h"
 #include "core/setstore/SetFiles.h"
+#include "gui/common/Prompts.h"
 
 #include <QDialog>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/authoring/uWizard.h"
 
-#include "gui/common/ErrorReport.h"
-#include "gui/common/Prompts.h"
+#include "core/setstore/SetIndex.h"
 #include "gui/authoring/AuthoringIcons.h"
 #include "gui/authoring/ModalResult.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/common/Prompts.h"
 #include "gui/help/uHelp.h"
-#include "core/setstore/SetIndex.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/help/uAbout.h"
 
+#include "core/setstore/IniFile.h"
 #include "gui/help/ClickableLabel.h"
 #include "gui/help/HelpResources.h"
-#include "core/setstore/IniFile.h"
 
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Prompts.h"

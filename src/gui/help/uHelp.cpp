@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/help/uHelp.h"
 
-#include "gui/help/HelpResources.h"
 #include "core/platform/Files.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/help/HelpResources.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "gui/common/ErrorReport.h"
 #include "core/platform/QuorvaneError.h"
+#include "gui/common/ErrorReport.h"
 
 #include <cstdlib>
 #include <stdexcept>

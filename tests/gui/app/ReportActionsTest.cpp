@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
-#include "gui/common/ErrorReport.h"
 #include "core/scene/SceneGenerator.h"
+#include "gui/common/ErrorReport.h"
 
 #include <QAction>
 #include <QImage>

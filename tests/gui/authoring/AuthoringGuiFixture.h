@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/setstore/SetFiles.h"
 #include "gui/common/Prompts.h"
 #include "gui/support/FakePrompts.h"
 #include "gui/support/GuiApp.h"
-#include "core/setstore/SetFiles.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/MainWindowFixture.h"
-#include "gui/help/HelpTestSupport.h"
 #include "gui/help/ClickableLabel.h"
+#include "gui/help/HelpTestSupport.h"
 #include "gui/help/uAbout.h"
 #include "gui/help/uHelp.h"
 

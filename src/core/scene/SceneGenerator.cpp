@@ -2,13 +2,16 @@
 #include "core/scene/SceneGenerator.h"
 
 #include "core/platform/CompareEntries.h"
+#include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
-#include "core/scene/SceneReport.h"
+#include "core/scene/ContentHash.h"
+#include "core/scene/SceneRender.h"
 #include "core/scene/SectionPictures.h"
 #include "core/setstore/ListFile.h"
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 namespace quorvane {
@@ -21,22 +24,64 @@ uint32_t Count(const std::vector<std::string>& list) {
 }
 
 // One draw from the whole list; an empty list gives the list's index error.
-const std::string& DrawEntry(const std::vector<std::string>& list, RandomSource& random) {
+uint32_t DrawEntryIndex(const std::vector<std::string>& list, RandomSource& random) {
     const uint32_t k = random.DrawIndex(Count(list));
     if (k >= list.size())
         throw ListIndexError(k);
-    return list[k];
+    return k;
+}
+
+const std::string& DrawEntry(const std::vector<std::string>& list, RandomSource& random) {
+    return list[DrawEntryIndex(list, random)];
+}
+
+// A re-drawn row takes another text whenever the list holds one, so that a re-roll shows a
+// change; without one it keeps its text and draws nothing.
+std::string DrawOther(const std::vector<std::string>& list, const std::string& current, RandomSource& random,
+                      bool nonEmpty = false) {
+    if (list.empty())
+        throw ListIndexError(0);
+    auto fits = [&](const std::string& e) { return e != current && !(nonEmpty && e.empty()); };
+    if (std::none_of(list.begin(), list.end(), fits))
+        return current;
+    const std::string* entry = &DrawEntry(list, random);
+    while (!fits(*entry))
+        entry = &DrawEntry(list, random);
+    return *entry;
 }
 
 // The files of one generation, each read when first needed and then reused: re-reading
-// would give the same entries, since nothing writes them meanwhile.
+// would give the same entries, since nothing writes them meanwhile. Each list's bytes are
+// hashed as read, so the scene's content hash costs no second read.
 class GenerationFiles {
 public:
+    explicit GenerationFiles(bool hashing) : hashing_(hashing) {}
+    bool Hashing() const { return hashing_; }
+
     const std::vector<std::string>& List(const std::string& path) {
         auto it = lists_.find(path);
-        if (it == lists_.end())
-            it = lists_.emplace(path, LoadListFile(path)).first;
+        if (it == lists_.end()) {
+            const std::string bytes = ReadFileBytes(path);
+            if (hashing_) {
+                ContentHasher hasher;
+                hasher.Add(bytes);
+                hashes_[path] = hasher.Value();
+            }
+            it = lists_.emplace(path, ParseListText(bytes)).first;
+        }
         return it->second;
+    }
+
+    // A list the draws never needed may be missing: that is content too, not a failure.
+    uint64_t ListHash(const std::string& path) {
+        if (!hashes_.contains(path)) {
+            try {
+                List(path);
+            } catch (const QuorvaneError&) {
+                return 0;
+            }
+        }
+        return hashes_.at(path);
     }
 
     // Frees a list that no later step of the generation reads.
@@ -50,61 +95,164 @@ public:
     }
 
 private:
+    bool hashing_;
     std::map<std::string, std::vector<std::string>> lists_;
+    std::map<std::string, uint64_t> hashes_;
     std::map<std::string, SectionPictureFile> pictures_;
 };
 
-class SceneGeneration {
+// The no-repeat rule of one harem section: texts compare by CompareEntries, and a drawn
+// empty entry reads "Unknown" for the rest of this section only (the list itself stays as
+// read for other sections).
+class HaremDraw {
 public:
-    SceneGeneration(const SceneOptions& options, const TSetsRecord& set, RandomSource& random)
-        : options_(options), set_(set), random_(random) {}
+    explicit HaremDraw(const std::vector<std::string>& entries) : entries_(entries) {}
 
-    SceneDocument Run(const std::vector<std::string>& mainLeads) {
-        const size_t sections = std::min(options_.SectionChecked.size(), size_t{kMaxSections});
-        const auto ticked = static_cast<int32_t>(
-            std::count(options_.SectionChecked.begin(), options_.SectionChecked.begin() + sections, true));
+    const std::string& Text(uint32_t k) const {
+        static const std::string unknown = kUnknownParticipant;
+        return entries_[k].empty() && madeUnknown_.contains(k) ? unknown : entries_[k];
+    }
 
-        ReportHead(doc_);
-        MainLeadRow(doc_, options_, MainLead(mainLeads));
+    void Take(uint32_t k) {
+        if (entries_[k].empty())
+            madeUnknown_.insert(k);
+        drawn_.insert(CollationKey(Text(k)));
+    }
 
-        for (size_t i = 0; i < sections; ++i) {
-            if (!options_.SectionChecked[i])
-                continue;
-            // With a share of 0 (fewer wanted than sections ticked) the section is handled as
-            // without the in-total rule.
-            const int32_t share = options_.InTotal ? options_.HaremCount / ticked : 0;
-            const bool inTotalRule = options_.InTotal && share >= 1;
-            const std::string& path = set_.SectionFilenames[i];
-            const std::vector<std::string>& entries = files_.List(path);
-            std::string row;
-            SectionRowStart(row, options_, set_.SectionNames[i]);
-            if (options_.Harem)
-                HaremCell(row, path, entries, inTotalRule ? share : options_.HaremCount, inTotalRule);
-            else
-                SingleCell(row, path, entries);
-            SectionRowEnd(doc_, row);
-            // One large list at a time: a set's lists together may be far larger than any one.
-            if (!ReadLater(path, i, sections))
-                files_.Release(path);
-        }
+    // A participant already in the scene, as shown.
+    void TakeShown(const SceneParticipant& p) {
+        if (p.Entry < entries_.size() && entries_[p.Entry].empty() && p.Text == kUnknownParticipant)
+            madeUnknown_.insert(p.Entry);
+        drawn_.insert(CollationKey(p.Text));
+    }
 
-        CountRow(doc_, options_, participants_ + 1);
-        // The Scene row is written in every report.
-        SceneRow(doc_, options_, DrawEntry(files_.List(set_.SituationFilename), random_));
-        if (options_.GenerateSexual && !options_.SexualForEach)
-            SexualRow(doc_, options_, DrawEntry(files_.List(set_.SexFilename), random_));
-        ReportTail(doc_);
-        return std::move(doc_);
+    // An entry whose text is not drawn yet; nothing, without a draw, once none is left.
+    std::optional<uint32_t> Draw(RandomSource& random) {
+        const uint32_t count = Count(entries_);
+        // Entries before firstOpen_ are all unacceptable; that never reverses within a
+        // section, since texts are only added to the drawn ones.
+        while (firstOpen_ < count && !Acceptable(firstOpen_))
+            ++firstOpen_;
+        if (firstOpen_ == count)
+            return std::nullopt;
+        uint32_t k = random.DrawIndex(count);
+        while (!Acceptable(k))
+            k = random.DrawIndex(count);
+        return k;
     }
 
 private:
-    bool ReadLater(const std::string& path, size_t section, size_t sections) const {
+    bool Acceptable(uint32_t k) const { return !drawn_.contains(CollationKey(Text(k))); }
+
+    const std::vector<std::string>& entries_;
+    std::unordered_set<uint32_t> madeUnknown_;
+    std::unordered_set<std::string> drawn_;
+    uint32_t firstOpen_ = 0;
+};
+
+class SceneDrawing {
+public:
+    SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random, bool hashing = true)
+        : options_(options), set_(set), random_(random), files_(hashing),
+          sections_(std::min(options.SectionChecked.size(), size_t{kMaxSections})),
+          ticked_(static_cast<int32_t>(std::count(options.SectionChecked.begin(),
+                                                  options.SectionChecked.begin() + sections_, true))) {}
+
+    Scene Draw(const std::vector<std::string>& mainLeads) {
+        Scene scene;
+        scene.Recipe.Options = options_;
+        scene.MainLead = MainLead(mainLeads);
+        for (size_t i = 0; i < sections_; ++i) {
+            if (!options_.SectionChecked[i])
+                continue;
+            scene.Sections.push_back(Section(i));
+            // One large list at a time: a set's lists together may be far larger than any one.
+            if (!ReadLater(set_.SectionFilenames[i], i))
+                files_.Release(set_.SectionFilenames[i]);
+        }
+        // The Scene row is written in every report.
+        scene.Setting = DrawEntry(files_.List(set_.SituationFilename), random_);
+        if (options_.GenerateSexual && !options_.SexualForEach)
+            scene.Situation = DrawEntry(files_.List(set_.SexFilename), random_);
+        Recount(scene);
+        if (files_.Hashing())
+            scene.Recipe.ContentHash = ContentHash(mainLeads);
+        return scene;
+    }
+
+    // Draws the row again in scene, keeping every other row.
+    void ReDraw(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
+        switch (row.Row) {
+        case SceneRowId::Kind::Lead:
+            scene.MainLead = DrawOther(mainLeads, scene.MainLead, random_);
+            break;
+        case SceneRowId::Kind::Scene:
+            scene.Setting = DrawOther(files_.List(set_.SituationFilename), scene.Setting, random_);
+            break;
+        case SceneRowId::Kind::Situation:
+            scene.Situation = DrawOther(files_.List(set_.SexFilename), scene.Situation.value_or(""), random_);
+            break;
+        case SceneRowId::Kind::Section:
+        case SceneRowId::Kind::Participant: {
+            SceneSection& section = *FindSection(scene, row.Section);
+            if (!options_.Harem && !section.Participants.empty())
+                ReDrawSingle(section);
+            else if (row.Row == SceneRowId::Kind::Section)
+                section = Section(static_cast<size_t>(row.Section));
+            else
+                ReDrawParticipant(section, static_cast<size_t>(row.Participant));
+            break;
+        }
+        }
+        Recount(scene);
+    }
+
+    static SceneSection* FindSection(Scene& scene, int32_t number) {
+        for (SceneSection& s : scene.Sections)
+            if (s.Number == number)
+                return &s;
+        return nullptr;
+    }
+
+private:
+    static void Recount(Scene& scene) {
+        long long participants = 0;
+        for (const SceneSection& s : scene.Sections)
+            participants += static_cast<long long>(s.Participants.size());
+        scene.Count = participants + 1;
+    }
+
+    bool ReadLater(const std::string& path, size_t section) const {
         if (path == set_.SituationFilename || path == set_.SexFilename)
             return true;
-        for (size_t j = section + 1; j < sections; ++j)
+        for (size_t j = section + 1; j < sections_; ++j)
             if (options_.SectionChecked[j] && set_.SectionFilenames[j] == path)
                 return true;
         return false;
+    }
+
+    // What the scene was drawn from, in a fixed order whatever the draws: the main leads, each
+    // ticked section's name, list and picture file, the situation list and the sexual list.
+    uint32_t ContentHash(const std::vector<std::string>& mainLeads) {
+        ContentHasher hasher;
+        hasher.Add(static_cast<uint64_t>(mainLeads.size()));
+        for (const std::string& lead : mainLeads)
+            hasher.Add(lead);
+        for (size_t i = 0; i < sections_; ++i) {
+            if (!options_.SectionChecked[i])
+                continue;
+            hasher.Add(set_.SectionNames[i]);
+            hasher.Add(files_.ListHash(set_.SectionFilenames[i]));
+            const std::string pictures = set_.SectionFilenames[i] + kPictureFileExtension;
+            if (FileExists(pictures))
+                hasher.Add(ReadFileBytes(pictures));
+            else
+                hasher.Add(uint64_t{0});
+        }
+        hasher.Add(files_.ListHash(set_.SituationFilename));
+        if (options_.GenerateSexual)
+            hasher.Add(files_.ListHash(set_.SexFilename));
+        return hasher.Short();
     }
 
     const std::string& MainLead(const std::vector<std::string>& mainLeads) {
@@ -116,83 +264,179 @@ private:
         return mainLeads[static_cast<size_t>(index)];
     }
 
-    void AddPicture(std::string& row, const std::string& listPath, const std::string& entry) {
-        const std::string picture = files_.Pictures(listPath).Find(entry);
-        if (!picture.empty())
-            PictureLink(row, options_, picture);
+    SceneSection Section(size_t i) {
+        // With a share of 0 (fewer wanted than sections ticked) the section is handled as
+        // without the in-total rule.
+        const int32_t share = options_.InTotal ? options_.HaremCount / ticked_ : 0;
+        const bool inTotalRule = options_.InTotal && share >= 1;
+        SceneSection section;
+        section.Number = static_cast<int32_t>(i);
+        section.Name = set_.SectionNames[i];
+        section.InTotalForm = inTotalRule;
+        const std::string& path = set_.SectionFilenames[i];
+        const std::vector<std::string>& entries = files_.List(path);
+        if (options_.Harem)
+            HaremCell(section, path, entries, inTotalRule ? share : options_.HaremCount);
+        else
+            SingleCell(section, path, entries);
+        return section;
     }
 
-    // Up to wanted participants with pairwise different texts (CompareEntries). Stops early,
-    // without a draw, once no entry is left whose text has not been drawn for this section.
-    void HaremCell(std::string& row, const std::string& path, const std::vector<std::string>& entries,
-                   int32_t wanted, bool inTotalRule) {
-        // Drawn empty entries read as "Unknown" for the rest of this section only; the file's
-        // list itself stays as read for other sections.
-        std::unordered_set<uint32_t> madeUnknown;
-        auto text = [&](uint32_t k) -> const std::string& {
-            static const std::string unknown = kUnknownParticipant;
-            return madeUnknown.contains(k) ? unknown : entries[k];
-        };
-        // Collation keys of the texts drawn so far: equal keys are equal entries.
-        std::unordered_set<std::string> drawn;
-        auto acceptable = [&](uint32_t k) { return !drawn.contains(CollationKey(text(k))); };
-        // Entries before this one are all unacceptable; that never reverses within a section,
-        // since texts are only added to the drawn ones and a changed entry is a drawn one.
-        uint32_t firstOpen = 0;
+    SceneParticipant Participant(const std::string& path, uint32_t k, const std::string& text) {
+        SceneParticipant p;
+        p.Text = text;
+        p.Picture = files_.Pictures(path).Find(text);
+        p.Entry = k;
+        return p;
+    }
 
-        const uint32_t count = Count(entries);
-        const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), count);
-        uint32_t placed = 0;
-        for (; placed < placeable; ++placed) {
-            while (firstOpen < count && !acceptable(firstOpen))
-                ++firstOpen;
-            if (firstOpen == count)
+    // Up to wanted participants with pairwise different texts. Stops early, without a draw,
+    // once no entry is left whose text has not been drawn for this section.
+    void HaremCell(SceneSection& section, const std::string& path, const std::vector<std::string>& entries,
+                   int32_t wanted) {
+        HaremDraw draw(entries);
+        const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), Count(entries));
+        for (uint32_t placed = 0; placed < placeable; ++placed) {
+            const std::optional<uint32_t> k = draw.Draw(random_);
+            if (!k)
                 break;
-            uint32_t k = random_.DrawIndex(count);
-            while (!acceptable(k))
-                k = random_.DrawIndex(count);
-            if (entries[k].empty())
-                madeUnknown.insert(k);
-            const std::string& entry = text(k);
-            AddPicture(row, path, entry);
-            ParticipantText(row, options_, static_cast<int>(placed), entry);
-            drawn.insert(CollationKey(entry));
-            ++participants_;
+            draw.Take(*k);
+            section.Participants.push_back(Participant(path, *k, draw.Text(*k)));
             if (options_.GenerateSexual && options_.SexualForEach)
-                ParticipantSexual(row, options_, DrawEntry(files_.List(set_.SexFilename), random_));
-            ParticipantBreak(row, inTotalRule);
+                section.Participants.back().Situation = DrawEntry(files_.List(set_.SexFilename), random_);
         }
-        if (placed > 0)
-            row.resize(row.size() - 2); // the LF CR of the last break
     }
 
     // One non-empty entry. A list with entries but none non-empty places nothing and draws
     // nothing; an empty list fails with the index error of its first draw.
-    void SingleCell(std::string& row, const std::string& path, const std::vector<std::string>& entries) {
+    void SingleCell(SceneSection& section, const std::string& path, const std::vector<std::string>& entries) {
         if (!entries.empty() &&
             std::all_of(entries.begin(), entries.end(), [](const std::string& e) { return e.empty(); }))
             return;
-        const std::string* entry = &DrawEntry(entries, random_);
-        while (entry->empty())
-            entry = &DrawEntry(entries, random_);
-        AddPicture(row, path, *entry);
-        row += *entry;
-        ++participants_;
+        uint32_t k = DrawEntryIndex(entries, random_);
+        while (entries[k].empty())
+            k = DrawEntryIndex(entries, random_);
+        section.Participants.push_back(Participant(path, k, entries[k]));
+    }
+
+    void ReDrawSingle(SceneSection& section) {
+        const std::string& path = set_.SectionFilenames[static_cast<size_t>(section.Number)];
+        const std::vector<std::string>& entries = files_.List(path);
+        SceneParticipant& p = section.Participants.front();
+        const std::string text = DrawOther(entries, p.Text, random_, true);
+        if (text == p.Text)
+            return;
+        const auto k = static_cast<uint32_t>(std::find(entries.begin(), entries.end(), text) - entries.begin());
+        p = Participant(path, k, text);
+    }
+
+    void ReDrawParticipant(SceneSection& section, size_t j) {
+        const std::string& path = set_.SectionFilenames[static_cast<size_t>(section.Number)];
+        const std::vector<std::string>& entries = files_.List(path);
+        HaremDraw draw(entries);
+        for (const SceneParticipant& p : section.Participants)
+            draw.TakeShown(p);
+        SceneParticipant& p = section.Participants[j];
+        if (const std::optional<uint32_t> k = draw.Draw(random_)) {
+            draw.Take(*k);
+            std::optional<std::string> situation = p.Situation;
+            p = Participant(path, *k, draw.Text(*k));
+            p.Situation = situation;
+        }
+        if (options_.GenerateSexual && options_.SexualForEach)
+            p.Situation = DrawOther(files_.List(set_.SexFilename), p.Situation.value_or(""), random_);
     }
 
     const SceneOptions& options_;
     const TSetsRecord& set_;
     RandomSource& random_;
     GenerationFiles files_;
-    SceneDocument doc_;
-    long long participants_ = 0;
+    const size_t sections_;
+    const int32_t ticked_;
 };
+
+uint32_t DeriveSeed(uint32_t seed, uint64_t n, uint64_t purpose) {
+    return static_cast<uint32_t>(MixBits((uint64_t{seed} << 32) ^ MixBits(n ^ purpose)) >> 32);
+}
 
 } // namespace
 
+SceneSet LoadSceneSet(const std::string& setsDir, const std::string& name) {
+    const std::string definition = SetDefinitionPath(setsDir, name);
+    if (!FileExists(definition))
+        throw OpenError(definition);
+    SceneSet set;
+    set.Name = name;
+    LoadSetResult loaded = LoadSet(setsDir, definition, set.Record);
+    if (!loaded.HasMainLeads)
+        throw OpenError(set.Record.MaleFilename); // no earlier set's main leads to fall back on
+    set.MainLeads = std::move(loaded.MainLeads);
+    return set;
+}
+
+Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed) {
+    RandomSource random(seed);
+    Scene scene = SceneDrawing(options, set.Record, random).Draw(set.MainLeads);
+    scene.Recipe.SetName = set.Name;
+    scene.Recipe.Seed = seed;
+    return scene;
+}
+
 SceneDocument GenerateScene(const SceneOptions& options, const TSetsRecord& set,
                             const std::vector<std::string>& mainLeads, RandomSource& random) {
-    return SceneGeneration(options, set, random).Run(mainLeads);
+    // Only a scene with a code needs the hash of its content.
+    return RenderReport(SceneDrawing(options, set, random, false).Draw(mainLeads));
+}
+
+uint32_t SceneSeed(uint32_t runSeed, uint64_t n) {
+    return n == 0 ? runSeed : DeriveSeed(runSeed, n, 0x5CE4E5EEDull);
+}
+
+uint32_t ReRollSeed(uint32_t sceneSeed, uint64_t r) {
+    return DeriveSeed(sceneSeed, r, 0x4E4011ull);
+}
+
+std::vector<SceneRowId> SceneRows(const Scene& scene) {
+    std::vector<SceneRowId> rows = {SceneRowId::Lead()};
+    for (const SceneSection& s : scene.Sections) {
+        rows.push_back(SceneRowId::WholeSection(s.Number));
+        for (size_t j = 0; j < s.Participants.size(); ++j)
+            rows.push_back(SceneRowId::OneParticipant(s.Number, static_cast<int32_t>(j)));
+    }
+    rows.push_back(SceneRowId::SceneRow());
+    if (scene.Situation)
+        rows.push_back(SceneRowId::Situation());
+    return rows;
+}
+
+bool HasRow(const Scene& scene, const SceneRowId& row) {
+    const std::vector<SceneRowId> rows = SceneRows(scene);
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+}
+
+Scene ReRollScene(const SceneSet& set, const Scene& scene, const SceneRowId& row) {
+    if (!HasRow(scene, row))
+        throw QuorvaneError("The scene has no such row to draw again.");
+    Scene result = scene;
+    result.Recipe.ReRolls.push_back(row);
+    RandomSource random(ReRollSeed(scene.Recipe.Seed, result.Recipe.ReRolls.size()));
+    SceneDrawing(result.Recipe.Options, set.Record, random).ReDraw(result, row, set.MainLeads);
+    return result;
+}
+
+Scene ReplayScene(const SceneSet& set, const SceneRecipe& recipe) {
+    SceneOptions options = recipe.Options;
+    const auto sections = static_cast<size_t>(std::max(set.Record.NumberOfSets + 1, 0));
+    if (options.SectionChecked.size() > sections)
+        options.SectionChecked.resize(sections);
+    Scene scene = DrawScene(set, options, recipe.Seed);
+    for (const SceneRowId& row : recipe.ReRolls) {
+        if (HasRow(scene, row))
+            scene = ReRollScene(set, scene, row);
+        else
+            scene.Recipe.ReRolls.push_back(row);
+    }
+    return scene;
 }
 
 } // namespace quorvane

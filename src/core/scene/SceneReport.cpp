@@ -72,41 +72,62 @@ std::string_view Table(const SceneOptions& options) {
 } // namespace
 
 void ReportHead(SceneDocument& doc) {
+    ReportTitle(doc);
+    TableStart(doc);
+}
+
+void ReportTitle(SceneDocument& doc) {
     doc.Lines.emplace_back("<HTML><HEAD><TITLE>Generated Quorvane Scene</TITLE></HEAD>");
     doc.Lines.emplace_back("\t<BODY>");
     doc.Lines.emplace_back("\t\t<H1 align=\"center\">Quorvane Generated Scene</h1>");
+}
+
+void TableStart(SceneDocument& doc) {
     doc.Lines.emplace_back("\t\t<TABLE width=100% border=1>");
 }
 
-void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead) {
-    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>Main Lead</B></TD><TD width=70% bgcolor=\"",
+void SceneHeading(SceneDocument& doc, size_t number, std::string_view code) {
+    doc.Lines.push_back(Join("\t\t<H2>Scene ", std::to_string(number), "</H2>"));
+    doc.Lines.push_back(Join("\t\t<P>Code: <TT>", code, "</TT></P>"));
+}
+
+void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead, std::string_view label) {
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></TD><TD width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", MainLeadColour(options.UseItemColors),
                              "\">", lead, "</FONT></TD></TR>"));
 }
 
-void CountRow(SceneDocument& doc, const SceneOptions& options, long long count) {
-    doc.Lines.push_back(Join("<TR><TD><B>Number Of Participants In Scene</B></TD><TD bgcolor=\"",
+void CountRow(SceneDocument& doc, const SceneOptions& options, long long count, std::string_view label) {
+    doc.Lines.push_back(Join("<TR><TD><B>", label, "</B></TD><TD bgcolor=\"",
                              Table(options), "\"><font color=\"", NumberColour(options.UseItemColors), "\">",
                              std::to_string(count), "</font></TD></TR>"));
 }
 
-void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting) {
-    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>Scene</B></td><td width=70% bgcolor=\"",
+void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting, std::string_view label) {
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></td><td width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", SettingColour(options.UseItemColors), "\">",
                              setting, "</font></TD></TR>"));
 }
 
-void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual) {
-    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>Sexual Act/Situation</B></td><td width=70% bgcolor=\"",
+void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual, std::string_view label) {
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></td><td width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", SexualRowColour(options.UseItemColors),
                              "\"><a href=\"", SearchAddress(options.SearchHost, sexual),
                              "\" target=\"_blank\">", sexual, "</a></font></TD></TR>"));
 }
 
-void ReportTail(SceneDocument& doc) {
+void TableEnd(SceneDocument& doc) {
     doc.Lines.emplace_back("\t\t</TABLE>");
+}
+
+void ReportEnd(SceneDocument& doc) {
     doc.Lines.emplace_back("</BODY>");
     doc.Lines.emplace_back("</HTML>");
+}
+
+void ReportTail(SceneDocument& doc) {
+    TableEnd(doc);
+    ReportEnd(doc);
 }
 
 void SectionRowStart(std::string& row, const SceneOptions& options, std::string_view sectionName) {
@@ -117,6 +138,10 @@ void SectionRowStart(std::string& row, const SceneOptions& options, std::string_
 void PictureLink(std::string& row, const SceneOptions& options, std::string_view pictureFileName) {
     row += Join("<a href=\"file://", options.SetDirectory, pictureFileName, "\"><img src=\"file://",
                 options.SetDirectory, pictureFileName, "\" width=50 height=50 border=0></a>");
+}
+
+void SingleEntryText(std::string& row, const SceneOptions&, std::string_view text) {
+    row += text;
 }
 
 void ParticipantText(std::string& row, const SceneOptions& options, int j, std::string_view text) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/scene/Scene.h"
 #include "core/scene/SceneDocument.h"
 #include "core/scene/SceneOptions.h"
 
@@ -27,17 +28,29 @@ std::string EncodeSearchText(std::string_view text);
 // "http://" + host + "/search?q=" + EncodeSearchText(text)
 std::string SearchAddress(std::string_view host, std::string_view text);
 
-// Whole lines.
+// Whole lines. ReportHead is ReportTitle and TableStart, ReportTail TableEnd and ReportEnd;
+// a document of several scenes puts a SceneHeading and a table per scene between them.
 void ReportHead(SceneDocument& doc);
-void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead);
-void CountRow(SceneDocument& doc, const SceneOptions& options, long long count);
-void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting);
-void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual);
+void ReportTitle(SceneDocument& doc);
+void TableStart(SceneDocument& doc);
+void SceneHeading(SceneDocument& doc, size_t number, std::string_view code);
+void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead,
+                 std::string_view label = kMainLeadLabel);
+void CountRow(SceneDocument& doc, const SceneOptions& options, long long count,
+              std::string_view label = kCountLabel);
+void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting,
+              std::string_view label = kSceneLabel);
+void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual,
+               std::string_view label = kSituationLabel);
+void TableEnd(SceneDocument& doc);
+void ReportEnd(SceneDocument& doc);
 void ReportTail(SceneDocument& doc);
 
 // A section row is built in row and becomes one line with SectionRowEnd.
 void SectionRowStart(std::string& row, const SceneOptions& options, std::string_view sectionName);
 void PictureLink(std::string& row, const SceneOptions& options, std::string_view pictureFileName);
+// The entry of a single-mode cell, as it is.
+void SingleEntryText(std::string& row, const SceneOptions& options, std::string_view text);
 // j counts the section's participants from 0; the number shown is j + 1.
 void ParticipantText(std::string& row, const SceneOptions& options, int j, std::string_view text);
 void ParticipantSexual(std::string& row, const SceneOptions& options, std::string_view sexual);

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quorvane {
+
+// A scene code holds this many bits of the hash of the set's content it was drawn from:
+// enough to notice a change, short enough to type.
+inline constexpr int kContentHashBits = 24;
+
+// A fast, non-cryptographic hash that tells changed content from unchanged content. Each
+// piece is added with its length, so ("ab", "c") and ("a", "bc") differ.
+// A strong 64-bit finalizer: every input bit moves about half of the output bits.
+uint64_t MixBits(uint64_t x);
+
+class ContentHasher {
+public:
+    void Add(std::string_view bytes);
+    void Add(uint64_t number);
+    uint64_t Value() const;
+    uint32_t Short() const; // the kContentHashBits low bits of Value()
+
+private:
+    uint64_t state_ = 0x51ED270B27F1A3C5ull;
+};
+
+} // namespace quorvane

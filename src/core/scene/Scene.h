@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/scene/SceneOptions.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+// The fixed row labels of the report; a scene carries its own copy, so a set may one day
+// bring its own words without the renderers changing.
+inline constexpr char kMainLeadLabel[] = "Main Lead";
+inline constexpr char kCountLabel[] = "Number Of Participants In Scene";
+inline constexpr char kSceneLabel[] = "Scene";
+inline constexpr char kSituationLabel[] = "Sexual Act/Situation";
+
+struct SceneLabels {
+    std::string MainLead = kMainLeadLabel;
+    std::string Count = kCountLabel;
+    std::string Scene = kSceneLabel;
+    std::string Situation = kSituationLabel;
+};
+
+// One row of a scene that can be drawn again on its own.
+struct SceneRowId {
+    enum class Kind : uint8_t { Lead, Scene, Situation, Section, Participant };
+    Kind Row = Kind::Lead;
+    int32_t Section = -1;     // Section and Participant: the section's number in the set
+    int32_t Participant = -1; // Participant: its place in the section, from 0
+
+    static SceneRowId Lead() { return {Kind::Lead, -1, -1}; }
+    static SceneRowId SceneRow() { return {Kind::Scene, -1, -1}; }
+    static SceneRowId Situation() { return {Kind::Situation, -1, -1}; }
+    static SceneRowId WholeSection(int32_t section) { return {Kind::Section, section, -1}; }
+    static SceneRowId OneParticipant(int32_t section, int32_t participant) {
+        return {Kind::Participant, section, participant};
+    }
+    bool operator==(const SceneRowId&) const = default;
+};
+
+// Everything needed to make a scene again; what a scene code holds.
+struct SceneRecipe {
+    std::string SetName;  // the set's name in the set index, which is also its folder's name
+    SceneOptions Options; // SetDirectory and SearchHost belong to the installation: codes leave them out
+    uint32_t Seed = 0;    // the scene's own random sequence
+    std::vector<SceneRowId> ReRolls; // in the order applied; the r-th draws from ReRollSeed(Seed, r)
+    uint32_t ContentHash = 0;        // of the set's content the scene was drawn from (kContentHashBits)
+};
+
+struct SceneParticipant {
+    std::string Text;    // as shown: a drawn empty entry reads "Unknown" in harem mode
+    std::string Picture; // picture file name in the set's folder, or empty
+    std::optional<std::string> Situation; // its own sexual situation, when drawn for each
+    uint32_t Entry = 0;                   // index of the drawn entry in the section's list
+};
+
+struct SceneSection {
+    int32_t Number = 0; // the section's number in the set
+    std::string Name;
+    bool InTotalForm = false; // harem rows: the participants share the wanted count
+    std::vector<SceneParticipant> Participants;
+};
+
+// One drawn scene: its rows, and the recipe that makes it again.
+struct Scene {
+    SceneRecipe Recipe;
+    SceneLabels Labels;
+    std::string MainLead;
+    std::vector<SceneSection> Sections; // the ticked sections, in rising number
+    long long Count = 1;                // the count row: the participants plus the main lead
+    std::string Setting;                // the Scene row
+    std::optional<std::string> Situation; // the situation row, when one is drawn for the scene
+
+    bool Harem() const { return Recipe.Options.Harem; }
+};
+
+} // namespace quorvane

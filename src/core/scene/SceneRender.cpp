@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/scene/SceneRender.h"
+
+#include "core/platform/Text.h"
+#include "core/scene/SceneCode.h"
+#include "core/scene/SceneReport.h"
+
+
+namespace quorvane {
+
+namespace {
+
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The end of the tag that starts at open (the position of its ">"), quotes respected;
+// npos when it never ends.
+size_t TagEnd(std::string_view html, size_t open) {
+    char quote = 0;
+    for (size_t i = open + 1; i < html.size(); ++i) {
+        const char c = html[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+size_t FindIgnoringCase(std::string_view text, std::string_view what, size_t from) {
+    for (size_t i = from; i + what.size() <= text.size(); ++i)
+        if (EqualsIgnoreAsciiCase(text.substr(i, what.size()), what))
+            return i;
+    return std::string_view::npos;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Decodes the character reference at html[at] == '&' into out; the length read, or 0 when
+// it is no reference (the "&" then stands for itself).
+size_t CharacterReference(std::string_view html, size_t at, std::string& out) {
+    const size_t semicolon = html.find(';', at);
+    if (semicolon == std::string_view::npos || semicolon - at > 10)
+        return 0;
+    const std::string name = AsciiLowerCopy(html.substr(at + 1, semicolon - at - 1));
+    struct Named {
+        const char* name;
+        const char* text;
+    };
+    static const Named named[] = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"},
+                                  {"nbsp", " "}};
+    for (const Named& n : named)
+        if (name == n.name) {
+            out += n.text;
+            return semicolon - at + 1;
+        }
+    if (name.size() < 2 || name[0] != '#')
+        return 0;
+    const bool hex = name[1] == 'x';
+    const std::string digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 7)
+        return 0;
+    uint32_t cp = 0;
+    for (const char c : digits) {
+        const int v = hex ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        if (v < 0)
+            return 0;
+        cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(v);
+    }
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    AppendUtf8(out, cp);
+    return semicolon - at + 1;
+}
+
+std::string Plain(std::string_view html, bool markdown) {
+    std::string text = MarkupToText(html);
+    if (!markdown)
+        return text;
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '|' || c == '\\')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string ParticipantPlain(const SceneParticipant& p, bool markdown) {
+    std::string text = Plain(p.Text, markdown);
+    if (!p.Picture.empty())
+        text += " [" + Plain(p.Picture, markdown) + "]";
+    if (p.Situation)
+        text += " (" + Plain(*p.Situation, markdown) + ")";
+    return text;
+}
+
+struct Row {
+    std::string Label;
+    std::string Value;
+};
+
+// The report's rows as label and value, in report order.
+std::vector<Row> Rows(const Scene& scene, bool markdown) {
+    std::vector<Row> rows;
+    rows.push_back({Plain(scene.Labels.MainLead, markdown), Plain(scene.MainLead, markdown)});
+    for (const SceneSection& s : scene.Sections) {
+        std::string value;
+        for (const SceneParticipant& p : s.Participants) {
+            if (!value.empty())
+                value += ", ";
+            value += ParticipantPlain(p, markdown);
+        }
+        rows.push_back({Plain(s.Name, markdown), value});
+    }
+    rows.push_back({Plain(scene.Labels.Count, markdown), std::to_string(scene.Count)});
+    rows.push_back({Plain(scene.Labels.Scene, markdown), Plain(scene.Setting, markdown)});
+    if (scene.Situation)
+        rows.push_back({Plain(scene.Labels.Situation, markdown), Plain(*scene.Situation, markdown)});
+    return rows;
+}
+
+void HtmlTable(SceneDocument& doc, const Scene& scene) {
+    const SceneOptions& o = scene.Recipe.Options;
+    MainLeadRow(doc, o, scene.MainLead, scene.Labels.MainLead);
+    for (const SceneSection& s : scene.Sections) {
+        std::string row;
+        SectionRowStart(row, o, s.Name);
+        int j = 0;
+        for (const SceneParticipant& p : s.Participants) {
+            if (!p.Picture.empty())
+                PictureLink(row, o, p.Picture);
+            if (!scene.Harem()) {
+                SingleEntryText(row, o, p.Text);
+                continue;
+            }
+            ParticipantText(row, o, j++, p.Text);
+            if (p.Situation)
+                ParticipantSexual(row, o, *p.Situation);
+            ParticipantBreak(row, s.InTotalForm);
+        }
+        if (scene.Harem() && !s.Participants.empty())
+            row.resize(row.size() - 2); // the LF CR of the last break
+        SectionRowEnd(doc, row);
+    }
+    CountRow(doc, o, scene.Count, scene.Labels.Count);
+    SceneRow(doc, o, scene.Setting, scene.Labels.Scene);
+    if (scene.Situation)
+        SexualRow(doc, o, *scene.Situation, scene.Labels.Situation);
+}
+
+} // namespace
+
+std::string MarkupToText(std::string_view html) {
+    std::string out;
+    out.reserve(html.size());
+    size_t i = 0;
+    while (i < html.size()) {
+        const char c = html[i];
+        if (c == '&') {
+            const size_t used = CharacterReference(html, i, out);
+            if (used == 0)
+                out += c;
+            i += used == 0 ? 1 : used;
+            continue;
+        }
+        if (c != '<' || i + 1 >= html.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (html.substr(i, 4) == "<!--") {
+            const size_t end = html.find("-->", i + 4);
+            i = end == std::string_view::npos ? html.size() : end + 3;
+            continue;
+        }
+        const char next = html[i + 1];
+        const bool closing = next == '/';
+        if (!IsAsciiLetter(next) && !(closing && i + 2 < html.size() && IsAsciiLetter(html[i + 2])) &&
+            next != '!' && next != '?') {
+            out += c;
+            ++i;
+            continue;
+        }
+        const size_t end = TagEnd(html, i);
+        if (end == std::string_view::npos) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t nameEnd = i + (closing ? 2 : 1);
+        while (nameEnd < end && IsAsciiLetter(html[nameEnd]))
+            ++nameEnd;
+        const std::string name = AsciiLowerCopy(html.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)));
+        i = end + 1;
+        if (!closing && (name == "script" || name == "style")) {
+            const size_t close = FindIgnoringCase(html, "</" + name, i);
+            const size_t closeEnd = close == std::string_view::npos ? close : TagEnd(html, close);
+            i = closeEnd == std::string_view::npos ? html.size() : closeEnd + 1;
+        } else if (name == "br" || (name == "p" && !closing)) {
+            out += ' ';
+        }
+    }
+    return out;
+}
+
+SceneDocument RenderReport(const Scene& scene) {
+    SceneDocument doc;
+    ReportHead(doc);
+    HtmlTable(doc, scene);
+    ReportTail(doc);
+    return doc;
+}
+
+void RenderScenesHead(SceneDocument& doc, SceneFormat format, size_t total) {
+    if (format == SceneFormat::Html)
+        total == 1 ? ReportHead(doc) : ReportTitle(doc);
+}
+
+void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number, size_t total) {
+    switch (format) {
+    case SceneFormat::Html:
+        if (total == 1) {
+            HtmlTable(doc, scene);
+            return;
+        }
+        SceneHeading(doc, number, SceneCodeOf(scene));
+        TableStart(doc);
+        HtmlTable(doc, scene);
+        TableEnd(doc);
+        return;
+    case SceneFormat::Text:
+        if (number > 1)
+            doc.Lines.emplace_back();
+        for (const Row& row : Rows(scene, false))
+            doc.Lines.push_back(row.Label + ":" + (row.Value.empty() ? "" : " " + row.Value));
+        doc.Lines.push_back("Code: " + SceneCodeOf(scene));
+        return;
+    case SceneFormat::Markdown:
+        if (number > 1)
+            doc.Lines.emplace_back();
+        doc.Lines.push_back("## Scene " + std::to_string(number));
+        doc.Lines.emplace_back();
+        doc.Lines.emplace_back("| | |");
+        doc.Lines.emplace_back("|---|---|");
+        for (const Row& row : Rows(scene, true))
+            doc.Lines.push_back("| " + row.Label + " | " + row.Value + " |");
+        doc.Lines.emplace_back();
+        doc.Lines.push_back("Code: `" + SceneCodeOf(scene) + "`");
+        return;
+    }
+}
+
+void RenderScenesTail(SceneDocument& doc, SceneFormat format, size_t total) {
+    if (format == SceneFormat::Html)
+        total == 1 ? ReportTail(doc) : ReportEnd(doc);
+}
+
+SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes) {
+    SceneDocument doc;
+    RenderScenesHead(doc, format, scenes.size());
+    for (size_t i = 0; i < scenes.size(); ++i)
+        RenderScenesItem(doc, format, scenes[i], i + 1, scenes.size());
+    RenderScenesTail(doc, format, scenes.size());
+    return doc;
+}
+
+} // namespace quorvane

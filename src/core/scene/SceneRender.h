@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/scene/Scene.h"
+#include "core/scene/SceneDocument.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+enum class SceneFormat { Html, Text, Markdown };
+
+// The HTML report of one scene, built from the report fragments: for a drawn scene the same
+// lines as GenerateScene.
+SceneDocument RenderReport(const Scene& scene);
+
+// A document of scenes numbered from 1; every format takes its row labels from the scenes.
+//  Html: one scene gives RenderReport; more give one document with the head once, then per
+//        scene a heading "Scene N" with its code and its table, then the tail once.
+//  Text: per scene a line "Label: value" per report row (a section row is labelled with the
+//        section's name; participants joined by ", ", a picture as its file name in brackets,
+//        a participant's own situation in parentheses), then "Code: <code>"; one empty line
+//        between scenes.
+//  Markdown: per scene "## Scene N", a two-column table of labels and values ("|" and "\"
+//        escaped), then the code in backticks.
+// Text and Markdown hold no HTML: markup in entries, names and labels is reduced to its text.
+SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes);
+
+// The same document in pieces, so that each scene can be written as soon as it is drawn:
+// RenderScenesHead, then RenderScenesItem for number 1 to total, then RenderScenesTail.
+void RenderScenesHead(SceneDocument& doc, SceneFormat format, size_t total);
+void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number, size_t total);
+void RenderScenesTail(SceneDocument& doc, SceneFormat format, size_t total);
+
+// What a browser shows of an HTML fragment: tags, comments and the content of script and style
+// elements removed, a line break or paragraph as one blank, character references decoded (as
+// UTF-8). A "<" that starts no tag stays.
+std::string MarkupToText(std::string_view html);
+
+} // namespace quorvane

@@ -34,7 +34,7 @@ SceneRecipe DecodeSceneCode(std::string_view code);
 // the scene may differ (show kSetChangedWarning). QuorvaneError when the code does not
 // decode or names a set that does not exist; generation errors as for DrawScene.
 struct SceneFromCode {
-    Scene Scene;
+    quorvane::Scene Scene;
     bool SetChanged = false;
 };
 SceneFromCode MakeSceneFromCode(std::string_view code, const std::string& setsDir, const std::string& searchHost);

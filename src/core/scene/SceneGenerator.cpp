@@ -126,6 +126,12 @@ public:
         drawn_.insert(CollationKey(p.Text));
     }
 
+    // Empty entries count as drawn until allowed again; firstOpen_ starts over either way.
+    void AvoidEmpty(bool avoid) {
+        avoidEmpty_ = avoid;
+        firstOpen_ = 0;
+    }
+
     // An entry whose text is not drawn yet; nothing, without a draw, once none is left.
     std::optional<uint32_t> Draw(RandomSource& random) {
         const uint32_t count = Count(entries_);
@@ -142,12 +148,15 @@ public:
     }
 
 private:
-    bool Acceptable(uint32_t k) const { return !drawn_.contains(CollationKey(Text(k))); }
+    bool Acceptable(uint32_t k) const {
+        return !(avoidEmpty_ && entries_[k].empty()) && !drawn_.contains(CollationKey(Text(k)));
+    }
 
     const std::vector<std::string>& entries_;
     std::unordered_set<uint32_t> madeUnknown_;
     std::unordered_set<std::string> drawn_;
     uint32_t firstOpen_ = 0;
+    bool avoidEmpty_ = false;
 };
 
 class SceneDrawing {
@@ -337,7 +346,14 @@ private:
         for (const SceneParticipant& p : section.Participants)
             draw.TakeShown(p);
         SceneParticipant& p = section.Participants[j];
-        if (const std::optional<uint32_t> k = draw.Draw(random_)) {
+        // An "Unknown" becomes a named participant where one is left.
+        draw.AvoidEmpty(p.Text == kUnknownParticipant);
+        std::optional<uint32_t> k = draw.Draw(random_);
+        if (!k && p.Text == kUnknownParticipant) {
+            draw.AvoidEmpty(false);
+            k = draw.Draw(random_);
+        }
+        if (k) {
             draw.Take(*k);
             std::optional<std::string> situation = p.Situation;
             p = Participant(path, *k, draw.Text(*k));
@@ -420,7 +436,7 @@ Scene ReRollScene(const SceneSet& set, const Scene& scene, const SceneRowId& row
     Scene result = scene;
     result.Recipe.ReRolls.push_back(row);
     RandomSource random(ReRollSeed(scene.Recipe.Seed, result.Recipe.ReRolls.size()));
-    SceneDrawing(result.Recipe.Options, set.Record, random).ReDraw(result, row, set.MainLeads);
+    SceneDrawing(result.Recipe.Options, set.Record, random, false).ReDraw(result, row, set.MainLeads);
     return result;
 }
 

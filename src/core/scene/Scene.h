@@ -51,8 +51,8 @@ struct SceneRecipe {
 };
 
 struct SceneParticipant {
-    std::string Text;    // as shown: a drawn empty entry reads "Unknown" in harem mode
-    std::string Picture; // picture file name in the set's folder, or empty
+    std::string Text;                     // as shown: a drawn empty entry reads "Unknown" in harem mode
+    std::string Picture;                  // picture file name in the set's folder, or empty
     std::optional<std::string> Situation; // its own sexual situation, when drawn for each
     uint32_t Entry = 0;                   // index of the drawn entry in the section's list
 };
@@ -69,9 +69,9 @@ struct Scene {
     SceneRecipe Recipe;
     SceneLabels Labels;
     std::string MainLead;
-    std::vector<SceneSection> Sections; // the ticked sections, in rising number
-    long long Count = 1;                // the count row: the participants plus the main lead
-    std::string Setting;                // the Scene row
+    std::vector<SceneSection> Sections;   // the ticked sections, in rising number
+    long long Count = 1;                  // the count row: the participants plus the main lead
+    std::string Setting;                  // the Scene row
     std::optional<std::string> Situation; // the situation row, when one is drawn for the scene
 
     bool Harem() const { return Recipe.Options.Harem; }

@@ -4,7 +4,6 @@
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/ContentHash.h"
-#include "core/scene/SceneGenerator.h"
 #include "core/setstore/SetFiles.h"
 
 #include <limits>
@@ -78,7 +77,8 @@ bool IsSeparator(char c) {
 }
 
 QuorvaneError Mistyped(std::string_view code) {
-    return QuorvaneError("\"" + std::string(code) + "\" is not a scene code: a character is wrong or missing.");
+    return QuorvaneError("\"" + std::string(code) +
+                         "\" is not a scene code: a character is wrong or missing.");
 }
 
 class Writer {
@@ -91,9 +91,7 @@ public:
         }
         bytes_.push_back(static_cast<uint8_t>(v));
     }
-    void Zigzag(int32_t v) {
-        Varint(v < 0 ? (uint64_t(-(int64_t{v} + 1)) << 1) | 1 : uint64_t(v) << 1);
-    }
+    void Zigzag(int32_t v) { Varint(v < 0 ? (uint64_t(-(int64_t{v} + 1)) << 1) | 1 : uint64_t(v) << 1); }
     void BigEndian(uint64_t v, int bytes) {
         for (int i = bytes - 1; i >= 0; --i)
             bytes_.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -135,7 +133,8 @@ public:
     }
     int32_t Zigzag() {
         const uint64_t v = Varint(uint64_t{std::numeric_limits<uint32_t>::max()});
-        return (v & 1) ? static_cast<int32_t>(-static_cast<int64_t>(v >> 1) - 1) : static_cast<int32_t>(v >> 1);
+        return (v & 1) ? static_cast<int32_t>(-static_cast<int64_t>(v >> 1) - 1)
+                       : static_cast<int32_t>(v >> 1);
     }
     uint64_t BigEndian(int bytes) {
         uint64_t v = 0;
@@ -277,11 +276,11 @@ std::string EncodeSceneCode(const SceneRecipe& recipe) {
     const SceneOptions& o = recipe.Options;
     Writer out;
     out.Byte(kSceneCodeVersion);
-    out.Byte(static_cast<uint8_t>((o.Harem ? kHarem : 0) | (o.InTotal ? kInTotal : 0) |
-                                  (o.RandomMainLead ? kRandomMainLead : 0) |
-                                  (o.GenerateSexual ? kGenerateSexual : 0) | (o.SexualForEach ? kSexualForEach : 0) |
-                                  (o.GenerateSetting ? kGenerateSetting : 0) |
-                                  (o.UseTableColors ? kUseTableColors : 0) | (o.UseItemColors ? kUseItemColors : 0)));
+    out.Byte(static_cast<uint8_t>(
+        (o.Harem ? kHarem : 0) | (o.InTotal ? kInTotal : 0) | (o.RandomMainLead ? kRandomMainLead : 0) |
+        (o.GenerateSexual ? kGenerateSexual : 0) | (o.SexualForEach ? kSexualForEach : 0) |
+        (o.GenerateSetting ? kGenerateSetting : 0) | (o.UseTableColors ? kUseTableColors : 0) |
+        (o.UseItemColors ? kUseItemColors : 0)));
     out.Zigzag(o.HaremCount);
     out.Zigzag(o.MainLeadIndex);
     // The generator reads no tick past the last section a set can have.
@@ -321,15 +320,17 @@ SceneRecipe DecodeSceneCode(std::string_view code) {
                         "\" was made by a newer Quorvane than this one, which cannot read it.");
 }
 
-SceneFromCode MakeSceneFromCode(std::string_view code, const std::string& setsDir, const std::string& searchHost) {
+SceneFromCode MakeSceneFromCode(std::string_view code, const std::string& setsDir,
+                                const std::string& searchHost) {
     SceneRecipe recipe = DecodeSceneCode(code);
     if (!FileExists(SetDefinitionPath(setsDir, recipe.SetName)))
         throw QuorvaneError("The scene code names the set \"" + recipe.SetName +
                             "\", which does not exist in this installation.");
-    const SceneSet set = LoadSceneSet(setsDir, recipe.SetName);
+    SceneFromCode made;
+    made.Set = LoadSceneSet(setsDir, recipe.SetName);
     recipe.Options.SetDirectory = SetDirectory(setsDir, recipe.SetName);
     recipe.Options.SearchHost = searchHost;
-    SceneFromCode made{ReplayScene(set, recipe), false};
+    made.Scene = ReplayScene(made.Set, recipe);
     made.SetChanged = made.Scene.Recipe.ContentHash != recipe.ContentHash;
     return made;
 }

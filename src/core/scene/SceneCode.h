@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/scene/Scene.h"
+#include "core/scene/SceneGenerator.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,8 @@ namespace quorvane {
 inline constexpr uint8_t kSceneCodeVersion = 1;
 
 // The warning shown when a code is used on a set whose content differs from the one it was made on.
-inline constexpr char kSetChangedWarning[] = "The set has changed since this code was made; the scene may differ.";
+inline constexpr char kSetChangedWarning[] =
+    "The set has changed since this code was made; the scene may differ.";
 
 // The recipe as a short code of letters and digits in groups of four ("7K2M-Q9XD-...").
 // SetDirectory and SearchHost are not held.
@@ -30,14 +32,17 @@ inline std::string SceneCodeOf(const Scene& scene) {
 SceneRecipe DecodeSceneCode(std::string_view code);
 
 // The scene of a code, made again from the set it names in setsDir, with the installation's
-// search host. SetChanged: the set's content differs from the one the code was made on, so
-// the scene may differ (show kSetChangedWarning). QuorvaneError when the code does not
-// decode or names a set that does not exist; generation errors as for DrawScene.
+// search host; Set is that set as loaded, for re-rolls. SetChanged: the set's content
+// differs from the one the code was made on, so the scene may differ (show
+// kSetChangedWarning). QuorvaneError when the code does not decode or names a set that does
+// not exist; generation errors as for DrawScene.
 struct SceneFromCode {
     quorvane::Scene Scene;
+    SceneSet Set;
     bool SetChanged = false;
 };
-SceneFromCode MakeSceneFromCode(std::string_view code, const std::string& setsDir, const std::string& searchHost);
+SceneFromCode MakeSceneFromCode(std::string_view code, const std::string& setsDir,
+                                const std::string& searchHost);
 
 // The checked bytes of a code and back, for tests of the layout.
 std::string FormatSceneCodeBytes(std::vector<uint8_t> payload);

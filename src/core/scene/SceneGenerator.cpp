@@ -161,7 +161,8 @@ private:
 
 class SceneDrawing {
 public:
-    SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random, bool hashing = true)
+    SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
+                 bool hashing = true)
         : options_(options), set_(set), random_(random), files_(hashing),
           sections_(std::min(options.SectionChecked.size(), size_t{kMaxSections})),
           ticked_(static_cast<int32_t>(std::count(options.SectionChecked.begin(),
@@ -335,7 +336,8 @@ private:
         const std::string text = DrawOther(entries, p.Text, random_, true);
         if (text == p.Text)
             return;
-        const auto k = static_cast<uint32_t>(std::find(entries.begin(), entries.end(), text) - entries.begin());
+        const auto k =
+            static_cast<uint32_t>(std::find(entries.begin(), entries.end(), text) - entries.begin());
         p = Participant(path, k, text);
     }
 

@@ -5,7 +5,6 @@
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneReport.h"
 
-
 namespace quorvane {
 
 namespace {
@@ -68,8 +67,8 @@ size_t CharacterReference(std::string_view html, size_t at, std::string& out) {
         const char* name;
         const char* text;
     };
-    static const Named named[] = {{"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"},
-                                  {"nbsp", " "}};
+    static const Named named[] = {{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
+                                  {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
     for (const Named& n : named)
         if (name == n.name) {
             out += n.text;
@@ -212,7 +211,8 @@ std::string MarkupToText(std::string_view html) {
         size_t nameEnd = i + (closing ? 2 : 1);
         while (nameEnd < end && IsAsciiLetter(html[nameEnd]))
             ++nameEnd;
-        const std::string name = AsciiLowerCopy(html.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)));
+        const std::string name =
+            AsciiLowerCopy(html.substr(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1)));
         i = end + 1;
         if (!closing && (name == "script" || name == "style")) {
             const size_t close = FindIgnoringCase(html, "</" + name, i);
@@ -238,7 +238,8 @@ void RenderScenesHead(SceneDocument& doc, SceneFormat format, size_t total) {
         total == 1 ? ReportHead(doc) : ReportTitle(doc);
 }
 
-void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number, size_t total) {
+void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number,
+                      size_t total) {
     switch (format) {
     case SceneFormat::Html:
         if (total == 1) {

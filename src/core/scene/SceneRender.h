@@ -32,7 +32,8 @@ SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes)
 // The same document in pieces, so that each scene can be written as soon as it is drawn:
 // RenderScenesHead, then RenderScenesItem for number 1 to total, then RenderScenesTail.
 void RenderScenesHead(SceneDocument& doc, SceneFormat format, size_t total);
-void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number, size_t total);
+void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number,
+                      size_t total);
 void RenderScenesTail(SceneDocument& doc, SceneFormat format, size_t total);
 
 // What a browser shows of an HTML fragment: tags, comments and the content of script and style

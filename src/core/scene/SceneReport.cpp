@@ -91,25 +91,28 @@ void SceneHeading(SceneDocument& doc, size_t number, std::string_view code) {
     doc.Lines.push_back(Join("\t\t<P>Code: <TT>", code, "</TT></P>"));
 }
 
-void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead, std::string_view label) {
+void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead,
+                 std::string_view label) {
     doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></TD><TD width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", MainLeadColour(options.UseItemColors),
                              "\">", lead, "</FONT></TD></TR>"));
 }
 
 void CountRow(SceneDocument& doc, const SceneOptions& options, long long count, std::string_view label) {
-    doc.Lines.push_back(Join("<TR><TD><B>", label, "</B></TD><TD bgcolor=\"",
-                             Table(options), "\"><font color=\"", NumberColour(options.UseItemColors), "\">",
+    doc.Lines.push_back(Join("<TR><TD><B>", label, "</B></TD><TD bgcolor=\"", Table(options),
+                             "\"><font color=\"", NumberColour(options.UseItemColors), "\">",
                              std::to_string(count), "</font></TD></TR>"));
 }
 
-void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting, std::string_view label) {
+void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting,
+              std::string_view label) {
     doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></td><td width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", SettingColour(options.UseItemColors), "\">",
                              setting, "</font></TD></TR>"));
 }
 
-void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual, std::string_view label) {
+void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual,
+               std::string_view label) {
     doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></td><td width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", SexualRowColour(options.UseItemColors),
                              "\"><a href=\"", SearchAddress(options.SearchHost, sexual),

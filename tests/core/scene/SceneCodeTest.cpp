@@ -84,8 +84,8 @@ TEST(SceneCode, ExtremeValuesRoundTrip) {
     r.Options.SectionChecked.assign(256, false);
     r.Options.SectionChecked[255] = true;
     r.Options.SectionChecked[8] = true;
-    r.ReRolls = {SceneRowId::Lead(), SceneRowId::SceneRow(), SceneRowId::Situation(), SceneRowId::WholeSection(255),
-                 SceneRowId::OneParticipant(3, INT32_MAX)};
+    r.ReRolls = {SceneRowId::Lead(), SceneRowId::SceneRow(), SceneRowId::Situation(),
+                 SceneRowId::WholeSection(255), SceneRowId::OneParticipant(3, INT32_MAX)};
     ExpectSameRecipe(DecodeSceneCode(EncodeSceneCode(r)), r);
     r.Options.SectionChecked.clear();
     r.ReRolls.clear();
@@ -104,7 +104,8 @@ TEST(SceneCode, ReadsAsTypedIgnoringCaseAndSeparators) {
         if (i % 5 == 4)
             EXPECT_EQ(code[i], '-') << code;
         else
-            EXPECT_NE(std::string("0123456789ABCDEFGHJKMNPQRSTVWXYZ").find(code[i]), std::string::npos) << code;
+            EXPECT_NE(std::string("0123456789ABCDEFGHJKMNPQRSTVWXYZ").find(code[i]), std::string::npos)
+                << code;
     }
     std::string typed;
     for (const char c : code)
@@ -171,7 +172,8 @@ TEST(SceneCode, LayoutVersionAndContentAreChecked) {
     const Case cases[] = {
         {"a later layout", [](std::vector<uint8_t>& b) { b[0] = 2; },
          "The scene code ~ was made by a newer Quorvane than this one, which cannot read it."},
-        {"layout 0", [](std::vector<uint8_t>& b) { b[0] = 0; }, "~ is not a scene code: a character is wrong or missing."},
+        {"layout 0", [](std::vector<uint8_t>& b) { b[0] = 0; },
+         "~ is not a scene code: a character is wrong or missing."},
         {"a byte too many", [](std::vector<uint8_t>& b) { b.push_back(0); },
          "~ is not a scene code: a character is wrong or missing."},
         {"a byte too few", [](std::vector<uint8_t>& b) { b.pop_back(); },
@@ -227,7 +229,8 @@ TEST(SceneCode, ChangedSetWarnsAndMissingSetIsAnError) {
         demo.dir_.Write(c.file, before);
         EXPECT_FALSE(MakeSceneFromCode(code, demo.SetsDir(), "h").SetChanged) << c.what;
     }
-    EXPECT_EQ(std::string(kSetChangedWarning), "The set has changed since this code was made; the scene may differ.");
+    EXPECT_EQ(std::string(kSetChangedWarning),
+              "The set has changed since this code was made; the scene may differ.");
 
     SceneRecipe other = DecodeSceneCode(code);
     other.SetName = "Gone";

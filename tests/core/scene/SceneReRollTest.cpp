@@ -20,7 +20,8 @@ bool SameParticipant(const SceneParticipant& a, const SceneParticipant& b) {
 }
 
 // The rows of after that the re-roll of row may change, and every other row unchanged.
-void ExpectOnlyRowChanged(const Scene& before, const Scene& after, const SceneRowId& row, const std::string& what) {
+void ExpectOnlyRowChanged(const Scene& before, const Scene& after, const SceneRowId& row,
+                          const std::string& what) {
     using Kind = SceneRowId::Kind;
     if (row.Row != Kind::Lead)
         EXPECT_EQ(after.MainLead, before.MainLead) << what;
@@ -40,7 +41,8 @@ void ExpectOnlyRowChanged(const Scene& before, const Scene& after, const SceneRo
         const SceneSection &a = after.Sections[i], &b = before.Sections[i];
         EXPECT_EQ(a.Name, b.Name);
         participants += static_cast<long long>(a.Participants.size());
-        const bool mine = (row.Row == Kind::Section || row.Row == Kind::Participant) && row.Section == a.Number;
+        const bool mine =
+            (row.Row == Kind::Section || row.Row == Kind::Participant) && row.Section == a.Number;
         if (mine && row.Row == Kind::Section)
             continue; // the whole section is drawn again
         ASSERT_EQ(a.Participants.size(), b.Participants.size()) << what;
@@ -101,7 +103,8 @@ TEST(SceneReRoll, EveryRowKindKeepsEveryOtherRow) {
                 ExpectOnlyRowChanged(scene, after, row, what);
                 // The re-rolled scene has its own code, which makes it again.
                 EXPECT_NE(SceneCodeOf(after), SceneCodeOf(scene)) << what;
-                const SceneFromCode made = MakeSceneFromCode(SceneCodeOf(after), demo.SetsDir(), "search.example");
+                const SceneFromCode made =
+                    MakeSceneFromCode(SceneCodeOf(after), demo.SetsDir(), "search.example");
                 EXPECT_FALSE(made.SetChanged);
                 EXPECT_EQ(RenderReport(made.Scene).Text(), RenderReport(after).Text()) << what;
             }
@@ -127,7 +130,8 @@ TEST(SceneReRoll, ParticipantsStayUniqueAndEmptyEntriesReadUnknown) {
         scene = ReRollScene(set, scene, SceneRowId::OneParticipant(0, j));
         for (size_t k = 0; k < 3; ++k)
             if (static_cast<int32_t>(k) != j) {
-                EXPECT_TRUE(SameParticipant(before.Sections[0].Participants[k], scene.Sections[0].Participants[k]));
+                EXPECT_TRUE(
+                    SameParticipant(before.Sections[0].Participants[k], scene.Sections[0].Participants[k]));
             }
         for (const SceneParticipant& p : scene.Sections[0].Participants) {
             shown.insert(p.Text);

@@ -34,7 +34,8 @@ Scene Base(bool harem) {
 Scene HaremScene() {
     Scene s = Base(true);
     s.Recipe.Options.SexualForEach = true;
-    s.Sections.push_back({0, "Heroes", false, {P("Anna", "anna pic.jpg", "Hot tub & wine"), P("Unknown", "", "Kiss")}});
+    s.Sections.push_back(
+        {0, "Heroes", false, {P("Anna", "anna pic.jpg", "Hot tub & wine"), P("Unknown", "", "Kiss")}});
     s.Count = 3;
     return s;
 }
@@ -91,19 +92,20 @@ TEST(SceneRender, TextAndMarkdownOfFixtureScenes) {
          {"Main Lead: Max", "A: a1, a2", "B:", "Number Of Participants In Scene: 3", "Scene: Beach",
           "Sexual Act/Situation: Slow dance", "Code: <code>"},
          {"## Scene 1", "", "| | |", "|---|---|", "| Main Lead | Max |", "| A | a1, a2 |", "| B |  |",
-          "| Number Of Participants In Scene | 3 |", "| Scene | Beach |", "| Sexual Act/Situation | Slow dance |",
-          "", "Code: `<code>`"}},
+          "| Number Of Participants In Scene | 3 |", "| Scene | Beach |",
+          "| Sexual Act/Situation | Slow dance |", "", "Code: `<code>`"}},
         {"markup and escapes",
          MarkupScene(),
          {"Lead|*star*: Max", "Place | *x*: Inn & bar\\ [inn.jpg]", "Number Of Participants In Scene: 2",
           "Scene:", "Mood: x\\y|z", "Code: <code>"},
          {"## Scene 1", "", "| | |", "|---|---|", "| Lead\\|*star* | Max |",
-          "| Place \\| *x* | Inn & bar\\\\ [inn.jpg] |", "| Number Of Participants In Scene | 2 |", "| Scene |  |",
-          "| Mood | x\\\\y\\|z |", "", "Code: `<code>`"}},
+          "| Place \\| *x* | Inn & bar\\\\ [inn.jpg] |", "| Number Of Participants In Scene | 2 |",
+          "| Scene |  |", "| Mood | x\\\\y\\|z |", "", "Code: `<code>`"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RenderScenes(SceneFormat::Text, {c.scene}).Lines, WithCode(c.text, c.scene)) << c.what;
-        EXPECT_EQ(RenderScenes(SceneFormat::Markdown, {c.scene}).Lines, WithCode(c.markdown, c.scene)) << c.what;
+        EXPECT_EQ(RenderScenes(SceneFormat::Markdown, {c.scene}).Lines, WithCode(c.markdown, c.scene))
+            << c.what;
     }
 }
 
@@ -139,10 +141,12 @@ TEST(SceneRender, SeveralScenes) {
 TEST(SceneRender, ReportOfAFixtureScene) {
     const SceneDocument doc = RenderReport(InTotalScene());
     ASSERT_EQ(doc.Lines.size(), 13u);
-    EXPECT_EQ(doc.Lines[5], "\t\t<TR><TD width=30%><B>A</B></TD><TD width=70% align=\"left\" bgcolor=\"silver\">"
-                            "<FONT color=\"blue\">1.) a1<BR>\n\r<FONT color=\"navy\">2.) a2<BR></TD></TR>");
-    EXPECT_EQ(doc.Lines[6],
-              "\t\t<TR><TD width=30%><B>B</B></TD><TD width=70% align=\"left\" bgcolor=\"silver\"></TD></TR>");
+    EXPECT_EQ(doc.Lines[5],
+              "\t\t<TR><TD width=30%><B>A</B></TD><TD width=70% align=\"left\" bgcolor=\"silver\">"
+              "<FONT color=\"blue\">1.) a1<BR>\n\r<FONT color=\"navy\">2.) a2<BR></TD></TR>");
+    EXPECT_EQ(
+        doc.Lines[6],
+        "\t\t<TR><TD width=30%><B>B</B></TD><TD width=70% align=\"left\" bgcolor=\"silver\"></TD></TR>");
     // Labels come from the scene.
     Scene labelled = MarkupScene();
     const SceneDocument marked = RenderReport(labelled);

@@ -8,5 +8,6 @@ namespace quorvane::cli {
 // Each adds its subcommand; the callback throws QuorvaneError on failure.
 void AddGenerateCommand(CLI::App& app);
 void AddExchangeCommands(CLI::App& app);
+void AddSetCommands(CLI::App& app); // sets, sections
 
 } // namespace quorvane::cli

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
+#include "InstallationOption.h"
 
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"
@@ -27,27 +28,12 @@ struct ExportOptions {
     std::string Dir;
 };
 
-Installation InstallationAt(const std::string& dir) {
-    if (dir.empty())
-        return Installation{ExecutableDirectory()};
-    return Installation{dir.back() == '/' ? dir : dir + "/"};
-}
-
-void AddDirOption(CLI::App& command, std::string& dir) {
-    command
-        .add_option("--dir", dir,
-                    "Installation folder that holds Sets/ and sets_info.sets (default: the folder of "
-                    "quorvane-cli itself).")
-        ->type_name("DIR")
-        ->check(CLI::Validator(CLI::ExistingDirectory).description(""));
-}
-
 void RunImport(const ImportOptions& o) {
     const std::string missing = "There is no exchange file \"" + o.File + "\".";
     if (!FileExists(o.File))
         throw QuorvaneError(missing);
     const ImportResult r =
-        ImportSet(o.File, InstallationAt(o.Dir), [&](const std::string&) { return o.Replace; });
+        ImportSet(o.File, InstallationFor(o.Dir), [&](const std::string&) { return o.Replace; });
     switch (r.Outcome) {
     case ImportResult::Status::FileMissing:
         throw QuorvaneError(missing);
@@ -69,7 +55,7 @@ void RunExport(const ExportOptions& o) {
         throw QuorvaneError("\"" + o.SetName +
                             "\" is not a set name: a set name is not empty, holds none of \"\\\", "
                             "\"/\" and \":\", and is neither \".\" nor \"..\".");
-    const Installation inst = InstallationAt(o.Dir);
+    const Installation inst = InstallationFor(o.Dir);
     const std::string definition = SetDefinitionPath(inst.SetsDir(), o.SetName);
     if (!FileExists(definition))
         throw QuorvaneError("There is no set named \"" + o.SetName + "\": the file \"" + definition +

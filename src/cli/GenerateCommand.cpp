@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
+#include "InstallationOption.h"
 
+#include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/scene/RandomSource.h"
+#include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
+#include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
@@ -13,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,10 +43,15 @@ struct GenerateArgs {
     uint64_t Count = 1;
     std::string Output;
     std::string SearchHost;
+    std::string Format = "html";
+    std::string Code;
+    std::vector<std::string> ReRolls;
     CLI::Option* HaremOption = nullptr;
+    CLI::Option* LeadOption = nullptr;
     CLI::Option* SeedOption = nullptr;
     CLI::Option* OutputOption = nullptr;
     CLI::Option* SearchHostOption = nullptr;
+    CLI::Option* CodeOption = nullptr;
 };
 
 // Plain decimal digits only, so that "010" is ten and "0x10" is refused (the parser would
@@ -71,98 +81,225 @@ CLI::Validator DecimalInRange(uint64_t min, uint64_t max) {
         "", "DecimalInRange");
 }
 
-// "all", or comma-separated section indexes; checked against the set once it is loaded.
+// "all", or comma-separated section numbers and names; checked against the set once it is
+// loaded.
 std::string CheckSectionsSyntax(std::string& input) {
     if (AsciiLowerCopy(input) == "all")
         return {};
     size_t start = 0;
     while (true) {
         const size_t comma = input.find(',', start);
-        const std::string item =
-            input.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (item.empty() || item.size() > 9 || item.find_first_not_of("0123456789") != std::string::npos)
-            return "\"" + input + "\" is neither \"all\" nor a comma-separated list of section numbers";
+        if (input.substr(start, comma == std::string::npos ? std::string::npos : comma - start).empty())
+            return "\"" + input +
+                   "\" is neither \"all\" nor a comma-separated list of section numbers and names";
         if (comma == std::string::npos)
             return {};
         start = comma + 1;
     }
 }
 
-std::vector<bool> TickedSections(const std::string& spec, size_t sectionCount) {
-    std::vector<bool> ticked(sectionCount, false);
+bool IsNumber(std::string_view text) {
+    return !text.empty() && text.size() <= 9 &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// The sections whose name equals item ignoring letter case; blanks around item count only
+// when no name has them.
+std::vector<size_t> SectionsNamed(std::string_view item, const std::vector<std::string>& names) {
+    for (const std::string_view wanted : {item, TrimBlanks(item)}) {
+        std::vector<size_t> found;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (CompareEntries(names[i], std::string(wanted)) == 0)
+                found.push_back(i);
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
+
+std::string SectionCount(size_t count) {
+    return "the set has " + std::to_string(count) + " section" + (count == 1 ? "" : "s") +
+           (count == 0 ? "" : ", numbered from 0");
+}
+
+std::vector<bool> TickedSections(const std::string& spec, const std::vector<std::string>& names) {
+    std::vector<bool> ticked(names.size(), false);
     if (spec.empty())
         return ticked;
     if (AsciiLowerCopy(spec) == "all")
-        return std::vector<bool>(sectionCount, true);
+        return std::vector<bool>(names.size(), true);
     size_t start = 0;
     while (start <= spec.size()) {
         size_t comma = spec.find(',', start);
         if (comma == std::string::npos)
             comma = spec.size();
-        const unsigned long index = std::stoul(spec.substr(start, comma - start));
-        if (index >= sectionCount)
-            throw CLI::ValidationError(
-                "--sections", "section " + std::to_string(index) + " does not exist; the set has " +
-                                  std::to_string(sectionCount) + " section" + (sectionCount == 1 ? "" : "s") +
-                                  (sectionCount == 0 ? "" : ", numbered from 0"));
-        ticked[index] = true;
+        const std::string item = spec.substr(start, comma - start);
+        if (IsNumber(item)) {
+            const unsigned long index = std::stoul(item);
+            if (index >= names.size())
+                throw CLI::ValidationError("--sections", "section " + item + " does not exist; " +
+                                                             SectionCount(names.size()));
+            ticked[index] = true;
+        } else {
+            const std::vector<size_t> found = SectionsNamed(item, names);
+            if (found.empty())
+                throw CLI::ValidationError("--sections", "the set has no section named \"" + item +
+                                                             "\" (see quorvane-cli sections --set NAME)");
+            for (const size_t i : found)
+                ticked[i] = true;
+        }
         start = comma + 1;
     }
     return ticked;
 }
 
-void WriteToStandardOutput(const std::string& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
-        throw QuorvaneError("Unable to write to standard output");
+// lead, scene, situation, a section's name or number, or SECTION:K for its participant K (from 1).
+SceneRowId ParseRow(const std::string& text, const Scene& scene) {
+    const std::string lower = AsciiLowerCopy(text);
+    if (lower == "lead")
+        return SceneRowId::Lead();
+    if (lower == "scene")
+        return SceneRowId::SceneRow();
+    if (lower == "situation") {
+        if (!scene.Situation)
+            throw CLI::ValidationError("--reroll", "the scene has no situation row to draw again");
+        return SceneRowId::Situation();
+    }
+    std::string section = text;
+    int32_t participant = -1;
+    const size_t colon = text.rfind(':');
+    if (colon != std::string::npos && IsNumber(text.substr(colon + 1))) {
+        section = text.substr(0, colon);
+        participant = static_cast<int32_t>(std::stoul(text.substr(colon + 1))) - 1;
+    }
+    const SceneSection* found = nullptr;
+    if (IsNumber(section)) {
+        for (const SceneSection& s : scene.Sections)
+            if (static_cast<unsigned long>(s.Number) == std::stoul(section))
+                found = &s;
+    } else {
+        std::vector<std::string> names;
+        for (const SceneSection& s : scene.Sections)
+            names.push_back(s.Name);
+        const std::vector<size_t> named = SectionsNamed(section, names);
+        if (named.size() > 1)
+            throw CLI::ValidationError("--reroll", "more than one section of the scene is named \"" +
+                                                       section + "\"; give its number instead");
+        if (!named.empty())
+            found = &scene.Sections[named.front()];
+    }
+    if (!found)
+        throw CLI::ValidationError("--reroll",
+                                   "\"" + text +
+                                       "\" is no row of this scene: give lead, scene, situation, the "
+                                       "name or number of a section in the scene, or SECTION:K");
+    if (participant < 0)
+        return SceneRowId::WholeSection(found->Number);
+    if (static_cast<size_t>(participant) >= found->Participants.size())
+        throw CLI::ValidationError("--reroll", "section \"" + found->Name + "\" has " +
+                                                   std::to_string(found->Participants.size()) +
+                                                   " participant(s) in this scene, numbered from 1");
+    return SceneRowId::OneParticipant(found->Number, participant);
 }
 
-void RunGenerate(const GenerateArgs& args) {
-    Installation installation{args.Dir.empty() ? ExecutableDirectory() : args.Dir};
-    if (installation.Dir.back() != '/')
-        installation.Dir += '/';
-    const std::string setsDir = installation.SetsDir();
+SceneFormat FormatOf(const std::string& name) {
+    if (name == "text")
+        return SceneFormat::Text;
+    if (name == "markdown")
+        return SceneFormat::Markdown;
+    return SceneFormat::Html;
+}
 
-    // Loaded as the main window loads a set picked in its set list.
-    const std::string definition = SetDefinitionPath(setsDir, args.Set);
-    if (!FileExists(definition))
-        throw OpenError(definition);
-    TSetsRecord set;
-    const LoadSetResult loaded = LoadSet(setsDir, definition, set);
-    if (!loaded.HasMainLeads)
-        throw OpenError(set.MaleFilename); // no earlier set's main leads to fall back on
+// Writes to standard output as each scene is drawn, or collects for the output file.
+class Output {
+public:
+    explicit Output(bool toFile) : toFile_(toFile) {}
 
+    void Add(SceneDocument& doc) {
+        const std::string text = doc.Text();
+        doc.Lines.clear();
+        if (toFile_)
+            file_ += text;
+        else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+            throw QuorvaneError("Unable to write to standard output");
+    }
+    const std::string& File() const { return file_; }
+
+private:
+    bool toFile_;
+    std::string file_;
+};
+
+std::string SearchHostFor(const GenerateArgs& args, const Installation& installation) {
+    return args.SearchHostOption->count() > 0 ? args.SearchHost
+                                              : ReadSearchHost(installation.Dir + kWindowSettingsFileName);
+}
+
+SceneOptions OptionsFrom(const GenerateArgs& args, const SceneSet& set, const std::string& setsDir) {
+    std::vector<std::string> names(set.Record.SectionNames.begin(),
+                                   set.Record.SectionNames.begin() +
+                                       std::max(set.Record.NumberOfSets + 1, 0));
     SceneOptions options;
     options.SetDirectory = SetDirectory(setsDir, args.Set);
-    options.SectionChecked = TickedSections(args.Sections, loaded.SectionNames.size());
+    options.SectionChecked = TickedSections(args.Sections, names);
     options.Harem = args.HaremOption->count() > 0;
     options.HaremCount = options.Harem ? static_cast<int32_t>(args.Harem) : 1;
     options.InTotal = args.InTotal;
-    options.RandomMainLead = args.RandomLead;
-    options.MainLeadIndex = static_cast<int32_t>(args.Lead);
+    // Without a chosen lead each scene draws its own, so a batch does not repeat one lead.
+    options.RandomMainLead = args.RandomLead || args.LeadOption->count() == 0;
+    options.MainLeadIndex = args.LeadOption->count() > 0 ? static_cast<int32_t>(args.Lead) : -1;
     options.GenerateSexual = !args.NoSexual;
     options.SexualForEach = args.SexualForEach;
     options.GenerateSetting = !args.NoSetting;
     options.UseTableColors = !args.NoTableColors;
     options.UseItemColors = !args.NoItemColors;
-    options.SearchHost = args.SearchHostOption->count() > 0
-                             ? args.SearchHost
-                             : ReadSearchHost(installation.Dir + kWindowSettingsFileName);
+    return options;
+}
 
-    RandomSource random(args.SeedOption->count() > 0 ? static_cast<uint32_t>(args.Seed)
-                                                     : MillisecondTickCount());
+void RunGenerate(const GenerateArgs& args) {
+    if (args.CodeOption->count() == 0 && args.Set.empty())
+        throw CLI::RequiredError("--set");
+    const Installation installation = InstallationFor(args.Dir);
+    const std::string setsDir = installation.SetsDir();
+    const SceneFormat format = FormatOf(args.Format);
     const bool toFile = args.OutputOption->count() > 0;
-    std::string file;
-    for (uint64_t i = 0; i < args.Count; ++i) {
-        // A report reaches the output only when it is whole.
-        const std::string report = GenerateScene(options, set, loaded.MainLeads, random).Text();
-        if (toFile)
-            file += report;
-        else
-            WriteToStandardOutput(report);
+    Output out(toFile);
+    SceneDocument doc;
+
+    if (args.CodeOption->count() > 0) {
+        SceneFromCode made = MakeSceneFromCode(args.Code, setsDir, SearchHostFor(args, installation));
+        for (const std::string& row : args.ReRolls)
+            made.Scene = ReRollScene(made.Set, made.Scene, ParseRow(row, made.Scene));
+        if (made.SetChanged)
+            std::cerr << kSetChangedWarning << '\n';
+        doc = RenderScenes(format, {made.Scene});
+        out.Add(doc);
+    } else {
+        const SceneSet set = LoadSceneSet(setsDir, args.Set);
+        SceneOptions options = OptionsFrom(args, set, setsDir);
+        options.SearchHost = SearchHostFor(args, installation);
+        const uint32_t runSeed =
+            args.SeedOption->count() > 0 ? static_cast<uint32_t>(args.Seed) : MillisecondTickCount();
+        RenderScenesHead(doc, format, args.Count);
+        for (uint64_t n = 0; n < args.Count; ++n) {
+            // A scene reaches the output only when it is whole.
+            RenderScenesItem(doc, format, DrawScene(set, options, SceneSeed(runSeed, n)), n + 1, args.Count);
+            out.Add(doc);
+        }
+        RenderScenesTail(doc, format, args.Count);
+        out.Add(doc);
     }
-    // The file is replaced only when every report succeeded.
+    // The file is replaced only when every scene succeeded.
     if (toFile)
-        WriteFileAtomic(args.Output, file);
+        WriteFileAtomic(args.Output, out.File());
 }
 
 // A check with a message of its own and nothing added to the help line.
@@ -174,55 +311,70 @@ CLI::Validator Check(std::function<std::string(std::string&)> check, const std::
 
 void AddGenerateCommand(CLI::App& app) {
     auto args = std::make_shared<GenerateArgs>();
-    CLI::App* cmd = app.add_subcommand("generate", "Draw scene reports from a set and print them as HTML.");
+    CLI::App* cmd =
+        app.add_subcommand("generate", "Draw scenes from a set, or make one again from its code.");
     // A script can append an option to override an earlier one.
     cmd->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
-    cmd->add_option("--set", args->Set, "the set to draw from (its folder Sets/NAME holds NAME.set)")
-        ->required()
-        ->type_name("NAME")
-        ->check(Check(
-            [](std::string& name) {
-                return IsBareName(name) ? std::string() : "\"" + name + "\" is not a set name";
-            },
-            "SetName"));
-    cmd->add_option("--dir", args->Dir, "installation folder (default: the folder of this program)")
-        ->type_name("DIR")
-        ->check(Check(
-            [](std::string& dir) {
-                return DirectoryExists(dir) ? std::string() : "no folder \"" + dir + "\"";
-            },
-            "Folder"));
-    cmd->add_option("--sections", args->Sections,
-                    "ticked sections: all, or numbers from 0 such as 0,2 (default: none)")
-        ->type_name("LIST")
-        ->check(Check(CheckSectionsSyntax, "SectionList"));
+    CLI::Option* set =
+        cmd->add_option("--set", args->Set, "the set to draw from (its folder Sets/NAME holds NAME.set)")
+            ->type_name("NAME")
+            ->check(Check(
+                [](std::string& name) {
+                    return IsBareName(name) ? std::string() : "\"" + name + "\" is not a set name";
+                },
+                "SetName"));
+    AddDirOption(*cmd, args->Dir);
+    cmd->add_option("--format", args->Format, "html (default), text or markdown")
+        ->type_name("F")
+        ->check(CLI::IsMember({"html", "text", "markdown"}).description(""));
+    CLI::Option* sections =
+        cmd->add_option("--sections", args->Sections,
+                        "ticked sections: all, or numbers from 0 and names such as 0,Rivals (default: none)")
+            ->type_name("LIST")
+            ->check(Check(CheckSectionsSyntax, "SectionList"));
     args->HaremOption =
         cmd->add_option("--harem", args->Harem, "harem scene: up to N participants per section, 1-100")
             ->type_name("N")
             ->transform(DecimalInRange(1, 100));
-    cmd->add_flag("--in-total", args->InTotal,
-                  "with --harem: N participants in total, shared among the sections");
-    cmd->add_option("--lead", args->Lead, "main lead: entry I of the main-lead list, from 0 (default 0)")
-        ->type_name("I")
-        ->transform(DecimalInRange(0, INT32_MAX));
-    cmd->add_flag("--random-lead", args->RandomLead, "draw the main lead at random");
-    cmd->add_flag("--no-sexual", args->NoSexual, "no sexual situation");
-    cmd->add_flag("--sexual-for-each", args->SexualForEach,
-                  "a sexual situation per harem participant instead of one row");
-    cmd->add_flag("--no-setting", args->NoSetting, "clear Generate Setting (the Scene row is still written)");
-    cmd->add_flag("--no-table-colors", args->NoTableColors, "white value cells");
-    cmd->add_flag("--no-item-colors", args->NoItemColors, "black entry texts");
-    args->SeedOption = cmd->add_option("--seed", args->Seed,
-                                       "seed of the random draws, 0-4294967295 (default: the tick count)")
-                           ->type_name("S")
-                           ->transform(DecimalInRange(0, UINT32_MAX));
-    cmd->add_option("--count", args->Count, "K reports in a row from one random sequence (default 1)")
-        ->type_name("K")
-        ->transform(DecimalInRange(1, UINT32_MAX));
-    args->OutputOption = cmd->add_option("-o,--output", args->Output,
-                                         "write to FILE, replaced only when every report succeeds")
-                             ->type_name("FILE");
+    CLI::Option* inTotal = cmd->add_flag("--in-total", args->InTotal,
+                                         "with --harem: N participants in total, shared among the sections");
+    args->LeadOption = cmd->add_option("--lead", args->Lead,
+                                       "main lead: entry I of the main-lead list, from 0 (default: drawn)")
+                           ->type_name("I")
+                           ->transform(DecimalInRange(0, INT32_MAX));
+    CLI::Option* randomLead = cmd->add_flag("--random-lead", args->RandomLead,
+                                            "draw the main lead at random (also without --lead)");
+    CLI::Option* noSexual = cmd->add_flag("--no-sexual", args->NoSexual, "no sexual situation");
+    CLI::Option* forEach = cmd->add_flag("--sexual-for-each", args->SexualForEach,
+                                         "a sexual situation per harem participant instead of one row");
+    CLI::Option* noSetting = cmd->add_flag("--no-setting", args->NoSetting,
+                                           "clear Generate Setting (the Scene row is still written)");
+    CLI::Option* noTable = cmd->add_flag("--no-table-colors", args->NoTableColors, "white value cells");
+    CLI::Option* noItem = cmd->add_flag("--no-item-colors", args->NoItemColors, "black entry texts");
+    args->SeedOption =
+        cmd->add_option("--seed", args->Seed, "seed of the run, 0-4294967295 (default: the tick count)")
+            ->type_name("S")
+            ->transform(DecimalInRange(0, UINT32_MAX));
+    CLI::Option* count =
+        cmd->add_option("--count", args->Count, "K scenes, each with its own seed (default 1)")
+            ->type_name("K")
+            ->transform(DecimalInRange(1, UINT32_MAX));
+    args->CodeOption =
+        cmd->add_option("--code", args->Code, "make the scene of a scene code again")->type_name("CODE");
+    cmd->add_option("--reroll", args->ReRolls,
+                    "with --code: draw one row again: lead, scene, situation, a section's name or number, "
+                    "or SECTION:K for its participant K (from 1); may be repeated")
+        ->type_name("ROW")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->needs(args->CodeOption);
+    // The code holds the set, every option and the seed.
+    for (CLI::Option* held : {set, sections, args->HaremOption, inTotal, args->LeadOption, randomLead,
+                              noSexual, forEach, noSetting, noTable, noItem, args->SeedOption, count})
+        args->CodeOption->excludes(held);
+    args->OutputOption =
+        cmd->add_option("-o,--output", args->Output, "write to FILE, replaced only when every scene succeeds")
+            ->type_name("FILE");
     args->SearchHostOption =
         cmd->add_option("--search-host", args->SearchHost,
                         "host of the search links (default: see below, else " +
@@ -232,25 +384,43 @@ void AddGenerateCommand(CLI::App& app) {
                 Check([](std::string& host) { return host.empty() ? "must not be empty" : std::string(); },
                       "Host"));
 
-    cmd->footer("Output: each report's HTML lines, every line ended by CR LF, as the window's Save To\n"
-                "File writes them; with --count the reports follow one another. A report is written\n"
-                "only when it is complete: when one fails, those before it stay printed (with -o the\n"
-                "file is left as it was), the error goes to standard error and the exit status is 1.\n"
-                "Usage errors exit with status 2.\n"
-                "\n"
-                "A harem section never shows the same text twice (ignoring letter case); a list with\n"
-                "fewer different texts than wanted shows each once. With --in-total, N is divided\n"
-                "evenly among the ticked sections (the remainder dropped); with more sections than N,\n"
-                "each section gets up to N as without --in-total. Search links go to\n"
-                "http://HOST/search?q=..., HOST being the SearchHost key of section [Links] in the\n"
-                "installation's quorvane.config unless --search-host is given. The same --seed, options\n"
-                "and lists give the same reports.\n"
-                "\n"
-                "Examples:\n"
-                "  quorvane-cli generate --set Fantasy --sections all\n"
-                "  quorvane-cli generate --set Fantasy --sections 0,2 --harem 3 --seed 42 -o scene.html\n"
-                "  quorvane-cli generate --set Fantasy --sections all --harem 5 --in-total \\\n"
-                "      --random-lead --sexual-for-each --count 10 > scenes.html");
+    cmd->footer(
+        "Output: with --count 1 (the default), html is the scene report exactly as the window's\n"
+        "Save To File writes it, every line ended by CR LF. With --count K above 1, html is one\n"
+        "document: a heading \"Scene N\" with the scene's code before each table. text gives a line\n"
+        "\"Label: value\" per row and the scene's code, an empty line between scenes; markdown a\n"
+        "\"## Scene N\" heading, a table and the code per scene. Each scene is written when it is\n"
+        "complete: when one fails, those before it stay printed (with -o the file is left as it\n"
+        "was), the error goes to standard error and the exit status is 1. Usage errors exit with 2.\n"
+        "\n"
+        "Each scene has its own seed, derived from the run's --seed (the first scene uses --seed\n"
+        "itself), and its own code: the set's name, every option, the seed, the rows drawn again\n"
+        "and a short hash of the set's lists. --code makes that scene again, byte for byte while\n"
+        "the set is unchanged; on a changed set it warns on standard error and still draws.\n"
+        "--code takes none of the options the code holds (--set, --sections, --harem, --in-total,\n"
+        "--lead, --random-lead, --no-sexual, --sexual-for-each, --no-setting, --no-table-colors,\n"
+        "--no-item-colors, --seed, --count). Without --lead each scene draws its main lead.\n"
+        "\n"
+        "A harem section never shows the same text twice (ignoring letter case); a list with\n"
+        "fewer different texts than wanted shows each once. With --in-total, N is divided\n"
+        "evenly among the ticked sections (the remainder dropped); with more sections than N,\n"
+        "each section gets up to N as without --in-total. Search links go to\n"
+        "http://HOST/search?q=..., HOST being the SearchHost key of section [Links] in the\n"
+        "installation's quorvane.config unless --search-host is given.\n"
+        "\n"
+        "Examples:\n"
+        "  quorvane-cli generate --set Fantasy --sections all\n"
+        "  quorvane-cli generate --set Fantasy --sections Companions,rivals,4 --harem 3 --seed 42 -o "
+        "scene.html\n"
+        "  quorvane-cli generate --set Noir --sections all --harem 5 --in-total --lead 2 \\\n"
+        "      --sexual-for-each --count 10 > scenes.html\n"
+        "  quorvane-cli generate --set Noir --sections all --count 20 --format markdown -o session.md\n"
+        "  quorvane-cli generate --code 07PG-8005-1400-000B-CVH8-R12E-DXMQ-407J-NG --format text\n"
+        "  quorvane-cli generate --code \"07pg 8005 1400 000b cvh8 r12e dxmq 407j ng\" \\\n"
+        "      --reroll Suspects:2 --reroll scene --format markdown\n"
+        "  quorvane-cli --dir ~/Quorvane generate --set Noir --sections Clues --format text\n"
+        "  quorvane-cli sets\n"
+        "  quorvane-cli sections --set Noir");
 
     cmd->callback([args] { RunGenerate(*args); });
 }

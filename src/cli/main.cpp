@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Commands.h"
+#include "InstallationOption.h"
 
 #include "core/platform/QuorvaneError.h"
 
@@ -9,7 +10,12 @@
 int main(int argc, char** argv) {
     CLI::App app{"quorvane-cli: draw scene prompts and exchange sets without the window.", "quorvane-cli"};
     app.require_subcommand(1);
+    app.footer("Each command has its own --help with examples. --dir DIR may come before the command:\n"
+               "  quorvane-cli --dir ~/Quorvane generate --set Noir --sections all --format text\n"
+               "  quorvane-cli --dir ~/Quorvane sets");
+    quorvane::cli::AddGlobalDirOption(app);
     quorvane::cli::AddGenerateCommand(app);
+    quorvane::cli::AddSetCommands(app);
     quorvane::cli::AddExchangeCommands(app);
     try {
         app.parse(argc, argv);

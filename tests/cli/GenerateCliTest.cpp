@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
+#include "core/scene/SceneRender.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fcntl.h>
 #include <functional>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,18 +78,29 @@ protected:
         return RunCli(args);
     }
 
-    // What the core gives for the same set, options and seed, report after report.
-    std::string Expected(SceneOptions options, uint32_t seed, int count = 1) const {
+    // What the core gives for the same set, options and run seed: scene n drawn from its own
+    // seed, the whole rendered as one document.
+    std::string Expected(SceneOptions options, uint32_t seed, int count = 1,
+                         SceneFormat format = SceneFormat::Html) const {
         const std::string setsDir = dir_ / "Sets/";
-        TSetsRecord set;
-        const LoadSetResult loaded = LoadSet(setsDir, SetDefinitionPath(setsDir, "Demo"), set);
+        const SceneSet set = LoadSceneSet(setsDir, "Demo");
         options.SetDirectory = SetDirectory(setsDir, "Demo");
-        options.SectionChecked.resize(loaded.SectionNames.size(), false);
-        RandomSource random(seed);
-        std::string text;
-        for (int i = 0; i < count; ++i)
-            text += GenerateScene(options, set, loaded.MainLeads, random).Text();
+        options.SectionChecked.resize(static_cast<size_t>(set.Record.NumberOfSets + 1), false);
+        std::vector<Scene> scenes;
+        for (int n = 0; n < count; ++n)
+            scenes.push_back(DrawScene(set, options, SceneSeed(seed, static_cast<uint64_t>(n))));
+        const std::string text = RenderScenes(format, scenes).Text();
+        if (count == 1 && format == SceneFormat::Html) {
+            // One scene is today's report of the run's seed.
+            RandomSource random(seed);
+            EXPECT_EQ(text, GenerateScene(options, set.Record, set.MainLeads, random).Text());
+        }
         return text;
+    }
+
+    static std::string CodeOf(const std::string& text) {
+        const size_t at = text.rfind("Code: ");
+        return at == std::string::npos ? "" : text.substr(at + 6, text.find('\r', at) - at - 6);
     }
 
     TempDir dir_;
@@ -101,7 +116,14 @@ TEST_F(GenerateCli, PrintsExactlyTheReportsOfTheCore) {
         int count;
     };
     const Case cases[] = {
-        {{}, [](SceneOptions& o) { o.MainLeadIndex = 0; }, 0, 1},
+        {{},
+         [](SceneOptions& o) {
+             o.RandomMainLead = true;
+             o.MainLeadIndex = -1;
+         },
+         0,
+         1},
+        {{"--lead", "1"}, [](SceneOptions& o) { o.MainLeadIndex = 1; }, 3, 1},
         {{"--sections", "all", "--harem", "3", "--count", "9", "--lead", "2"},
          [](SceneOptions& o) {
              o.SectionChecked = {true, true};
@@ -119,6 +141,7 @@ TEST_F(GenerateCli, PrintsExactlyTheReportsOfTheCore) {
              o.HaremCount = 4;
              o.InTotal = true;
              o.RandomMainLead = true;
+             o.MainLeadIndex = -1;
              o.SexualForEach = true;
              o.GenerateSetting = false;
              o.UseTableColors = false;
@@ -166,7 +189,7 @@ TEST_F(GenerateCli, OutputFileIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "");
     SceneOptions options;
-    options.MainLeadIndex = 0;
+    options.RandomMainLead = true;
     EXPECT_EQ(dir_.Read("scene.html"), Expected(options, 9, 2));
 
     // A failing report leaves the earlier file as it was.
@@ -265,6 +288,177 @@ TEST_F(GenerateCli, HelpDescribesTheOptions) {
     for (const char* option :
          {"--set", "--dir", "--sections", "--harem", "--in-total", "--lead", "--random-lead", "--no-sexual",
           "--sexual-for-each", "--no-setting", "--no-table-colors", "--no-item-colors", "--seed", "--count",
-          "-o,--output", "--search-host"})
+          "-o,--output", "--search-host", "--format", "--code", "--reroll"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(GenerateCli, FormatsGiveTheRenderersOutput) {
+    SceneOptions options;
+    options.SectionChecked = {true, true};
+    options.Harem = true;
+    options.HaremCount = 2;
+    options.RandomMainLead = true;
+    const std::vector<std::string> args = {"--sections", "all", "--harem", "2",
+                                           "--seed",     "5",   "--count", "3"};
+    for (const auto& [name, format] :
+         {std::pair{"html", SceneFormat::Html}, std::pair{"text", SceneFormat::Text},
+          std::pair{"markdown", SceneFormat::Markdown}}) {
+        std::vector<std::string> withFormat = args;
+        withFormat.insert(withFormat.end(), {"--format", name});
+        const CliResult result = Run(withFormat);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, Expected(options, 5, 3, format)) << name;
+    }
+    // Without --lead every scene draws its own main lead.
+    const std::string many = Run({"--seed", "1", "--count", "20", "--format", "text"}).out;
+    std::set<std::string> leads;
+    for (size_t at = many.find("Main Lead: "); at != std::string::npos; at = many.find("Main Lead: ", at + 1))
+        leads.insert(many.substr(at, many.find('\r', at) - at));
+    EXPECT_EQ(leads.size(), 3u) << many;
+}
+
+TEST_F(GenerateCli, CodeMakesTheSceneAgainAndReRollsOneRow) {
+    const std::vector<std::string> options = {"--sections", "Heroes,VILLAINS", "--harem",
+                                              "2",          "--seed",          "77"};
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--format", "text", "--count", "4"});
+    const std::string scenes = Run(args).out;
+    // The fourth scene alone, from its code, in every format.
+    const std::string code = CodeOf(scenes);
+    ASSERT_FALSE(code.empty()) << scenes;
+    const SceneFromCode made = MakeSceneFromCode(code, dir_ / "Sets/", "www.bing.com");
+    CliResult result = RunCli({"generate", "--dir", dir_.Path(), "--code", code, "--format", "text"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, scenes.substr(scenes.rfind("\r\n\r\n") + 4));
+    // Typed in lower case with blanks, and with --dir before the command name.
+    std::string typed = code;
+    for (char& c : typed)
+        c = c == '-' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    result = RunCli({"--dir", dir_.Path(), "generate", "--code", typed});
+    EXPECT_EQ(result.out, RenderReport(made.Scene).Text());
+
+    struct Case {
+        std::vector<std::string> rows;
+        std::vector<SceneRowId> expected;
+    };
+    const Case cases[] = {
+        {{"lead"}, {SceneRowId::Lead()}},
+        {{"Scene", "SITUATION"}, {SceneRowId::SceneRow(), SceneRowId::Situation()}},
+        {{"heroes"}, {SceneRowId::WholeSection(0)}},
+        {{"1"}, {SceneRowId::WholeSection(1)}},
+        {{"Villains:2", "0:1"}, {SceneRowId::OneParticipant(1, 1), SceneRowId::OneParticipant(0, 0)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> reroll = {"generate", "--dir",    dir_.Path(), "--code",
+                                           code,       "--format", "markdown"};
+        for (const std::string& row : c.rows)
+            reroll.insert(reroll.end(), {"--reroll", row});
+        result = RunCli(reroll);
+        EXPECT_EQ(result.status, 0) << result.err;
+        Scene expected = made.Scene;
+        for (const SceneRowId& row : c.expected)
+            expected = ReRollScene(made.Set, expected, row);
+        EXPECT_EQ(result.out, RenderScenes(SceneFormat::Markdown, {expected}).Text()) << c.rows[0];
+        // The re-rolled scene's own code makes it again.
+        const std::string again = result.out.substr(result.out.rfind('`', result.out.size() - 4) + 1);
+        result = RunCli({"generate", "--dir", dir_.Path(), "--code", again.substr(0, again.find('`')),
+                         "--format", "markdown"});
+        EXPECT_EQ(result.out, RenderScenes(SceneFormat::Markdown, {expected}).Text()) << c.rows[0];
+    }
+}
+
+TEST_F(GenerateCli, CodeOnAChangedSetWarnsAndBadCodesAreErrors) {
+    const std::string code = CodeOf(Run({"--sections", "0", "--seed", "3", "--format", "text"}).out);
+    ASSERT_FALSE(code.empty());
+    dir_.Write("Sets/Demo/heroes.txt", CrLf({"Anna", "Bert", "Zoe"}));
+    CliResult result = RunCli({"generate", "--dir", dir_.Path(), "--code", code, "--format", "text"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "The set has changed since this code was made; the scene may differ.\n");
+    EXPECT_EQ(CodeOf(result.out).substr(0, 4), code.substr(0, 4));
+
+    std::string wrong = code;
+    wrong[2] = wrong[2] == 'A' ? 'B' : 'A';
+    SceneRecipe gone = DecodeSceneCode(code);
+    gone.SetName = "Gone";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string err; // the start of standard error
+    };
+    const Case cases[] = {
+        {{"--code", wrong}, 1, "\"" + wrong + "\" is not a scene code: a character is wrong or missing.\n"},
+        {{"--code", code + "!"},
+         1,
+         "\"" + code + "!\" is not a scene code: scene codes hold only letters and digits.\n"},
+        {{"--code", EncodeSceneCode(gone)},
+         1,
+         "The scene code names the set \"Gone\", which does not exist in this installation.\n"},
+        {{"--code", code, "--seed", "1"}, 2, "--seed excludes --code"},
+        {{"--code", code, "--set", "Demo"}, 2, "--set excludes --code"},
+        {{"--code", code, "--sections", "all"}, 2, "--sections excludes --code"},
+        {{"--code", code, "--count", "2"}, 2, "--count excludes --code"},
+        {{"--set", "Demo", "--reroll", "lead"}, 2, "--reroll requires --code"},
+        {{"--code", code, "--reroll", "situation", "--format", "text"},
+         0,
+         "The set has changed since this code was made; the scene may differ.\n"},
+        {{"--code", code, "--reroll", "Villains"}, 2, "--reroll: \"Villains\" is no row of this scene"},
+        {{"--code", code, "--reroll", "Heroes:2"}, 2, "--reroll: section \"Heroes\" has 1 participant"},
+        {{"--code", code, "--format", "pdf"}, 2, "--format"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"generate", "--dir", dir_.Path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        result = RunCli(args);
+        EXPECT_EQ(result.status, c.status) << c.args[0] << " " << c.args.back() << result.err;
+        EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.args.back();
+    }
+}
+
+TEST_F(GenerateCli, SectionsByNameAndTheListingCommands) {
+    EXPECT_EQ(Run({"--sections", "heroes,1", "--seed", "4"}).out,
+              Run({"--sections", "0,Villains", "--seed", "4"}).out);
+    EXPECT_EQ(Run({"--sections", "ALL", "--seed", "4"}).out, Run({"--sections", "0,1", "--seed", "4"}).out);
+    CliResult result = Run({"--sections", "Heroes,Nobody"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("no section named \"Nobody\""), std::string::npos) << result.err;
+
+    dir_.Write("sets_info.sets", "Demo\r\nOther\r\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sets", "--dir", dir_.Path()}, {"--dir", dir_.Path(), "sets"}}) {
+        result = RunCli(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.out, "Demo\nOther\n");
+    }
+    result = RunCli({"--dir", dir_.Path(), "sections", "--set", "Demo"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "0\tHeroes\n1\tVillains\n");
+    result = RunCli({"sections", "--dir", dir_.Path(), "--set", "Nope"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Unable to open file \"" + (dir_ / "Sets/Nope/Nope.set") + "\"\n");
+    // A --dir after the command name wins over one before it.
+    TempDir empty;
+    result = RunCli({"--dir", empty.Path(), "sections", "--dir", dir_.Path(), "--set", "Demo"});
+    EXPECT_EQ(result.status, 0) << result.err;
+}
+
+TEST_F(GenerateCli, EachHelpShowsExamples) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{"generate", "--help"},
+         {"--format markdown", "--count 20", "--code ", "--reroll ", "--sections Companions,rivals",
+          "quorvane-cli --dir ", "--lead 2"}},
+        {{"sets", "--help"}, {"quorvane-cli sets"}},
+        {{"sections", "--help"}, {"quorvane-cli sections --set Noir"}},
+        {{"--help"}, {"quorvane-cli --dir ", "generate", "sets", "sections", "import", "export"}},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = RunCli(c.args);
+        EXPECT_EQ(result.status, 0) << c.args[0];
+        for (const std::string& shown : c.shown)
+            EXPECT_NE(result.out.find(shown), std::string::npos) << c.args[0] << ": " << shown;
+    }
 }

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "InstallationOption.h"
+
+#include "core/platform/Files.h"
+
+namespace quorvane::cli {
+
+namespace {
+
+std::string& GlobalDir() {
+    static std::string dir;
+    return dir;
+}
+
+CLI::Option* DirOption(CLI::App& app, std::string& dir) {
+    return app
+        .add_option("--dir", dir,
+                    "installation folder that holds Sets/ and sets_info.sets (default: the folder of "
+                    "quorvane-cli itself)")
+        ->type_name("DIR")
+        ->check(CLI::Validator(
+            [](std::string& d) { return DirectoryExists(d) ? std::string() : "no folder \"" + d + "\""; }, "",
+            "Folder"));
+}
+
+} // namespace
+
+void AddGlobalDirOption(CLI::App& app) {
+    DirOption(app, GlobalDir());
+}
+
+void AddDirOption(CLI::App& command, std::string& dir) {
+    DirOption(command, dir);
+}
+
+Installation InstallationFor(const std::string& commandDir) {
+    const std::string& dir = commandDir.empty() ? GlobalDir() : commandDir;
+    if (dir.empty())
+        return Installation{ExecutableDirectory()};
+    return Installation{dir.back() == '/' ? dir : dir + "/"};
+}
+
+} // namespace quorvane::cli

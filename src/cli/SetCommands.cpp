@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Commands.h"
+#include "InstallationOption.h"
+
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/SetFiles.h"
+#include "core/setstore/SetIndex.h"
+#include "core/setstore/SetLoading.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace quorvane::cli {
+
+namespace {
+
+struct SectionsArgs {
+    std::string Set;
+    std::string Dir;
+};
+
+void Print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw QuorvaneError("Unable to write to standard output");
+}
+
+void RunSets(const std::string& dir) {
+    std::string out;
+    for (const std::string& name : ReadSetIndex(InstallationFor(dir).SetsIndexFile()))
+        out += name + "\n";
+    Print(out);
+}
+
+void RunSections(const SectionsArgs& args) {
+    const std::string setsDir = InstallationFor(args.Dir).SetsDir();
+    const std::string definition = SetDefinitionPath(setsDir, args.Set);
+    if (!FileExists(definition))
+        throw OpenError(definition);
+    TSetsRecord record;
+    const LoadSetResult loaded = LoadSet(setsDir, definition, record);
+    std::string out;
+    for (size_t i = 0; i < loaded.SectionNames.size(); ++i)
+        out += std::to_string(i) + "\t" + loaded.SectionNames[i] + "\n";
+    Print(out);
+}
+
+} // namespace
+
+void AddSetCommands(CLI::App& app) {
+    auto setsDir = std::make_shared<std::string>();
+    CLI::App* sets = app.add_subcommand("sets", "List the set index: the names of the sets, one a line.");
+    AddDirOption(*sets, *setsDir);
+    sets->footer("Example:\n  quorvane-cli sets");
+    sets->callback([setsDir] { RunSets(*setsDir); });
+
+    auto args = std::make_shared<SectionsArgs>();
+    CLI::App* sections =
+        app.add_subcommand("sections", "List the sections of a set: number, TAB, name, one a line.");
+    sections->add_option("--set", args->Set, "the set (its folder Sets/NAME holds NAME.set)")
+        ->type_name("NAME")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                return IsBareName(name) ? std::string() : "\"" + name + "\" is not a set name";
+            },
+            "", "SetName"));
+    AddDirOption(*sections, args->Dir);
+    sections->footer("The numbers and the names are what generate --sections and --reroll take.\n\n"
+                     "Example:\n  quorvane-cli sections --set Noir");
+    sections->callback([args] { RunSections(*args); });
+}
+
+} // namespace quorvane::cli

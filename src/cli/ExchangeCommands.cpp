@@ -72,7 +72,8 @@ void AddExchangeCommands(CLI::App& app) {
     importCmd->footer(
         "Writes the set's folder under Sets/ with its definition file and list files, and adds its "
         "name to sets_info.sets unless an equal name is listed. Every name in the file is checked "
-        "first; a refused file writes nothing.");
+        "first; a refused file writes nothing.\n\nExamples:\n  quorvane-cli import fables.qimpf\n"
+        "  quorvane-cli --dir ~/Quorvane import --replace fables.qimpf");
     importCmd->add_option("FILE", imp->File, "The exchange file to import.")->type_name("")->required();
     importCmd->add_flag(
         "--replace", imp->Replace,
@@ -83,8 +84,10 @@ void AddExchangeCommands(CLI::App& app) {
 
     auto exp = std::make_shared<ExportOptions>();
     CLI::App* exportCmd = app.add_subcommand("export", "Export a set into an exchange file (.qimpf).");
-    exportCmd->footer("Writes the set's definition and every list as saved on disk into one file, which "
-                      "`quorvane-cli import` or the Set Importer reads. A file already at FILE is replaced.");
+    exportCmd->footer(
+        "Writes the set's definition and every list as saved on disk into one file, which "
+        "`quorvane-cli import` or the Set Importer reads. A file already at FILE is replaced.\n\n"
+        "Example:\n  quorvane-cli export --set Fantasy fantasy.qimpf");
     exportCmd->add_option("--set", exp->SetName, "Name of the set, as listed in sets_info.sets.")
         ->type_name("NAME")
         ->required();

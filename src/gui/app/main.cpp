@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/Files.h"
 #include "gui/app/uMain.h"
+#include "gui/common/ApplicationSetup.h"
 #include "gui/help/HelpResources.h"
 
 #include <QApplication>
@@ -10,11 +11,9 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("quorvane");
-    QApplication::setApplicationDisplayName("Quorvane");
-    // Every window carries the program icon; desktops match the window to quorvane.desktop.
+    quorvane::gui::SetUpApplication();
+    // Every window carries the program icon.
     QApplication::setWindowIcon(quorvane::gui::ProgramIcon());
-    QGuiApplication::setDesktopFileName("quorvane");
 
     // QApplication has taken its own options out of argv; the first one left is an exchange
     // file to import, with its bytes as given.

@@ -670,7 +670,8 @@ void TfrmMain::BitBtn3Click() {
 
 void TfrmMain::btnAboutClick() {
     Guarded(this, [this] {
-        auto about = std::make_unique<TfrmAbout>(this, WindowSettingsPath(executablePath_));
+        auto about =
+            std::make_unique<TfrmAbout>(this, WindowSettingsPath(executablePath_), installation_.Dir);
         about->exec();
     });
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/Prompts.h"
 
+#include "gui/common/ApplicationSetup.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -29,7 +31,7 @@ QString QtFilter(const QString& filter) {
 class RealPrompts final : public Prompts {
 public:
     void ShowMessage(QWidget* parent, const QString& text) override {
-        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+        QMessageBox::information(parent, kApplicationTitle, text);
     }
     bool Confirm(QWidget* parent, const QString& text) override {
         return QMessageBox::question(parent, "Quorvane", text, QMessageBox::Yes | QMessageBox::No) ==
@@ -41,7 +43,7 @@ public:
         return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Cancel;
     }
     bool ReportError(QWidget* parent, const QString& text) override {
-        return QMessageBox::critical(parent, QApplication::applicationDisplayName(), text,
+        return QMessageBox::critical(parent, kApplicationTitle, text,
                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     }
     QString OpenFileName(QWidget* parent, const FileDialogSpec& spec) override {

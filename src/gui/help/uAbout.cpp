@@ -4,6 +4,7 @@
 #include "core/setstore/IniFile.h"
 #include "gui/help/ClickableLabel.h"
 #include "gui/help/HelpResources.h"
+#include "gui/help/uHelp.h"
 
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Prompts.h"
@@ -69,13 +70,11 @@ ClickableLabel* LinkLabel(const QString& caption, QWidget* parent) {
 
 AboutLinks ReadAboutLinks(const std::string& settingsFile) {
     TIniFile ini(settingsFile);
-    return {ReadLink(ini, "ProgramPage", "https://en.wikipedia.org/wiki/Writing_prompt"),
-            ReadLink(ini, "MakerSite", "https://www.gutenberg.org/"),
-            ReadLink(ini, "WritingSite", "https://owl.purdue.edu/")};
+    return {ReadLink(ini, "WritingSite", "https://en.wikipedia.org/wiki/Writing_prompt")};
 }
 
-TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile)
-    : QDialog(owner), links_(ReadAboutLinks(settingsFile)) {
+TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile, std::string installDir)
+    : QDialog(owner), links_(ReadAboutLinks(settingsFile)), installDir_(std::move(installDir)) {
     setObjectName("frmAbout");
     setWindowTitle("About Quorvane");
     setWindowIcon(ProgramIcon());
@@ -102,12 +101,14 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile)
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAlignment(Qt::AlignCenter);
 
-    Label2 = LinkLabel(AddressCaption(links_.MakerSite), this);
+    // Quorvane has no web site of its own: its page is its help, its maker is named in the
+    // licence, and the one outside address says what it is.
+    Label2 = LinkLabel("Licence and authors", this);
     Label2->setObjectName("Label2");
-    Label3 = LinkLabel(AddressCaption(links_.WritingSite), this);
+    Label3 = LinkLabel("Writing prompts on the web: " + AddressCaption(links_.WritingSite), this);
     Label3->setObjectName("Label3");
-    Label1->setToolTip(links_.ProgramPage);
-    Label2->setToolTip(links_.MakerSite);
+    Label1->setToolTip("Quorvane's help page");
+    Label2->setToolTip("Show the licence");
     Label3->setToolTip(links_.WritingSite);
 
     connect(Label1, &ClickableLabel::clicked, this, &TfrmAbout::Label1Click);
@@ -174,11 +175,11 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile)
 }
 
 void TfrmAbout::Label1Click() {
-    Guarded(this, [this] { OpenWebAddress(links_.ProgramPage); });
+    Guarded(this, [this] { OpenHelpPage(this, installDir_, "help/Main.html"); });
 }
 
 void TfrmAbout::Label2Click() {
-    Guarded(this, [this] { OpenWebAddress(links_.MakerSite); });
+    Guarded(this, [this] { PageControl1->setCurrentWidget(TabSheet2); });
 }
 
 void TfrmAbout::Label3Click() {

@@ -15,11 +15,9 @@ namespace quorvane::gui {
 
 class ClickableLabel;
 
-// The three web addresses of the about window: section "Links" of the window settings file.
+// The about window's web address: section "Links" of the window settings file.
 struct AboutLinks {
-    QString ProgramPage; // Label1: the program's own page
-    QString MakerSite;   // Label2
-    QString WritingSite; // Label3: a related fiction-writing site
+    QString WritingSite; // Label3: a page about writing prompts
 };
 
 // Reads the window settings file (the installation's "quorvane.config"); a missing file or key
@@ -29,7 +27,8 @@ AboutLinks ReadAboutLinks(const std::string& settingsFile);
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
-    TfrmAbout(QWidget* owner, const std::string& settingsFile);
+    // installDir: the installation folder, whose help/Main.html is the program's page.
+    TfrmAbout(QWidget* owner, const std::string& settingsFile, std::string installDir);
 
     ClickableLabel* imgIcon = nullptr;
     ClickableLabel* Label1 = nullptr;
@@ -45,15 +44,16 @@ public:
 
     const AboutLinks& Links() const { return links_; }
 
-private:
-    // Opens the program's page.
+    // Opens the program's help page.
     void Label1Click();
-    // Opens the maker's site.
+    // Brings the licence, which names the authors, to the front.
     void Label2Click();
-    // Opens the fiction-writing site.
+    // Opens the page about writing prompts in the browser.
     void Label3Click();
 
+private:
     AboutLinks links_;
+    std::string installDir_;
 };
 
 } // namespace quorvane::gui

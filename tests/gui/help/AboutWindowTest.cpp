@@ -3,12 +3,15 @@
 #include "gui/help/HelpResources.h"
 #include "gui/help/HelpTestSupport.h"
 #include "gui/help/uAbout.h"
+#include "gui/help/uHelp.h"
 #include "support/TempDir.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +26,7 @@ void Click(QWidget* w) {
 
 TEST(AboutWindow, ShowsNameIconTabsAndTexts) {
     TempDir dir;
-    TfrmAbout about(nullptr, dir / "quorvane.config");
+    TfrmAbout about(nullptr, dir / "quorvane.config", dir.Path());
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
 
@@ -57,53 +60,70 @@ TEST(AboutWindow, ShowsNameIconTabsAndTexts) {
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
-TEST(AboutWindow, LinksOpenTheirWebAddresses) {
+// The program's page is its own help, the maker is named in the licence, and the only web
+// address says what it is: nothing reads as if someone else made the program.
+TEST(AboutWindow, LinksLeadToTheHelpPageTheLicenceAndOneNamedAddress) {
     TempDir dir;
     FakePrompts prompts;
-    {
-        // Without settings the built-in addresses are used.
-        TfrmAbout about(nullptr, dir / "quorvane.config");
-        about.show();
-        for (auto* label : {about.Label1, about.Label2, about.Label3})
-            Click(label);
-        ASSERT_EQ(prompts.OpenedUrls().size(), 3);
-        EXPECT_EQ(prompts.OpenedUrls()[0].toString(), about.Links().ProgramPage);
-        EXPECT_EQ(prompts.OpenedUrls()[1].toString(), about.Links().MakerSite);
-        EXPECT_EQ(prompts.OpenedUrls()[2].toString(), about.Links().WritingSite);
-        for (const QUrl& url : prompts.OpenedUrls())
-            EXPECT_EQ(url.scheme(), "https");
-        EXPECT_EQ(about.Label2->text(), QUrl(about.Links().MakerSite).host());
-    }
-
-    prompts.Calls.clear();
-    std::string config =
-        CrLf({"[Main]", "CboSets=0", "", "[Links]", "ProgramPage=https://quorvane.example/app",
-              "MakerSite=http://maker.example/", "WritingSite=https://writers.example/club"});
-    dir.Write("quorvane.config", config);
-    TfrmAbout about(nullptr, dir / "quorvane.config");
+    dir.Write("help/Main.html", "<html><body><p>Quorvane help</p></body></html>");
+    TfrmAbout about(nullptr, dir / "quorvane.config", dir.Path());
     about.show();
-    EXPECT_EQ(about.Label2->text(), "maker.example");
-    EXPECT_EQ(about.Label3->text(), "writers.example");
-    for (auto* label : {about.Label1, about.Label2, about.Label3})
-        Click(label);
+
+    QString shownPage;
+    QTimer::singleShot(0, &about, [&shownPage] {
+        if (auto* help = qobject_cast<gui::TfrmHelp*>(QApplication::activeModalWidget())) {
+            shownPage = help->IHP->source().toLocalFile();
+            help->close();
+        }
+    });
+    Click(about.Label1);
+    EXPECT_EQ(shownPage, QString::fromStdString(dir / "help/Main.html"));
+
+    EXPECT_EQ(about.Label2->text(), "Licence and authors");
+    Click(about.Label2);
+    EXPECT_EQ(about.PageControl1->currentWidget(), about.TabSheet2);
+
+    EXPECT_EQ(about.Label3->text(), "Writing prompts on the web: en.wikipedia.org");
+    Click(about.Label3);
     Click(about.imgIcon);
-    EXPECT_EQ(prompts.OpenedUrls(),
-              (QList<QUrl>{QUrl("https://quorvane.example/app"), QUrl("http://maker.example/"),
-                           QUrl("https://writers.example/club")}));
+    EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>{QUrl("https://en.wikipedia.org/wiki/Writing_prompt")});
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
+TEST(AboutWindow, TheWebAddressComesFromTheSettingsWhichStayUnchanged) {
+    TempDir dir;
+    FakePrompts prompts;
+    std::string config =
+        CrLf({"[Main]", "CboSets=0", "", "[Links]", "WritingSite=https://writers.example/club"});
+    dir.Write("quorvane.config", config);
+    TfrmAbout about(nullptr, dir / "quorvane.config", dir.Path());
+    about.show();
+    EXPECT_EQ(about.Label3->text(), "Writing prompts on the web: writers.example");
+    Click(about.Label3);
+    EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>{QUrl("https://writers.example/club")});
     EXPECT_EQ(dir.Read("quorvane.config"), config) << "the about window only reads the settings";
+}
+
+TEST(AboutWindow, WithoutItsHelpPageTheProgramLinkDoesNothing) {
+    TempDir dir;
+    FakePrompts prompts;
+    TfrmAbout about(nullptr, dir / "quorvane.config", dir.Path());
+    about.show();
+    Click(about.Label1);
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(about.findChildren<gui::TfrmHelp*>().isEmpty());
 }
 
 TEST(AboutWindow, AddressesThatAreNotWebPagesAreNotOpened) {
     TempDir dir;
     FakePrompts prompts;
-    dir.Write("quorvane.config", CrLf({"[Links]", "ProgramPage=file:///bin/sh", "MakerSite=/usr/bin/xterm",
-                                       "WritingSite=javascript:alert(1)"}));
-    TfrmAbout about(nullptr, dir / "quorvane.config");
-    about.show();
-    for (auto* label : {about.Label1, about.Label2, about.Label3})
-        Click(label);
-    EXPECT_TRUE(prompts.OpenedUrls().isEmpty());
-    EXPECT_EQ(about.Label2->text(), "/usr/bin/xterm");
+    for (const char* address : {"file:///bin/sh", "/usr/bin/xterm", "javascript:alert(1)"}) {
+        dir.Write("quorvane.config", CrLf({"[Links]", std::string("WritingSite=") + address}));
+        TfrmAbout about(nullptr, dir / "quorvane.config", dir.Path());
+        about.show();
+        Click(about.Label3);
+        EXPECT_TRUE(prompts.OpenedUrls().isEmpty()) << address;
+    }
 }
 
 TEST(ReflowText, JoinsParagraphLinesAndKeepsStructure) {

@@ -60,18 +60,18 @@ TEST_F(MainWindowHelp, HelpWithoutThePageDoesNothing) {
 }
 
 TEST_F(MainWindowHelp, AboutShowsTheAboutWindowWithTheSettingsLinks) {
-    dir.Write(SettingsFile(), CrLf({"[Links]", "MakerSite=https://maker.example/"}));
+    dir.Write(SettingsFile(), CrLf({"[Links]", "WritingSite=https://writers.example/"}));
     auto main = Start();
     std::string settingsBefore = dir.Read(SettingsFile());
     bool caught = ClickAndCatchModal<gui::TfrmAbout>(Button(*main, "btnAbout"), [&](gui::TfrmAbout* about) {
         EXPECT_EQ(about->parentWidget(), main.get());
         EXPECT_EQ(about->windowTitle(), "About Quorvane");
         EXPECT_EQ(about->PageControl1->currentIndex(), 0);
-        EXPECT_EQ(about->Label2->text(), "maker.example");
-        QTest::mouseClick(about->Label2, Qt::LeftButton, Qt::NoModifier, about->Label2->rect().center());
+        EXPECT_EQ(about->Label3->text(), "Writing prompts on the web: writers.example");
+        QTest::mouseClick(about->Label3, Qt::LeftButton, Qt::NoModifier, about->Label3->rect().center());
     });
     EXPECT_TRUE(caught);
-    EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>{QUrl("https://maker.example/")});
+    EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>{QUrl("https://writers.example/")});
     EXPECT_EQ(dir.Read(SettingsFile()), settingsBefore);
     EXPECT_TRUE(main->findChildren<gui::TfrmAbout*>().isEmpty());
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gui/common/ApplicationSetup.h"
+
 #include <QApplication>
 
 namespace quorvane::test {
@@ -12,7 +14,7 @@ inline QApplication& GuiApp() {
         static char name[] = "quorvane-gui-tests";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
-        QApplication::setApplicationDisplayName("Quorvane");
+        gui::SetUpApplication();
     }
     return *static_cast<QApplication*>(QCoreApplication::instance());
 }

@@ -19,6 +19,8 @@ AssignPictureResult AssignSectionPicture(const SetEditorModel& model, bool detai
     if (caretLine < 0 || static_cast<size_t>(caretLine) >= entries.size())
         throw ListIndexError(caretLine);
     const std::string entry = entries[static_cast<size_t>(caretLine)];
+    if (entry.empty())
+        return AssignPictureResult::BlankEntry;
     CheckListInSetFolder(model, set.SectionFilenames[static_cast<size_t>(selectedSection)]);
     const std::string pictureFile = set.SectionFilenames[static_cast<size_t>(selectedSection)] + ".pic";
 

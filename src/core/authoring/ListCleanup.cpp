@@ -119,4 +119,21 @@ std::vector<std::string> SortEntries(const std::vector<std::string>& lines) {
     return result;
 }
 
+int LineAfterCleanup(const std::vector<std::string>& before, int line,
+                     const std::vector<std::string>& after) {
+    if (after.empty())
+        return -1;
+    const int last = static_cast<int>(after.size()) - 1;
+    if (line < 0 || static_cast<size_t>(line) >= before.size())
+        return std::clamp(line, 0, last);
+    const std::string& entry = before[static_cast<size_t>(line)];
+    for (size_t i = 0; i < after.size(); ++i)
+        if (after[i] == entry)
+            return static_cast<int>(i);
+    for (size_t i = 0; i < after.size(); ++i)
+        if (CompareEntries(after[i], entry) == 0)
+            return static_cast<int>(i);
+    return std::min(line, last);
+}
+
 } // namespace quorvane

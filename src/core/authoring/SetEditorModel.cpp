@@ -60,6 +60,13 @@ const std::vector<std::string>* SwitchSection(SetEditorModel& model, int selecte
     return &lists[selected];
 }
 
+void TakeAreas(SetEditorModel& model, AreaLines detailArea, AreaLines sectionArea) {
+    if (model.LastDetailIndex != -1 && detailArea)
+        model.Set.DetailLists[static_cast<size_t>(model.LastDetailIndex)] = *detailArea;
+    if (model.LastSectionIndex != -1 && sectionArea)
+        model.Set.SectionLists[static_cast<size_t>(model.LastSectionIndex)] = *sectionArea;
+}
+
 void CheckListInSetFolder(const SetEditorModel& model, const std::string& path) {
     const std::string& name = model.Set.SetName;
     const std::string prefix = model.SetsDir + name + "/";

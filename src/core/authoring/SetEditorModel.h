@@ -39,6 +39,10 @@ const std::vector<std::string>& SwitchDetail(SetEditorModel& model, int selected
 // nullptr is returned.
 const std::vector<std::string>* SwitchSection(SetEditorModel& model, int selected, AreaLines area);
 
+// Takes each area's lines into the list it holds, as a switch does but without switching, so
+// that a command acts on what the writer sees.
+void TakeAreas(SetEditorModel& model, AreaLines detailArea, AreaLines sectionArea);
+
 // Save: takes both areas into the selected lists, then writes the three detail lists and
 // every section list, in that order. A list file that cannot be written stops there with
 // QuorvaneError; the files before it are written. When any list path is not a file directly

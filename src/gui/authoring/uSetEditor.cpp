@@ -5,6 +5,7 @@
 #include "core/authoring/ListCleanup.h"
 #include "core/exchange/ExportSet.h"
 #include "core/platform/Files.h"
+#include "core/scene/SectionPictures.h"
 #include "core/setstore/ListFile.h"
 #include "gui/authoring/AuthoringIcons.h"
 #include "gui/common/ErrorReport.h"
@@ -12,20 +13,33 @@
 #include "gui/common/QtText.h"
 #include "gui/help/uHelp.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 
 namespace quorvane::gui {
@@ -63,6 +77,35 @@ QWidget* Page(const char* name, QComboBox* combo, QPlainTextEdit* edit) {
     return page;
 }
 
+// The picture types the scene report shows.
+const QStringList kPictureSuffixes = {"jpg", "jpeg", "png", "gif", "bmp"};
+
+bool IsPictureFile(const QString& path) {
+    return kPictureSuffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+// The local files a drag carries, in order.
+QStringList LocalFiles(const QMimeData* mime) {
+    QStringList paths;
+    if (mime && mime->hasUrls())
+        for (const QUrl& url : mime->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
+
+// The stored bytes of one line of an area.
+std::string EntryBytes(const QString& line, ListEncoding encoding) {
+    const std::vector<std::string> one = AreaTextToList((line + '\n').toUtf8().toStdString(), encoding);
+    return one.empty() ? std::string() : one.front();
+}
+
+// Entries in an area: its lines, a final line end adding none.
+int EntryCount(const QPlainTextEdit* edit) {
+    const QTextDocument* doc = edit->document();
+    return doc->blockCount() - (doc->lastBlock().length() <= 1 ? 1 : 0);
+}
+
 // Selected text of an area with its line ends as "\n".
 QString SelectedText(const QPlainTextEdit* edit) {
     QString text = edit->textCursor().selectedText();
@@ -94,6 +137,17 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     PageControl1->addTab(tsDetailFiles, "Detail Files");
     PageControl1->addTab(tsSectionsFiles, "Sections Files");
     PageControl1->setCurrentIndex(1);
+    BuildFindBar();
+
+    StatusBar1 = new QStatusBar;
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    lblCaret = new QLabel;
+    lblCaret->setObjectName("lblCaret");
+    lblEntries = new QLabel;
+    lblEntries->setObjectName("lblEntries");
+    StatusBar1->addPermanentWidget(lblCaret);
+    StatusBar1->addPermanentWidget(lblEntries);
 
     ToolBar1 = new QToolBar;
     ToolBar1->setObjectName("ToolBar1");
@@ -114,7 +168,9 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     auto* body = new QVBoxLayout;
     body->setContentsMargins(6, 2, 6, 6);
     body->addWidget(PageControl1);
+    body->addWidget(FindBar);
     layout->addLayout(body, 1);
+    layout->addWidget(StatusBar1);
 
     dlgOpen.Title = "Load from File";
     dlgOpen.Filter = "Any Known Types|*.txt;*.lst|Text Files|*.txt|List Files|*.lst|Any File (*.*)|*.*";
@@ -124,20 +180,33 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     dlgExport.Filter = "Quorvane Import Files (*.qimpf)|*.qimpf";
     dlgExport.ConfirmOverwrite = true;
     dlgPicture.Title = "Open existing Image file";
-    dlgPicture.Filter = "JPEG Images|*.jpg;*.jpeg";
+    dlgPicture.Filter = "Pictures|*.jpg;*.jpeg;*.png;*.gif;*.bmp|JPEG Images|*.jpg;*.jpeg|PNG Images|*.png|"
+                        "GIF Images|*.gif|Bitmap Images|*.bmp";
     dlgPicture.MustExist = true;
 
     fillTimer_ = new QTimer(this);
     fillTimer_->setSingleShot(true);
     fillTimer_->setInterval(0);
     connect(fillTimer_, &QTimer::timeout, this, &TfrmSetEDitor::FillStep);
+    // Markers follow typing after a pause, not at every key.
+    markerTimer_ = new QTimer(this);
+    markerTimer_->setSingleShot(true);
+    markerTimer_->setInterval(150);
+    connect(markerTimer_, &QTimer::timeout, this, &TfrmSetEDitor::UpdateMarkers);
 
     connect(cboDetails, &QComboBox::currentIndexChanged, this, &TfrmSetEDitor::cboDetailsClick);
     connect(cboSections, &QComboBox::currentIndexChanged, this, &TfrmSetEDitor::cboSectionsClick);
     for (QPlainTextEdit* edit : {memDetails, memSections}) {
         edit->installEventFilter(this);
+        edit->viewport()->installEventFilter(this);
+        edit->setAcceptDrops(true);
         InstallAreaMenu(edit);
+        connect(edit, &QPlainTextEdit::cursorPositionChanged, this, &TfrmSetEDitor::UpdateStatus);
+        connect(edit, &QPlainTextEdit::textChanged, this, &TfrmSetEDitor::UpdateStatus);
     }
+    connect(memSections, &QPlainTextEdit::textChanged, markerTimer_, qOverload<>(&QTimer::start));
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSetEDitor::UpdateStatus);
+    UpdateStatus();
 
     // Wide enough for the whole toolbar, whatever the style's button margins.
     resize(QSize(660, 438).expandedTo(sizeHint()));
@@ -209,6 +278,11 @@ void TfrmSetEDitor::BuildMenus() {
     edit->setObjectName("MenuItem9");
     MenuAction(edit, "MenuItem10", "Copy", QKeySequence("Ctrl+C"), &TfrmSetEDitor::btnCopyClick);
     MenuAction(edit, "MenuItem11", "Paste", QKeySequence("Ctrl+V"), &TfrmSetEDitor::btnPasteClick);
+    edit->addSeparator();
+    MenuAction(edit, "mnuFind", "Find", QKeySequence("Ctrl+F"), &TfrmSetEDitor::FindClick);
+    MenuAction(edit, "mnuFindNext", "Find Next", QKeySequence(Qt::Key_F3), &TfrmSetEDitor::FindNextClick);
+    MenuAction(edit, "mnuFindPrevious", "Find Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3),
+               &TfrmSetEDitor::FindPreviousClick);
 
     QMenu* tools = MainMenu1->addMenu("Tools");
     tools->setObjectName("MenuItem12");
@@ -250,6 +324,41 @@ void TfrmSetEDitor::InstallAreaMenu(QPlainTextEdit* edit) {
 }
 
 bool TfrmSetEDitor::eventFilter(QObject* watched, QEvent* event) {
+    for (QPlainTextEdit* edit : {memDetails, memSections}) {
+        if (watched != edit->viewport())
+            continue;
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (LocalFiles(drag->mimeData()).isEmpty())
+                break;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QStringList paths = LocalFiles(drop->mimeData());
+            if (paths.isEmpty())
+                break;
+            drop->acceptProposedAction();
+            DropFiles(edit, drop->position().toPoint(), paths);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    if (watched == txtFind && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ShiftModifier)
+                FindPreviousClick();
+            else
+                FindNextClick();
+            return true;
+        }
+    }
     if ((watched == memDetails || watched == memSections) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy)) {
@@ -410,6 +519,8 @@ void TfrmSetEDitor::LoadSetFile(const std::string& path) {
     Fill(details_, SwitchDetail(model_, 0, nullptr), false);
     if (const auto* section = SwitchSection(model_, cboSections->currentIndex(), nullptr))
         Fill(sections_, *section, false);
+    UpdateMarkers();
+    UpdateStatus();
 }
 
 void TfrmSetEDitor::cboDetailsClick() {
@@ -429,6 +540,7 @@ void TfrmSetEDitor::cboSectionsClick() {
         if (const auto* section =
                 SwitchSection(model_, cboSections->currentIndex(), edited ? &*edited : nullptr))
             Fill(sections_, *section, false);
+        UpdateMarkers();
     });
 }
 
@@ -459,22 +571,49 @@ void TfrmSetEDitor::btnOpenClick() {
     });
 }
 
+void TfrmSetEDitor::TakeAreasIntoLists() {
+    FinishFilling();
+    const auto details = EditedLines(details_);
+    const auto sections = model_.LastSectionIndex == -1 ? std::nullopt : EditedLines(sections_);
+    TakeAreas(model_, details ? &*details : nullptr, sections ? &*sections : nullptr);
+    // The areas now hold their lists unedited; Ctrl+Z still marks them edited again.
+    if (details)
+        memDetails->document()->setModified(false);
+    if (sections)
+        memSections->document()->setModified(false);
+}
+
 void TfrmSetEDitor::btnExportToImportClick() {
     Guarded(this, [this] {
+        TakeAreasIntoLists();
         const QString destination = CurrentPrompts().SaveFileName(this, dlgExport);
         if (destination.isEmpty())
             return;
-        // The lists as of the last switch or save, like everything the editor hands on.
         ExportSet(PathFromQt(destination), model_.Set);
+        StatusBar1->showMessage("Exported to " + destination + ".");
     });
+}
+
+void TfrmSetEDitor::ReplaceAsOneEdit(Area& area, const std::vector<std::string>& entries, int line) {
+    QTextDocument* doc = area.Edit->document();
+    QTextCursor all(doc);
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.insertText(QString::fromUtf8(ListToAreaText(entries, area.Encoding)));
+    all.endEditBlock();
+    area.Edit->setTextCursor(QTextCursor(doc->findBlockByNumber(std::max(line, 0))));
+    area.Edit->ensureCursorVisible();
 }
 
 void TfrmSetEDitor::RunCleanup(std::vector<std::string> (*operation)(const std::vector<std::string>&)) {
     Guarded(this, [this, operation] {
         const std::vector<std::string> lines = ActiveLines();
         std::vector<std::string> result = operation(lines);
-        if (result != lines)
-            Fill(AreaOf(ActiveArea()), result, true);
+        if (result == lines)
+            return;
+        QPlainTextEdit* edit = ActiveArea();
+        ReplaceAsOneEdit(AreaOf(edit), result,
+                         LineAfterCleanup(lines, edit->textCursor().blockNumber(), result));
     });
 }
 
@@ -527,21 +666,231 @@ void TfrmSetEDitor::CutActive() {
     });
 }
 
+void TfrmSetEDitor::AssignPicture(bool detailsPage, int line, const std::function<QString()>& choose) {
+    TakeAreasIntoLists();
+    QString chosen;
+    const int section = cboSections->currentIndex();
+    // The line after the last line end is no entry: say so rather than fail.
+    if (!detailsPage && section >= 0 && section <= model_.Set.NumberOfSets &&
+        line >= static_cast<int>(model_.Set.SectionLists[static_cast<size_t>(section)].size())) {
+        StatusBar1->showMessage("Put the caret on an entry to give it a picture.");
+        return;
+    }
+    const AssignPictureResult result =
+        AssignSectionPicture(model_, detailsPage, section, line, [&chosen, &choose] {
+            chosen = choose();
+            return PathFromQt(chosen);
+        });
+    switch (result) {
+    case AssignPictureResult::DetailsPage:
+        CurrentPrompts().ShowMessage(this, "Can Only Select Images For Sections");
+        break;
+    case AssignPictureResult::BlankEntry:
+        StatusBar1->showMessage("A blank line cannot have a picture: type the entry first.");
+        break;
+    case AssignPictureResult::Assigned: {
+        const std::string& entry =
+            model_.Set.SectionLists[static_cast<size_t>(section)][static_cast<size_t>(line)];
+        StatusBar1->showMessage("Picture " + QFileInfo(chosen).fileName() + " assigned to \"" +
+                                ToDisplay(entry) + "\".");
+        UpdateMarkers();
+        break;
+    }
+    case AssignPictureResult::NoSection:
+    case AssignPictureResult::Cancelled:
+        break;
+    }
+}
+
 void TfrmSetEDitor::ToolButton4Click() {
     Guarded(this, [this] {
         FinishFilling();
-        const AssignPictureResult result =
-            AssignSectionPicture(model_, PageControl1->currentIndex() == 0, cboSections->currentIndex(),
-                                 memSections->textCursor().blockNumber(), [this] {
-                                     return PathFromQt(CurrentPrompts().OpenFileName(this, dlgPicture));
-                                 });
-        if (result == AssignPictureResult::DetailsPage)
-            CurrentPrompts().ShowMessage(this, "Can Only Select Images For Sections");
+        AssignPicture(PageControl1->currentIndex() == 0, memSections->textCursor().blockNumber(),
+                      [this] { return CurrentPrompts().OpenFileName(this, dlgPicture); });
+    });
+}
+
+void TfrmSetEDitor::DropFiles(QPlainTextEdit* edit, const QPoint& position, const QStringList& paths) {
+    Guarded(this, [this, edit, position, &paths] {
+        FinishFilling();
+        PageControl1->setCurrentWidget(edit == memDetails ? tsDetailFiles : tsSectionsFiles);
+        QStringList pictures, texts;
+        for (const QString& path : paths)
+            (IsPictureFile(path) ? pictures : texts) << path;
+        if (!texts.isEmpty()) {
+            QString added;
+            for (const QString& path : texts) {
+                const std::vector<std::string> entries = LoadListFile(PathFromQt(path));
+                added += QString::fromUtf8(ListToAreaText(entries, DetectListEncoding(entries)));
+            }
+            QTextCursor end(edit->document());
+            end.movePosition(QTextCursor::End);
+            end.beginEditBlock();
+            if (end.block().length() > 1) // the last line has no line end yet
+                end.insertText("\n");
+            end.insertText(added);
+            end.endEditBlock();
+            edit->setTextCursor(end);
+        }
+        if (!pictures.isEmpty()) {
+            const QTextCursor at = edit->cursorForPosition(position);
+            edit->setTextCursor(QTextCursor(at.block()));
+            const QString picture = pictures.front();
+            AssignPicture(edit == memDetails, at.blockNumber(), [&picture] { return picture; });
+        }
     });
 }
 
 void TfrmSetEDitor::btnHelpClick() {
     Guarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Editor.html"); });
+}
+
+void TfrmSetEDitor::BuildFindBar() {
+    FindBar = new QWidget;
+    FindBar->setObjectName("FindBar");
+    txtFind = new QLineEdit;
+    txtFind->setObjectName("txtFind");
+    txtFind->setPlaceholderText("Text to find");
+    txtFind->setClearButtonEnabled(true);
+    txtFind->installEventFilter(this);
+    btnFindPrevious = new QPushButton("Previous");
+    btnFindPrevious->setObjectName("btnFindPrevious");
+    btnFindNext = new QPushButton("Next");
+    btnFindNext->setObjectName("btnFindNext");
+    chkMatchCase = new QCheckBox("Match case");
+    chkMatchCase->setObjectName("chkMatchCase");
+    btnFindClose = new QPushButton("Close");
+    btnFindClose->setObjectName("btnFindClose");
+    for (QPushButton* b : {btnFindPrevious, btnFindNext, btnFindClose})
+        b->setAutoDefault(false);
+    auto* row = new QHBoxLayout(FindBar);
+    row->setContentsMargins(0, 4, 0, 0);
+    auto* caption = new QLabel("Find:");
+    caption->setBuddy(txtFind);
+    row->addWidget(caption);
+    row->addWidget(txtFind, 1);
+    row->addWidget(btnFindPrevious);
+    row->addWidget(btnFindNext);
+    row->addWidget(chkMatchCase);
+    row->addWidget(btnFindClose);
+    FindBar->hide();
+    connect(btnFindNext, &QPushButton::clicked, this, &TfrmSetEDitor::FindNextClick);
+    connect(btnFindPrevious, &QPushButton::clicked, this, &TfrmSetEDitor::FindPreviousClick);
+    connect(btnFindClose, &QPushButton::clicked, this, &TfrmSetEDitor::FindCloseClick);
+}
+
+void TfrmSetEDitor::FindClick() {
+    Guarded(this, [this] {
+        const QString selected = SelectedText(ActiveArea());
+        if (!selected.isEmpty() && !selected.contains('\n'))
+            txtFind->setText(selected);
+        FindBar->show();
+        txtFind->setFocus();
+        txtFind->selectAll();
+    });
+}
+
+void TfrmSetEDitor::FindNextClick() {
+    Guarded(this, [this] { Find(false); });
+}
+
+void TfrmSetEDitor::FindPreviousClick() {
+    Guarded(this, [this] { Find(true); });
+}
+
+void TfrmSetEDitor::FindCloseClick() {
+    Guarded(this, [this] {
+        FindBar->hide();
+        ActiveArea()->setFocus();
+    });
+}
+
+void TfrmSetEDitor::Find(bool backward) {
+    const QString needle = txtFind->text();
+    if (needle.isEmpty()) {
+        FindClick();
+        return;
+    }
+    FinishFilling();
+    QPlainTextEdit* edit = ActiveArea();
+    QTextDocument* doc = edit->document();
+    QTextDocument::FindFlags flags;
+    if (backward)
+        flags |= QTextDocument::FindBackward;
+    if (chkMatchCase->isChecked())
+        flags |= QTextDocument::FindCaseSensitively;
+    QTextCursor found = doc->find(needle, edit->textCursor(), flags);
+    bool wrapped = false;
+    if (found.isNull()) {
+        QTextCursor from(doc);
+        if (backward)
+            from.movePosition(QTextCursor::End);
+        found = doc->find(needle, from, flags);
+        wrapped = true;
+    }
+    if (found.isNull()) {
+        StatusBar1->showMessage("\"" + needle + "\" was not found.");
+        return;
+    }
+    edit->setTextCursor(found);
+    edit->ensureCursorVisible();
+    if (wrapped)
+        StatusBar1->showMessage(backward ? "Went on from the end." : "Went on from the top.");
+    else
+        StatusBar1->clearMessage();
+}
+
+void TfrmSetEDitor::UpdateStatus() {
+    const QPlainTextEdit* edit = ActiveArea();
+    const int entries = EntryCount(edit);
+    lblEntries->setText(entries == 1 ? QString("1 entry") : QString("%1 entries").arg(entries));
+    const QTextCursor caret = edit->textCursor();
+    lblCaret->setText(
+        QString("Line %1, Column %2").arg(caret.blockNumber() + 1).arg(caret.positionInBlock() + 1));
+}
+
+void TfrmSetEDitor::UpdateMarkers() {
+    markerTimer_->stop();
+    QList<QTextEdit::ExtraSelection> marks;
+    const int section = model_.LastSectionIndex;
+    if (section != -1) {
+        const std::string& list = model_.Set.SectionFilenames[static_cast<size_t>(section)];
+        try {
+            if (FileExists(list + kPictureFileExtension)) {
+                const SectionPictureFile pictures(list);
+                QTextCharFormat tint;
+                tint.setBackground(QColor(255, 232, 160));
+                tint.setProperty(QTextFormat::FullWidthSelection, true);
+                for (QTextBlock b = memSections->document()->begin(); b.isValid(); b = b.next()) {
+                    if (b.length() <= 1 || pictures.Find(EntryBytes(b.text(), sections_.Encoding)).empty())
+                        continue;
+                    QTextEdit::ExtraSelection mark;
+                    mark.cursor = QTextCursor(b);
+                    mark.format = tint;
+                    marks << mark;
+                }
+            }
+        } catch (const std::exception&) {
+            // An unreadable picture file marks nothing; the picture command reports it.
+        }
+    }
+    memSections->setExtraSelections(marks);
+}
+
+QList<int> TfrmSetEDitor::MarkedLines() const {
+    QList<int> lines;
+    for (const QTextEdit::ExtraSelection& mark : memSections->extraSelections())
+        lines << mark.cursor.blockNumber();
+    return lines;
+}
+
+void TfrmSetEDitor::keyPressEvent(QKeyEvent* event) {
+    // Escape closes an open find bar first; the window only at the next one.
+    if (event->key() == Qt::Key_Escape && FindBar->isVisible()) {
+        FindCloseClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfrmSetEDitor::MenuItem8Click() {

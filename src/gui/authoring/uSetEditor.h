@@ -8,14 +8,20 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -40,6 +46,8 @@ public:
     bool HasUnsavedChanges();
     // True while a long list is still being appended to an area.
     bool IsFilling() const;
+    // The lines of the section area marked as entries with a picture.
+    QList<int> MarkedLines() const;
 
     // Open: reloads the set from disk after asking, dropping unsaved edits.
     void btnOpenClick();
@@ -69,6 +77,17 @@ public:
     void cboDetailsClick();
     // Switches the section list shown, keeping the edits of the one left.
     void cboSectionsClick();
+    // Find: opens the find bar over the active area.
+    void FindClick();
+    // Finds the next occurrence in the active area, going on from the top after the end.
+    void FindNextClick();
+    // Finds the previous occurrence, going on from the end after the top.
+    void FindPreviousClick();
+    // Closes the find bar and returns to the area.
+    void FindCloseClick();
+    // Drop: picture files on an entry give it the first of them; text files are appended
+    // to the area.
+    void DropFiles(QPlainTextEdit* edit, const QPoint& position, const QStringList& paths);
 
     QMenuBar* MainMenu1;
     QToolBar* ToolBar1;
@@ -90,6 +109,15 @@ public:
     QComboBox* cboSections;
     QPlainTextEdit* memDetails;
     QPlainTextEdit* memSections;
+    QWidget* FindBar;
+    QLineEdit* txtFind;
+    QPushButton* btnFindNext;
+    QPushButton* btnFindPrevious;
+    QCheckBox* chkMatchCase;
+    QPushButton* btnFindClose;
+    QStatusBar* StatusBar1;
+    QLabel* lblCaret;
+    QLabel* lblEntries;
     FileDialogSpec dlgOpen;
     FileDialogSpec dlgExport;
     FileDialogSpec dlgPicture;
@@ -99,6 +127,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -131,6 +160,16 @@ private:
     static std::vector<std::string> AllLines(Area& area);
     std::vector<std::string> ActiveLines();
     void RunCleanup(std::vector<std::string> (*operation)(const std::vector<std::string>&));
+    // Replaces an area's text as one edit that Ctrl+Z takes back, the caret on line.
+    void ReplaceAsOneEdit(Area& area, const std::vector<std::string>& entries, int line);
+    // Takes both areas' text into their lists, so a command acts on what is shown.
+    void TakeAreasIntoLists();
+    // The picture command for the section entry on line; choose gives the picture's path.
+    void AssignPicture(bool detailsPage, int line, const std::function<QString()>& choose);
+    void BuildFindBar();
+    void Find(bool backward);
+    void UpdateStatus();
+    void UpdateMarkers();
     void SaveAll();
     void InstallAreaMenu(QPlainTextEdit* edit);
     void CutActive();
@@ -142,6 +181,7 @@ private:
     Area details_;
     Area sections_;
     QTimer* fillTimer_;
+    QTimer* markerTimer_;
     bool closing_ = false;
 };
 

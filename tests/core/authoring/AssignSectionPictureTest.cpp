@@ -78,9 +78,13 @@ TEST_F(AssignSectionPictureTest, FailedCopyStillAssigns) {
     EXPECT_EQ(Picture("cops.txt", "Joe"), "joe.jpg");
 }
 
-TEST_F(AssignSectionPictureTest, BlankEntryGetsNoAssignment) {
-    EXPECT_EQ(Assign(false, 0, 2, inst.Temp / "pics/joe.jpg"), AssignPictureResult::Assigned);
-    EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt.pic"), "");
+// An INI key cannot be empty: the writer is told instead of being asked for a picture that
+// would never be recorded.
+TEST_F(AssignSectionPictureTest, BlankEntryIsRefusedBeforeAsking) {
+    EXPECT_EQ(Assign(false, 0, 2, inst.Temp / "pics/joe.jpg"), AssignPictureResult::BlankEntry);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(inst.SetFileExists("Noir/cops.txt.pic"));
+    EXPECT_FALSE(inst.SetFileExists("Noir/joe.jpg"));
 }
 
 } // namespace

@@ -159,3 +159,25 @@ TEST_F(ListCleanupTest, SameResultsAsTheObviousAlgorithms) {
         }
     }
 }
+
+// The caret stays on its entry: the kept one of equal entries, or the same line when it is gone.
+TEST_F(ListCleanupTest, LineAfterCleanupFollowsTheEntry) {
+    struct LineCase {
+        const char* name;
+        Lines before;
+        int line;
+        Lines after;
+        int expected;
+    };
+    const LineCase cases[] = {
+        {"moved by sorting", {"b", "c", "a"}, 2, {"a", "b", "c"}, 0},
+        {"later duplicate goes to the kept one", {"x", "Y", "y"}, 2, {"x", "Y"}, 1},
+        {"exact text before an equal one", {"Y", "y"}, 1, {"y", "Y"}, 0},
+        {"removed blank keeps the line", {"a", "", "b"}, 1, {"a", "b"}, 1},
+        {"removed last blank stays inside", {"a", ""}, 1, {"a"}, 0},
+        {"caret past the list", {"a"}, 5, {"a"}, 0},
+        {"nothing left", {""}, 0, {}, -1},
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(LineAfterCleanup(c.before, c.line, c.after), c.expected) << c.name;
+}

@@ -63,6 +63,26 @@ TEST_F(SetEditorModelTest, SwitchKeepsEditsInMemoryOnly) {
     EXPECT_TRUE(HasUnsavedChanges(model, nullptr, nullptr));
 }
 
+TEST_F(SetEditorModelTest, TakeAreasKeepsEachAreaInTheListItShowsWithoutWriting) {
+    SwitchDetailTo(2);
+    const Lines typedDetails{"bar", "dock", "pier"};
+    const Lines typedSection{"Joe", "Ann", "Max"};
+    TakeAreas(model, &typedDetails, &typedSection);
+    EXPECT_EQ(model.Set.DetailLists[2], typedDetails);
+    EXPECT_EQ(model.Set.DetailLists[0], (Lines{"Sam", "Vera"}));
+    EXPECT_EQ(model.Set.SectionLists[0], typedSection);
+    EXPECT_EQ(model.LastDetailIndex, 2);
+    EXPECT_EQ(model.LastSectionIndex, 0);
+    EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
+    EXPECT_TRUE(HasUnsavedChanges(model, nullptr, nullptr));
+
+    SetEditorModel none; // areas that hold no list take nothing
+    const SetEditorModel before = none;
+    TakeAreas(none, &typedDetails, &typedSection);
+    EXPECT_EQ(none.Set.DetailLists, before.Set.DetailLists);
+    EXPECT_EQ(none.Set.SectionLists, before.Set.SectionLists);
+}
+
 TEST_F(SetEditorModelTest, UneditedAreaIsNotTakenBack) {
     const auto* before = &model.Set.DetailLists[0];
     SwitchDetail(model, 1, nullptr);

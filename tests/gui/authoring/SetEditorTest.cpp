@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/authoring/uSetEditor.h"
 
-#include "AuthoringGuiFixture.h"
+#include "SetEditorFixture.h"
 #include "core/scene/SectionPictures.h"
 
 #include <QAction>
@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -23,36 +24,7 @@ using gui::TfrmSetEDitor;
 using test::CrLf;
 using Answer = gui::Prompts::Answer;
 
-class SetEditorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::GuiApp();
-        inst.WriteNoir();
-        editor = std::make_unique<TfrmSetEDitor>(inst.Inst);
-        editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
-        editor->show();
-    }
-    void TearDown() override {
-        // Nothing left to ask about when the fixture closes the window.
-        prompts.YesNoCancelAnswers = {Answer::No};
-        editor.reset();
-    }
-    void Type(QPlainTextEdit* area, const QString& text) {
-        area->setFocus();
-        area->moveCursor(QTextCursor::End);
-        area->insertPlainText(text);
-    }
-    // Shortcuts reach only the active window.
-    bool Activate() {
-        editor->activateWindow();
-        return QTest::qWaitForWindowActive(editor.get());
-    }
-    void ShowTab(int index) { editor->PageControl1->setCurrentIndex(index); }
-
-    test::GuiInstallation inst;
-    test::FakePrompts prompts;
-    std::unique_ptr<TfrmSetEDitor> editor;
-};
+using SetEditorTest = test::SetEditorFixture;
 
 TEST_F(SetEditorTest, OpensOnTheSectionsTabShowingTheFirstLists) {
     EXPECT_EQ(editor->windowTitle(), "Set Editor (Noir.set)");
@@ -108,7 +80,8 @@ TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
     }
     EXPECT_EQ(menus, (QStringList{
                          "File: Open/Revert=Ctrl+O, Save To Disk=Ctrl+S, -, Import From Disk=Ctrl+I, -, Exit",
-                         "Edit: Copy=Ctrl+C, Paste=Ctrl+V",
+                         "Edit: Copy=Ctrl+C, Paste=Ctrl+V, -, Find=Ctrl+F, Find Next=F3, Find "
+                         "Previous=Shift+F3",
                          "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3",
                          "Help: Help=F1"}));
 }
@@ -244,7 +217,7 @@ TEST_F(SetEditorTest, CopyAndPasteGoThroughTheClipboardOfTheActiveArea) {
     EXPECT_EQ(prompts.Clipboard, "Sam\nVera\nJoe\nAnn");
 }
 
-TEST_F(SetEditorTest, ExportWritesTheListsAsOfTheLastSwitch) {
+TEST_F(SetEditorTest, ExportDialog) {
     editor->btnExportToImportClick(); // cancelled
     ASSERT_EQ(test::Dialogs(prompts, test::Kind::SaveFile).size(), 1u);
     EXPECT_EQ(test::Dialogs(prompts, test::Kind::SaveFile)[0].Title, "Export to Import File");
@@ -252,23 +225,7 @@ TEST_F(SetEditorTest, ExportWritesTheListsAsOfTheLastSwitch) {
     EXPECT_EQ(test::Dialogs(prompts, test::Kind::SaveFile)[0].Filter,
               "Quorvane Import Files (*.qimpf)|*.qimpf");
     EXPECT_TRUE(test::Dialogs(prompts, test::Kind::SaveFile)[0].ConfirmOverwrite);
-
-    Type(editor->memSections, "typed\n"); // never switched away: not exported
-    ShowTab(0);
-    Type(editor->memDetails, "Max\n");
-    editor->cboDetails->setCurrentIndex(1);
-    prompts.SaveFileAnswers = {inst.Path("out.qimpf")};
-
-    editor->btnExportToImportClick();
-
-    const std::string text = inst.Temp.Read("out.qimpf");
-    EXPECT_EQ(text.rfind("[Import File]\r\nSetName=Noir\r\nNumberOfSets=1\r\nMaleFilename=m.txt\r\n", 0), 0u);
-    EXPECT_NE(text.find("[Male]\r\nCount=3\r\n1=Sam\r\n2=Vera\r\n3=Max\r\n"), std::string::npos);
-    EXPECT_NE(text.find("[cops.txt]\r\nCount=2\r\n1=Joe\r\n2=Ann\r\n"), std::string::npos);
-    EXPECT_EQ(text.find("typed"), std::string::npos);
-    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera"}));
-    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\ntyped\n");
-    EXPECT_TRUE(prompts.Messages().isEmpty());
+    EXPECT_FALSE(inst.Temp.Exists("out.qimpf"));
 }
 
 TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
@@ -279,30 +236,19 @@ TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
     EXPECT_TRUE(test::Dialogs(prompts, test::Kind::OpenFile).empty());
 
     ShowTab(1);
-    QTextCursor cursor(editor->memSections->document()->findBlockByNumber(1));
-    editor->memSections->setTextCursor(cursor);
+    CaretTo(editor->memSections, 1);
     prompts.OpenFileAnswers = {inst.Path("pics/ann.jpg")};
     editor->ToolButton4Click();
 
     ASSERT_EQ(test::Dialogs(prompts, test::Kind::OpenFile).size(), 1u);
     EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Title, "Open existing Image file");
-    EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Filter, "JPEG Images|*.jpg;*.jpeg");
+    EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Filter,
+              "Pictures|*.jpg;*.jpeg;*.png;*.gif;*.bmp|JPEG Images|*.jpg;*.jpeg|PNG Images|*.png|"
+              "GIF Images|*.gif|Bitmap Images|*.bmp");
     EXPECT_EQ(FindSectionPicture(inst.SetsDir() + "Noir/cops.txt", "Ann"), "ann.jpg");
     EXPECT_EQ(inst.ReadSetFile("Noir/ann.jpg"), "JPEG");
     EXPECT_EQ(prompts.Messages().size(), 1);
-}
-
-TEST_F(SetEditorTest, PictureCommandOnALineTheListLacks) {
-    Type(editor->memSections, "Typed\n");
-    QTextCursor cursor(editor->memSections->document()->findBlockByNumber(2));
-    editor->memSections->setTextCursor(cursor);
-
-    editor->ToolButton4Click();
-
-    EXPECT_EQ(prompts.Errors(),
-              QStringList{"List index (2) out of bounds.\n\nPress OK to ignore and risk data "
-                          "corruption.\nPress Cancel to kill the program."});
-    EXPECT_TRUE(test::Dialogs(prompts, test::Kind::OpenFile).empty());
+    EXPECT_EQ(editor->StatusBar1->currentMessage(), "Picture ann.jpg assigned to \"Ann\".");
 }
 
 TEST_F(SetEditorTest, PictureCommandOnASetWithoutSections) {

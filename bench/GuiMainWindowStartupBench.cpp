@@ -42,9 +42,8 @@ void MakeApplication() {
 // What the program does from the window's construction (the whole start-up sequence runs in it)
 // to the window shown and painted once.
 void StartWindow() {
-    auto window =
-        std::make_unique<quorvane::gui::TfrmMain>(quorvane::Installation{InstallationDir()},
-                                                  InstallationDir() + "quorvane", std::vector<std::string>{});
+    auto window = std::make_unique<quorvane::gui::TfrmMain>(quorvane::PortableLayout(InstallationDir()),
+                                                            std::vector<std::string>{});
     window->show();
     while (!window->windowHandle()->isExposed())
         QCoreApplication::processEvents();

@@ -9,5 +9,6 @@ namespace quorvane::cli {
 void AddGenerateCommand(CLI::App& app);
 void AddExchangeCommands(CLI::App& app);
 void AddSetCommands(CLI::App& app); // sets, sections
+void AddWhereCommand(CLI::App& app);
 
 } // namespace quorvane::cli

@@ -238,9 +238,8 @@ private:
     std::string file_;
 };
 
-std::string SearchHostFor(const GenerateArgs& args, const Installation& installation) {
-    return args.SearchHostOption->count() > 0 ? args.SearchHost
-                                              : ReadSearchHost(installation.Dir + kWindowSettingsFileName);
+std::string SearchHostFor(const GenerateArgs& args) {
+    return args.SearchHostOption->count() > 0 ? args.SearchHost : ReadSearchHost(SettingsFileFor(args.Dir));
 }
 
 SceneOptions OptionsFrom(const GenerateArgs& args, const SceneSet& set, const std::string& setsDir) {
@@ -275,7 +274,7 @@ void RunGenerate(const GenerateArgs& args) {
     SceneDocument doc;
 
     if (args.CodeOption->count() > 0) {
-        SceneFromCode made = MakeSceneFromCode(args.Code, setsDir, SearchHostFor(args, installation));
+        SceneFromCode made = MakeSceneFromCode(args.Code, setsDir, SearchHostFor(args));
         for (const std::string& row : args.ReRolls)
             made.Scene = ReRollScene(made.Set, made.Scene, ParseRow(row, made.Scene));
         if (made.SetChanged)
@@ -285,7 +284,7 @@ void RunGenerate(const GenerateArgs& args) {
     } else {
         const SceneSet set = LoadSceneSet(setsDir, args.Set);
         SceneOptions options = OptionsFrom(args, set, setsDir);
-        options.SearchHost = SearchHostFor(args, installation);
+        options.SearchHost = SearchHostFor(args);
         const uint32_t runSeed =
             args.SeedOption->count() > 0 ? static_cast<uint32_t>(args.Seed) : MillisecondTickCount();
         RenderScenesHead(doc, format, args.Count);
@@ -406,7 +405,8 @@ void AddGenerateCommand(CLI::App& app) {
         "evenly among the ticked sections (the remainder dropped); with more sections than N,\n"
         "each section gets up to N as without --in-total. Search links go to\n"
         "http://HOST/search?q=..., HOST being the SearchHost key of section [Links] in the\n"
-        "installation's quorvane.config unless --search-host is given.\n"
+        "settings file unless --search-host is given: quorvane.config in the --dir folder, else\n"
+        "the one `quorvane-cli where` shows.\n"
         "\n"
         "Examples:\n"
         "  quorvane-cli generate --set Fantasy --sections all\n"

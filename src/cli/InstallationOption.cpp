@@ -2,6 +2,7 @@
 #include "InstallationOption.h"
 
 #include "core/platform/Files.h"
+#include "core/scene/SearchHost.h"
 
 namespace quorvane::cli {
 
@@ -15,8 +16,8 @@ std::string& GlobalDir() {
 CLI::Option* DirOption(CLI::App& app, std::string& dir) {
     return app
         .add_option("--dir", dir,
-                    "installation folder that holds Sets/ and sets_info.sets (default: the folder of "
-                    "quorvane-cli itself)")
+                    "installation folder that holds Sets/ and sets_info.sets (default: the one "
+                    "`quorvane-cli where` shows)")
         ->type_name("DIR")
         ->check(CLI::Validator(
             [](std::string& d) { return DirectoryExists(d) ? std::string() : "no folder \"" + d + "\""; }, "",
@@ -33,11 +34,24 @@ void AddDirOption(CLI::App& command, std::string& dir) {
     DirOption(command, dir);
 }
 
+InstallationLayout ProgramLayout() {
+    return ResolveInstallation(ExecutableDirectory(), kProgramName);
+}
+
 Installation InstallationFor(const std::string& commandDir) {
     const std::string& dir = commandDir.empty() ? GlobalDir() : commandDir;
+    if (!dir.empty())
+        return Installation{dir.back() == '/' ? dir : dir + "/"};
+    const InstallationLayout layout = ProgramLayout();
+    PrepareUserData(layout);
+    return Installation{layout.DataDir, layout.PagesDir};
+}
+
+std::string SettingsFileFor(const std::string& commandDir) {
+    const std::string& dir = commandDir.empty() ? GlobalDir() : commandDir;
     if (dir.empty())
-        return Installation{ExecutableDirectory()};
-    return Installation{dir.back() == '/' ? dir : dir + "/"};
+        return ProgramLayout().SettingsFile;
+    return (dir.back() == '/' ? dir : dir + "/") + kWindowSettingsFileName;
 }
 
 } // namespace quorvane::cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/platform/InstallationLayout.h"
 #include "core/setstore/SetFiles.h"
 
 #include <CLI/CLI.hpp>
@@ -13,8 +14,12 @@ namespace quorvane::cli {
 void AddGlobalDirOption(CLI::App& app);
 // --dir after the command name; it wins over one given before.
 void AddDirOption(CLI::App& command, std::string& dir);
+// The window's own installation, portable or installed, by the window's rule.
+InstallationLayout ProgramLayout();
 // The installation a command works on: its own --dir, else the one before the command name,
-// else the folder of this program.
+// else the window's own, its user data filled on first use.
 Installation InstallationFor(const std::string& commandDir);
+// The window settings file that goes with it: quorvane.config in a --dir folder, else the window's.
+std::string SettingsFileFor(const std::string& commandDir);
 
 } // namespace quorvane::cli

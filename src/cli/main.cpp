@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     CLI::App app{"quorvane-cli: draw scene prompts and exchange sets without the window.", "quorvane-cli"};
     app.require_subcommand(1);
+    app.set_help_all_flag("--help-all", "Print the help of every command and exit");
     app.footer("Each command has its own --help with examples. --dir DIR may come before the command:\n"
                "  quorvane-cli --dir ~/Quorvane generate --set Noir --sections all --format text\n"
                "  quorvane-cli --dir ~/Quorvane sets");
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     quorvane::cli::AddGenerateCommand(app);
     quorvane::cli::AddSetCommands(app);
     quorvane::cli::AddExchangeCommands(app);
+    quorvane::cli::AddWhereCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/platform/InstallationLayout.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,11 +13,14 @@ namespace quorvane {
 // A set holds at most this many sections (indexes 0 to 255).
 inline constexpr int kMaxSections = 256;
 
-// The installation folder (the executable's folder, trailing "/") and the paths beside it.
+// The installation folder (trailing "/": the writer's data folder, InstallationLayout::DataDir)
+// and the paths below it. PagesDir holds help/ (empty: Dir).
 struct Installation {
     std::string Dir;
+    std::string PagesDir = {};
     std::string SetsDir() const { return Dir + "Sets/"; }
-    std::string SetsIndexFile() const { return Dir + "sets_info.sets"; }
+    std::string SetsIndexFile() const { return Dir + kSetIndexFileName; }
+    std::string HelpPagesDir() const { return PagesDir.empty() ? Dir : PagesDir; }
 };
 
 // SetsDir + name + "/"

@@ -10,20 +10,7 @@ namespace {
 
 constexpr const char* kSection = "Main";
 
-std::string WithExtension(const std::string& executablePath, const char* extension) {
-    return ExtractFilePath(executablePath) + ChangeFileExtToNothing(ExtractFileName(executablePath)) +
-           extension;
-}
-
 } // namespace
-
-std::string WindowSettingsPath(const std::string& executablePath) {
-    return WithExtension(executablePath, ".config");
-}
-
-std::string StartPagePath(const std::string& executablePath) {
-    return WithExtension(executablePath, ".html");
-}
 
 TWindowSettings ReadWindowSettings(const std::string& path) {
     const TIniFile ini(path);

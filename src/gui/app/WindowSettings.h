@@ -21,11 +21,6 @@ struct TWindowSettings {
     bool UseItemColors = true;
 };
 
-// The file beside the executable: its path with the extension replaced by ".config".
-std::string WindowSettingsPath(const std::string& executablePath);
-// The start page beside the executable: its path with the extension replaced by ".html".
-std::string StartPagePath(const std::string& executablePath);
-
 // Section "Main"; a missing file gives every default, an unreadable one "Unable to open file".
 TWindowSettings ReadWindowSettings(const std::string& path);
 // Writes the eleven keys in their fixed order, each write replacing the file; other sections

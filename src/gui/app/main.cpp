@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/Files.h"
+#include "core/platform/InstallationLayout.h"
 #include "gui/app/uMain.h"
 #include "gui/common/ApplicationSetup.h"
 #include "gui/help/HelpResources.h"
@@ -21,8 +22,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments.emplace_back(argv[i]);
 
-    quorvane::gui::TfrmMain window(quorvane::Installation{quorvane::ExecutableDirectory()},
-                                   quorvane::ExecutablePath(), arguments);
+    // Portable beside a writable set index, else installed; named after this program so that a
+    // renamed copy keeps its own settings file and start page.
+    const std::string program =
+        quorvane::ChangeFileExtToNothing(quorvane::ExtractFileName(quorvane::ExecutablePath()));
+    quorvane::gui::TfrmMain window(quorvane::ResolveInstallation(quorvane::ExecutableDirectory(), program),
+                                   arguments);
     window.show();
     return app.exec();
 }

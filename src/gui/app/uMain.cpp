@@ -102,9 +102,9 @@ void KeepPlaceWhenHidden(QWidget* w) {
 
 } // namespace
 
-TfrmMain::TfrmMain(Installation installation, std::string executablePath, std::vector<std::string> arguments,
-                   QWidget* parent, std::optional<uint32_t> seed)
-    : QWidget(parent), installation_(std::move(installation)), executablePath_(std::move(executablePath)),
+TfrmMain::TfrmMain(InstallationLayout layout, std::vector<std::string> arguments, QWidget* parent,
+                   std::optional<uint32_t> seed)
+    : QWidget(parent), layout_(std::move(layout)), installation_{layout_.DataDir, layout_.PagesDir},
       arguments_(std::move(arguments)), seed_(seed) {
     setObjectName("frmMain");
     setWindowTitle("The Quorvane");
@@ -346,6 +346,7 @@ void TfrmMain::FormCreate() {
     SetsIndexFile = installation_.SetsIndexFile();
     // Any failure ends start-up at that step; the window opens with what was done so far.
     Guarded(this, [this] {
+        PrepareUserData(layout_);
         FillSetList(ReadSetIndex(SetsIndexFile));
         if (cboSets->count() > 0)
             cboSets->setCurrentIndex(0);
@@ -361,11 +362,11 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
-    Guarded(this, [this] { WriteWindowSettings(WindowSettingsPath(executablePath_), CurrentSettings()); });
+    Guarded(this, [this] { WriteWindowSettings(layout_.SettingsFile, CurrentSettings()); });
 }
 
 void TfrmMain::ShowStartPage() {
-    const std::string path = StartPagePath(executablePath_);
+    const std::string path = layout_.StartPage;
     if (!FileExists(path))
         throw QuorvaneError("Can't locate file: " + path);
     const std::string html = ReadFileBytes(path);
@@ -375,7 +376,7 @@ void TfrmMain::ShowStartPage() {
 }
 
 void TfrmMain::ApplyWindowSettings() {
-    ApplySettings(ReadWindowSettings(WindowSettingsPath(executablePath_)));
+    ApplySettings(ReadWindowSettings(layout_.SettingsFile));
 }
 
 TWindowSettings TfrmMain::CurrentSettings() const {
@@ -543,7 +544,7 @@ SceneOptions TfrmMain::CurrentSceneOptions() const {
     o.GenerateSetting = chkGenerateSetting->isChecked();
     o.UseTableColors = chkUseTableColors->isChecked();
     o.UseItemColors = chkUseItemColors->isChecked();
-    o.SearchHost = ReadSearchHost(WindowSettingsPath(executablePath_));
+    o.SearchHost = ReadSearchHost(layout_.SettingsFile);
     return o;
 }
 
@@ -665,13 +666,12 @@ void TfrmMain::btnSetEditorClick() {
 }
 
 void TfrmMain::BitBtn3Click() {
-    Guarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Main.html"); });
+    Guarded(this, [this] { OpenHelpPage(this, installation_.HelpPagesDir(), "help/Main.html"); });
 }
 
 void TfrmMain::btnAboutClick() {
     Guarded(this, [this] {
-        auto about =
-            std::make_unique<TfrmAbout>(this, WindowSettingsPath(executablePath_), installation_.Dir);
+        auto about = std::make_unique<TfrmAbout>(this, layout_.SettingsFile, installation_.HelpPagesDir());
         about->exec();
     });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/platform/InstallationLayout.h"
 #include "core/scene/RandomSource.h"
 #include "core/scene/SceneOptions.h"
 #include "core/setstore/SetFiles.h"
@@ -35,11 +36,11 @@ class TfrmMain : public QWidget {
     Q_OBJECT
 
 public:
-    // installation: the folder of the sets and the set index; executablePath: the start page and
-    // the window settings file sit beside it; arguments: the command line without the program;
-    // seed: the random seed, the millisecond tick count when not given.
-    TfrmMain(Installation installation, std::string executablePath, std::vector<std::string> arguments,
-             QWidget* parent = nullptr, std::optional<uint32_t> seed = std::nullopt);
+    // layout: where the sets, the set index, the settings file, the start page and the help pages
+    // are; arguments: the command line without the program; seed: the random seed, the
+    // millisecond tick count when not given.
+    TfrmMain(InstallationLayout layout, std::vector<std::string> arguments, QWidget* parent = nullptr,
+             std::optional<uint32_t> seed = std::nullopt);
     ~TfrmMain() override;
 
     // Fields several commands share; they live as long as the window.
@@ -110,8 +111,8 @@ private:
     void ShowStartPage();
     void ApplyWindowSettings();
 
+    InstallationLayout layout_;
     Installation installation_;
-    std::string executablePath_;
     std::vector<std::string> arguments_;
     std::optional<uint32_t> seed_;
     // The set list's entry that LoadSet last loaded from, when it came from there.

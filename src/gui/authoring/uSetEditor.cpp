@@ -742,7 +742,7 @@ void TfrmSetEDitor::DropFiles(QPlainTextEdit* edit, const QPoint& position, cons
 }
 
 void TfrmSetEDitor::btnHelpClick() {
-    Guarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Editor.html"); });
+    Guarded(this, [this] { OpenHelpPage(this, installation_.HelpPagesDir(), "help/Editor.html"); });
 }
 
 void TfrmSetEDitor::BuildFindBar() {

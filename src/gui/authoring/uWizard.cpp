@@ -322,7 +322,7 @@ void TfrmWizard::ShowProblem(const NewSetProblem& problem) {
 }
 
 void TfrmWizard::BitBtn3Click() {
-    Guarded(this, [this] { OpenHelpPage(this, installation_.Dir, "help/Wizard.html"); });
+    Guarded(this, [this] { OpenHelpPage(this, installation_.HelpPagesDir(), "help/Wizard.html"); });
 }
 
 void TfrmWizard::reject() {

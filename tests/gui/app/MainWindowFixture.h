@@ -76,8 +76,7 @@ protected:
     std::string SettingsFile() const { return "quorvane.config"; }
 
     std::unique_ptr<gui::TfrmMain> Start(std::vector<std::string> arguments = {}) {
-        return std::make_unique<gui::TfrmMain>(Installation{dir.Path()}, exePath, std::move(arguments),
-                                               nullptr, 20240501u);
+        return std::make_unique<gui::TfrmMain>(layout, std::move(arguments), nullptr, 20240501u);
     }
 
     template <class T> static T* Find(const QWidget& window, const char* name) {
@@ -106,7 +105,7 @@ protected:
 
     TempDir dir;
     FakePrompts prompts;
-    std::string exePath = dir / "quorvane";
+    InstallationLayout layout = PortableLayout(dir.Path());
 };
 
 } // namespace quorvane::test

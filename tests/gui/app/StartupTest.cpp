@@ -199,7 +199,8 @@ TEST_F(MainWindowTest, ClosingKeepsOtherSectionsAndKeysOfTheSettingsFile) {
 
 TEST_F(MainWindowTest, AnUnwritableSettingsFileIsReportedAndTheWindowClosesAnyway) {
     dir.Write("blocker", "a file where the folder should be");
-    exePath = dir / "blocker/quorvane";
+    layout.SettingsFile = dir / "blocker/quorvane.config";
+    layout.StartPage = dir / "blocker/quorvane.html";
     auto w = Start();
     w->show();
     prompts.Calls.clear(); // the start page is missing there too

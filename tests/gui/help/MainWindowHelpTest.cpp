@@ -76,5 +76,38 @@ TEST_F(MainWindowHelp, AboutShowsTheAboutWindowWithTheSettingsLinks) {
     EXPECT_TRUE(main->findChildren<gui::TfrmAbout*>().isEmpty());
 }
 
+// Installed: the fixture's folder is the read-only default data; the writer's data and settings
+// live in their own folders, the start page and help stay where they are installed.
+TEST_F(MainWindowHelp, InstalledLayoutWorksOnTheWritersCopyAndReadsPagesFromTheInstallation) {
+    dir.Write("help/Main.html", "<html><head><title>Main help</title></head><body>Help text</body></html>");
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "ChkHarem=1"}));
+    const auto installedBefore = dir.Contents();
+    TempDir user;
+    layout.Mode = InstallationMode::Installed;
+    layout.DefaultDataDir = dir.Path();
+    layout.DefaultSettingsFile = dir / SettingsFile();
+    layout.DataDir = user / "data/quorvane/";
+    layout.SettingsFile = user / "config/quorvane/quorvane.config";
+
+    auto main = Start();
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+    EXPECT_EQ(main->SetsIndexFile, user / "data/quorvane/sets_info.sets");
+    EXPECT_EQ(main->SetsRecord.SectionFilenames[0], user / "data/quorvane/Sets/Alpha/heroes.txt");
+    EXPECT_EQ(user.Read("data/quorvane/Sets/Beta/crowd.txt"), dir.Read("Sets/Beta/crowd.txt"));
+    EXPECT_TRUE(ShownText(*main).contains("Welcome to the test page"));
+    EXPECT_TRUE(Check(*main, "chkHarem")->isChecked()) << "the default settings were applied";
+    bool caught =
+        ClickAndCatchModal<gui::TfrmHelp>(Button(*main, "btnSaveToFile1"), [&](gui::TfrmHelp* help) {
+            EXPECT_EQ(help->IHP->source(),
+                      QUrl::fromLocalFile(QString::fromStdString(dir / "help/Main.html")));
+        });
+    EXPECT_TRUE(caught);
+
+    Check(*main, "chkHarem")->click();
+    EXPECT_TRUE(main->close());
+    EXPECT_NE(user.Read("config/quorvane/quorvane.config").find("ChkHarem=0"), std::string::npos);
+    EXPECT_EQ(dir.Contents(), installedBefore);
+}
+
 } // namespace
 } // namespace quorvane::test

@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make run | make test | make asan-test | make bench | make fuzz
+# make run | make test | make asan-test | make bench | make fuzz | make package
 BUILD       ?= build
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test asan-test bench fuzz clean
+.PHONY: all deps configure build run test asan-test bench fuzz package clean
 
 all: build
 
@@ -40,6 +40,11 @@ bench: build
 
 fuzz: deps
 	@scripts/run-fuzz $(FUZZ_SECONDS)
+
+# A .deb of the system layout in $(BUILD)/, then a check that it holds what an install needs.
+package: build
+	cd $(BUILD) && cpack -G DEB
+	scripts/check-package $(BUILD)/quorvane_*.deb
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The installed programs as a writer gets them: cmake --install into scratch prefixes, then
+// quorvane-cli run from there with its home and XDG folders in a scratch folder.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+using quorvane::test::CrLf;
+using quorvane::test::TempDir;
+
+namespace {
+
+const std::string kAppId = "org.quorvane.Quorvane";
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct Result {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs a shell command line; its output goes to a folder of its own.
+Result Shell(const std::string& command) {
+    TempDir io;
+    const int status =
+        std::system((command + " >" + Quote(io / "out") + " 2>" + Quote(io / "err") + " </dev/null").c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, io.Read("out"), io.Read("err")};
+}
+
+void Install(const std::string& prefix, const char* layout) {
+    const Result r = Shell(Quote(QUORVANE_CMAKE_COMMAND) + " -DCMAKE_INSTALL_PREFIX=" + Quote(prefix) +
+                           " -DQUORVANE_INSTALL_LAYOUT=" + layout + " -P " +
+                           Quote(std::string(QUORVANE_BINARY_DIR) + "/cmake_install.cmake"));
+    ASSERT_EQ(r.Code, 0) << r.Out << r.Err;
+}
+
+// Both layouts installed once for every test; the tests only read them.
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        prefixes = new TempDir;
+        Install(*prefixes / "usr", "system");
+        Install(*prefixes / "Quorvane", "portable");
+    }
+    static void TearDownTestSuite() {
+        delete prefixes;
+        prefixes = nullptr;
+    }
+
+    static std::string System(const std::string& rel = "") { return *prefixes / ("usr/" + rel); }
+    static std::string Portable(const std::string& rel = "") { return *prefixes / ("Quorvane/" + rel); }
+
+    // quorvane-cli at exe with HOME in the scratch folder and the given XDG variables (others unset).
+    Result Cli(const std::string& exe, const std::string& args,
+               const std::map<std::string, std::string>& xdg = {}) {
+        std::string command = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + Quote(user / "home");
+        for (const auto& [name, value] : xdg)
+            command += " " + name + "=" + Quote(value);
+        return Shell(command + " " + Quote(exe) + " " + args);
+    }
+
+    // The writer's files: everything in the scratch home and XDG folders.
+    std::map<std::string, std::string> UserFiles() const { return user.Contents(); }
+
+    static TempDir* prefixes;
+    TempDir user;
+};
+
+TempDir* Installed::prefixes = nullptr;
+
+TEST_F(Installed, SystemLayoutHasTheProgramsDefaultDataAndDesktopFiles) {
+    for (const std::string& rel : std::vector<std::string>{
+             "bin/quorvane", "bin/quorvane-cli", "share/quorvane/sets_info.sets",
+             "share/quorvane/Sets/Fantasy/Fantasy.set", "share/quorvane/Sets/Noir/Noir.set",
+             "share/quorvane/quorvane.html", "share/quorvane/quorvane.config",
+             "share/quorvane/help/Main.html", "share/quorvane/readme.txt", "share/quorvane/license.txt",
+             "share/applications/" + kAppId + ".desktop", "share/metainfo/" + kAppId + ".metainfo.xml",
+             "share/mime/packages/" + kAppId + ".xml", "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
+             "share/man/man1/quorvane-cli.1.gz"})
+        EXPECT_TRUE(prefixes->Exists("usr/" + rel)) << rel;
+    // Nothing of the portable folder lands in the prefix itself.
+    EXPECT_FALSE(prefixes->Exists("usr/sets_info.sets"));
+    EXPECT_FALSE(prefixes->Exists("usr/Sets"));
+    EXPECT_FALSE(prefixes->Exists("usr/bin/sets_info.sets"));
+
+    for (const int size : {48, 128, 256}) {
+        const std::string rel = "usr/share/icons/hicolor/" + std::to_string(size) + "x" +
+                                std::to_string(size) + "/apps/" + kAppId + ".png";
+        ASSERT_TRUE(prefixes->Exists(rel)) << rel;
+        // Width and height in the PNG header, big-endian, at bytes 16 and 20.
+        const std::string png = prefixes->Read(rel);
+        ASSERT_GT(png.size(), 24u);
+        auto at = [&](size_t i) {
+            return (static_cast<unsigned char>(png[i]) << 24) |
+                   (static_cast<unsigned char>(png[i + 1]) << 16) |
+                   (static_cast<unsigned char>(png[i + 2]) << 8) | static_cast<unsigned char>(png[i + 3]);
+        };
+        EXPECT_EQ(png.substr(1, 3), "PNG") << rel;
+        EXPECT_EQ(at(16), size) << rel;
+        EXPECT_EQ(at(20), size) << rel;
+    }
+
+    const std::string man = Shell("gzip -dc " + Quote(System("share/man/man1/quorvane-cli.1.gz"))).Out;
+    for (const char* part : {".TH QUORVANE-CLI \"1\"", "Draw scene reports", "sections", "exchange file", "where"})
+        EXPECT_NE(man.find(part), std::string::npos) << part;
+}
+
+TEST_F(Installed, ShippedDesktopFilesValidate) {
+    for (const std::string& entry :
+         {System("share/applications/" + kAppId + ".desktop"), Portable("quorvane.desktop")}) {
+        const Result r = Shell("desktop-file-validate " + Quote(entry));
+        EXPECT_EQ(r.Code, 0) << entry << "\n" << r.Out << r.Err;
+        EXPECT_EQ(r.Out, "") << entry; // warnings too
+    }
+    const Result meta = Shell("appstreamcli validate --no-net " +
+                              Quote(System("share/metainfo/" + kAppId + ".metainfo.xml")));
+    EXPECT_EQ(meta.Code, 0) << meta.Out << meta.Err;
+
+    // The file type: a MIME database built from the shipped XML maps *.qimpf to it.
+    TempDir mime;
+    mime.MakeDir("packages");
+    ASSERT_EQ(Shell("cp " + Quote(System("share/mime/packages/" + kAppId + ".xml")) + " " +
+                    Quote(mime / "packages/") + " && update-mime-database " + Quote(mime.Path()))
+                  .Code,
+              0);
+    EXPECT_NE(mime.Read("globs2").find("application/x-quorvane-set:*.qimpf"), std::string::npos)
+        << mime.Read("globs2");
+    EXPECT_NE(prefixes->Read("usr/share/applications/" + kAppId + ".desktop")
+                  .find("MimeType=application/x-quorvane-set;"),
+              std::string::npos);
+}
+
+TEST_F(Installed, FirstRunFillsTheUserDataFolderAndLaterRunsKeepTheWritersChanges) {
+    const std::string cli = System("bin/quorvane-cli");
+    const auto shipped = prefixes->Contents();
+    const std::string data = user / "home/.local/share/quorvane/";
+
+    Result r = Cli(cli, "where");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "mode: installed\nprogram: " + System("bin/") + "\ndata: " + data +
+                         "\nsettings: " + user / "home/.config/quorvane/quorvane.config" + "\npages: " +
+                         System("share/quorvane/") + "\ndefaults: " + System("share/quorvane/") + "\n");
+    EXPECT_TRUE(UserFiles().empty()) << "where writes nothing";
+
+    r = Cli(cli, "generate --set Fantasy --sections all --seed 5");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("<TABLE"), std::string::npos);
+    EXPECT_EQ(user.Read("home/.local/share/quorvane/sets_info.sets"),
+              prefixes->Read("usr/share/quorvane/sets_info.sets"));
+    EXPECT_EQ(user.Read("home/.local/share/quorvane/Sets/Noir/Noir.set"),
+              prefixes->Read("usr/share/quorvane/Sets/Noir/Noir.set"));
+    EXPECT_EQ(user.Read("home/.config/quorvane/quorvane.config"),
+              prefixes->Read("usr/share/quorvane/quorvane.config"));
+    EXPECT_FALSE(user.Exists("home/.local/share/quorvane/quorvane.html")) << "pages are read where installed";
+
+    // The writer edits a list, changes a setting and drops a sample set from the index.
+    user.Write("home/.local/share/quorvane/Sets/Fantasy/leads.txt",
+               CrLf({"A lighthouse keeper who cannot swim"}));
+    user.Write("home/.local/share/quorvane/sets_info.sets", CrLf({"Fantasy"}));
+    user.Write("home/.config/quorvane/quorvane.config", CrLf({"[Links]", "SearchHost=search.example"}));
+    const auto edited = UserFiles();
+    r = Cli(cli, "generate --set Fantasy --seed 5");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("A lighthouse keeper who cannot swim"), std::string::npos);
+    EXPECT_NE(r.Out.find("search.example"), std::string::npos);
+    EXPECT_EQ(UserFiles(), edited);
+    EXPECT_EQ(prefixes->Contents(), shipped) << "the installation is never written";
+}
+
+TEST_F(Installed, XdgFoldersTakeTheWritersDataAndSettings) {
+    const Result r = Cli(System("bin/quorvane-cli"), "export --set Noir " + Quote(user / "noir.qimpf"),
+                         {{"XDG_DATA_HOME", user / "data"}, {"XDG_CONFIG_HOME", user / "config"}});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_TRUE(user.Exists("data/quorvane/Sets/Noir/Noir.set"));
+    EXPECT_TRUE(user.Exists("config/quorvane/quorvane.config"));
+    EXPECT_TRUE(user.Exists("noir.qimpf"));
+    EXPECT_FALSE(user.Exists("home"));
+}
+
+TEST_F(Installed, PortableFolderKeepsEverythingBesideThePrograms) {
+    for (const char* rel : {"quorvane", "quorvane-cli", "sets_info.sets", "Sets/Fantasy/Fantasy.set",
+                            "quorvane.html", "quorvane.config", "help/Main.html", "quorvane.desktop"})
+        EXPECT_TRUE(prefixes->Exists(std::string("Quorvane/") + rel)) << rel;
+    EXPECT_FALSE(prefixes->Exists("Quorvane/bin"));
+    EXPECT_FALSE(prefixes->Exists("Quorvane/share"));
+
+    const std::string cli = Portable("quorvane-cli");
+    Result r = Cli(cli, "where");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "mode: portable\nprogram: " + Portable() + "\ndata: " + Portable() +
+                         "\nsettings: " + Portable("quorvane.config") + "\npages: " + Portable() + "\n");
+
+    r = Cli(cli, "generate --set Noir --sections 0 --seed 3");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("<TABLE"), std::string::npos);
+    EXPECT_TRUE(UserFiles().empty()) << "nothing in the home folder";
+}
+
+} // namespace

@@ -113,7 +113,7 @@ TEST_F(Installed, SystemLayoutHasTheProgramsDefaultDataAndDesktopFiles) {
     }
 
     const std::string man = Shell("gzip -dc " + Quote(System("share/man/man1/quorvane-cli.1.gz"))).Out;
-    for (const char* part : {".TH QUORVANE-CLI \"1\"", "Draw scene reports", "sections", "exchange file", "where"})
+    for (const char* part : {".TH QUORVANE-CLI \"1\"", "generate", "harem", "import", "export", "where"})
         EXPECT_NE(man.find(part), std::string::npos) << part;
 }
 

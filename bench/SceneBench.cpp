@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/setstore/ListFile.h"
 
@@ -90,5 +91,17 @@ BENCHMARK(BM_GenerateHaremRepeatedText)
     ->RangeMultiplier(10)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
+
+// A scene with its code: the content hash over every list read, then the code; against
+// BM_GenerateSingle this is the cost of making scenes reproducible.
+void BM_DrawSceneWithCode(benchmark::State& state) {
+    BenchSet set(static_cast<size_t>(state.range(0)), Distinct);
+    const SceneSet scenes{"Bench", set.Set, set.Leads};
+    uint32_t seed = 5489;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SceneCodeOf(DrawScene(scenes, set.Options, seed++)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DrawSceneWithCode)->RangeMultiplier(10)->Range(1'000, 1'000'000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -35,6 +35,7 @@ namespace quorvane {
 //            2 situation row, 3 section, 4 participant), for 3 and 4 a varint section number,
 //            for 4 a varint participant place from 0
 //   2 bytes  CRC-16 (polynomial 0x1021, start 0xFFFF) of every byte before it, highest first
+// Numbers take no more bytes than they need, so every recipe has exactly one code.
 // Nothing may follow. The CRC finds every changed character and every pair of swapped ones.
 
 namespace {
@@ -121,7 +122,8 @@ public:
         uint64_t v = 0;
         for (int shift = 0;; shift += 7) {
             const uint8_t b = Byte();
-            if (shift > 56)
+            // One code per recipe: a number takes no more bytes than it needs.
+            if (shift > 56 || (shift > 0 && b == 0))
                 throw Mistyped(code_);
             v |= uint64_t{b & 0x7Fu} << shift;
             if (!(b & 0x80))

@@ -176,6 +176,13 @@ TEST(SceneCode, LayoutVersionAndContentAreChecked) {
          "~ is not a scene code: a character is wrong or missing."},
         {"a byte too many", [](std::vector<uint8_t>& b) { b.push_back(0); },
          "~ is not a scene code: a character is wrong or missing."},
+        {"a number in more bytes than it needs",
+         [](std::vector<uint8_t>& b) {
+             ASSERT_EQ(b[2], 2); // HaremCount 1, zigzag
+             b[2] = 0x82;
+             b.insert(b.begin() + 3, 0x00);
+         },
+         "~ is not a scene code: a character is wrong or missing."},
         {"a byte too few", [](std::vector<uint8_t>& b) { b.pop_back(); },
          "~ is not a scene code: a character is wrong or missing."},
     };

@@ -8,6 +8,10 @@
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetIndex.h"
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 namespace quorvane {
 
 namespace {
@@ -16,15 +20,29 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-std::optional<NewSetProblem> CheckFileName(const NewSetInput& input, const std::string& fileName,
-                                           NewSetField field, int section, const std::string& what) {
+// Why a name typed into the wizard cannot name its file, or nothing. longest: the longest name
+// the set's folder holds for a file written there.
+std::optional<std::string> NameProblem(const std::string& name, size_t longest) {
+    if (!IsBareName(name))
+        return std::string("it must not contain \"\\\", \"/\" or \":\" and must not be \".\" or \"..\"");
+    if (!IsStorableName(name))
+        return std::string(
+            "it must not begin or end with a blank, be enclosed in quotes or hold a NUL character");
+    if (name.size() > longest)
+        return "it is " + std::to_string(name.size()) + " bytes long, and the file system holds at most " +
+               std::to_string(longest) + " here";
+    return std::nullopt;
+}
+
+std::optional<NewSetProblem> CheckFileName(const std::string& setsDir, const NewSetInput& input,
+                                           const std::string& fileName, NewSetField field, int section,
+                                           const std::string& what) {
     if (fileName.empty())
         return NewSetProblem{field, section, "Please enter the " + what + "."};
-    if (!IsBareName(fileName))
+    if (auto problem = NameProblem(fileName, LongestWritableName(SetDirectory(setsDir, input.SetName))))
         return NewSetProblem{field, section,
-                             "The " + what + " " + Quoted(fileName) +
-                                 " cannot be used: enter a file name without any folder (no \"\\\", \"/\" or "
-                                 "\":\")."};
+                             "The " + what + " " + Quoted(fileName) + " cannot be used: " + *problem +
+                                 ". Please enter a file name without any folder."};
     if (EqualsIgnoreAsciiCase(fileName, input.SetName + ".set"))
         return NewSetProblem{field, section,
                              "The " + what + " " + Quoted(fileName) +
@@ -40,21 +58,22 @@ std::optional<NewSetProblem> CheckNewSet(const std::string& setsDir,
     const std::string& name = input.SetName;
     if (name.empty())
         return NewSetProblem{NewSetField::SetName, -1, "Please enter a set name."};
-    if (!IsBareName(name))
-        return NewSetProblem{
-            NewSetField::SetName, -1,
-            "The set name " + Quoted(name) +
-                " cannot be used: it must not contain \"\\\", \"/\" or \":\" and must not be "
-                "\".\" or \"..\"."};
+    // The set's folder bears the name, and its definition file the name and ".set".
+    const size_t definitionSuffix = std::string_view(".set").size();
+    const size_t longest = LongestWritableName(setsDir);
+    if (auto problem = NameProblem(name, longest > definitionSuffix ? longest - definitionSuffix : 0))
+        return NewSetProblem{NewSetField::SetName, -1,
+                             "The set name " + Quoted(name) + " cannot be used: " + *problem + "."};
     if (FindSetName(indexNames, name) || FileExists(SetDefinitionPath(setsDir, name)))
         return NewSetProblem{NewSetField::SetName, -1,
                              "A set named " + Quoted(name) + " already exists. Please choose another name."};
+    if (auto p = CheckFileName(setsDir, input, input.MaleFilename, NewSetField::MaleFilename, -1,
+                               "main lead filename"))
+        return p;
     if (auto p =
-            CheckFileName(input, input.MaleFilename, NewSetField::MaleFilename, -1, "main lead filename"))
+            CheckFileName(setsDir, input, input.SexFilename, NewSetField::SexFilename, -1, "sexual filename"))
         return p;
-    if (auto p = CheckFileName(input, input.SexFilename, NewSetField::SexFilename, -1, "sexual filename"))
-        return p;
-    if (auto p = CheckFileName(input, input.SituationFilename, NewSetField::SituationFilename, -1,
+    if (auto p = CheckFileName(setsDir, input, input.SituationFilename, NewSetField::SituationFilename, -1,
                                "situation filename"))
         return p;
     if (input.Sections.size() > static_cast<size_t>(kMaxSections))
@@ -62,39 +81,106 @@ std::optional<NewSetProblem> CheckNewSet(const std::string& setsDir,
                              "A set holds at most " + std::to_string(kMaxSections) + " sections."};
     for (size_t i = 0; i < input.Sections.size(); ++i) {
         const int row = static_cast<int>(i);
-        if (auto p = CheckFileName(input, input.Sections[i].Filename, NewSetField::Sections, row,
+        if (auto p = CheckFileName(setsDir, input, input.Sections[i].Filename, NewSetField::Sections, row,
                                    "filename of section " + std::to_string(i + 1)))
             return p;
     }
     return std::nullopt;
 }
 
+namespace {
+
+// What CreateSet changed, to put back when it fails part way: the folders it created and the
+// files it wrote, with the bytes of those that were there before.
+class CreationLog {
+public:
+    void FoldersAbout(const std::string& dir) {
+        for (std::string folder = dir; !folder.empty() && !DirectoryExists(folder);) {
+            created_folders_.push_back(folder);
+            const size_t slash = folder.find_last_of('/', folder.size() >= 2 ? folder.size() - 2 : 0);
+            folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+        }
+    }
+    void FileAbout(const std::string& path) {
+        if (FileExists(path))
+            files_.emplace_back(path, ReadFileBytes(path));
+        else
+            files_.emplace_back(path, std::nullopt);
+    }
+    void PutBack() const noexcept {
+        for (auto file = files_.rbegin(); file != files_.rend(); ++file) {
+            try {
+                if (file->second)
+                    WriteFileAtomic(file->first, *file->second);
+                else
+                    DeleteFileQuietly(file->first);
+            } catch (const std::exception&) {
+                // The rest is still put back.
+            }
+        }
+        for (const std::string& folder : created_folders_) // deepest first
+            RemoveDirQuietly(folder);
+    }
+
+private:
+    std::vector<std::string> created_folders_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> files_;
+};
+
+} // namespace
+
 std::string CreateSet(const std::string& setsDir, const NewSetInput& input) {
     const std::string dir = SetDirectory(setsDir, input.SetName);
-    ForceDirectories(dir); // a failure shows up as the first file that cannot be written
     const std::string definition = SetDefinitionPath(setsDir, input.SetName);
-    TIniFile ini(definition);
-    // The definition file first, in one rewrite; then one list file of one empty line each.
-    std::vector<TIniFile::Write> keys{
-        {"Main", "SetName", input.SetName},
-        {"Main", "NumberOfSets", std::to_string(static_cast<int>(input.Sections.size()) - 1)},
-        {"Main", "MaleFilename", input.MaleFilename},
-        {"Main", "SexFilename", input.SexFilename},
-        {"Main", "SituationFilename", input.SituationFilename},
-    };
-    for (size_t i = 0; i < input.Sections.size(); ++i) {
-        const std::string n = std::to_string(i);
-        keys.push_back({"Sections", "Item" + n, input.Sections[i].Name});
-        keys.push_back({"Sections", "Filename" + n, input.Sections[i].Filename});
-    }
-    ini.WriteStrings(keys);
+    CreationLog log;
+    log.FoldersAbout(dir);
+    try {
+        ForceDirectories(dir); // a failure shows up as the first file that cannot be written
+        // The definition file first, in one rewrite; then one list file of one empty line each.
+        log.FileAbout(definition);
+        TIniFile ini(definition);
+        std::vector<TIniFile::Write> keys{
+            {"Main", "SetName", input.SetName},
+            {"Main", "NumberOfSets", std::to_string(static_cast<int>(input.Sections.size()) - 1)},
+            {"Main", "MaleFilename", input.MaleFilename},
+            {"Main", "SexFilename", input.SexFilename},
+            {"Main", "SituationFilename", input.SituationFilename},
+        };
+        for (size_t i = 0; i < input.Sections.size(); ++i) {
+            const std::string n = std::to_string(i);
+            keys.push_back({"Sections", "Item" + n, input.Sections[i].Name});
+            keys.push_back({"Sections", "Filename" + n, input.Sections[i].Filename});
+        }
+        ini.WriteStrings(keys);
 
-    const std::vector<std::string> oneEmptyLine{std::string()};
-    for (const std::string* file : {&input.MaleFilename, &input.SexFilename, &input.SituationFilename})
-        SaveListFile(dir + *file, oneEmptyLine);
-    for (const NewSetSection& section : input.Sections)
-        SaveListFile(dir + section.Filename, oneEmptyLine);
+        const std::vector<std::string> oneEmptyLine{std::string()};
+        std::vector<std::string> lists = {input.MaleFilename, input.SexFilename, input.SituationFilename};
+        for (const NewSetSection& section : input.Sections)
+            lists.push_back(section.Filename);
+        for (const std::string& file : lists) {
+            log.FileAbout(dir + file);
+            SaveListFile(dir + file, oneEmptyLine);
+        }
+    } catch (...) {
+        // A set created in part could never be created again under its name.
+        log.PutBack();
+        throw;
+    }
     return definition;
+}
+
+std::string SuggestListFileName(const std::string& sectionName) {
+    std::string name;
+    for (char c : sectionName)
+        name += std::string_view("\\/:*?\"<>|").find(c) == std::string_view::npos && c != '\0' ? c : '_';
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!name.empty() && blank(name.front()))
+        name.erase(0, 1);
+    while (!name.empty() && blank(name.back()))
+        name.pop_back();
+    if (name.empty() || name == "." || name == "..")
+        return std::string();
+    return name + ".txt";
 }
 
 } // namespace quorvane

@@ -13,24 +13,9 @@ namespace quorvane {
 
 namespace {
 
-// The set definition file reads its values trimmed of blanks and control characters and
-// without a pair of enclosing quotes, and the file system ends a name at a NUL byte; a name
-// that changes on either way would name other files than the ones imported.
-bool SurvivesDefinitionFile(const std::string& value) {
-    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    if (value.empty())
-        return true;
-    if (value.find('\0') != std::string::npos)
-        return false;
-    if (blank(value.front()) || blank(value.back()))
-        return false;
-    return !(value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-             value.back() == value.front());
-}
-
 // A name used as a file or folder name under the set folder must stay inside it.
 void CheckBareName(const std::string& path, const std::string& what, const std::string& value) {
-    if (!IsBareName(value) || !SurvivesDefinitionFile(value))
+    if (!IsStorableName(value))
         throw QuorvaneError(
             "Cannot import \"" + path + "\": the " + what + " \"" + value +
             "\" is not a valid name. A name must not be empty, contain \"\\\", \"/\" or "

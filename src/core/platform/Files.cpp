@@ -17,6 +17,11 @@ namespace quorvane {
 
 namespace {
 
+// The name a file is first written under, beside its target, before the rename.
+std::string TemporaryName(const std::string& name) {
+    return "." + name + ".XXXXXX";
+}
+
 bool LstatOk(const std::string& p, struct stat* st) {
     return ::lstat(p.empty() ? "." : p.c_str(), st) == 0;
 }
@@ -176,7 +181,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
         throw CreateError(path);
 
     std::string dir = ParentDir(target);
-    std::string tmpl = dir + "." + BaseName(target) + ".XXXXXX";
+    std::string tmpl = dir + TemporaryName(BaseName(target));
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
         throw CreateError(path);
@@ -272,6 +277,19 @@ std::string ExecutablePath() {
 std::string ExecutableDirectory() {
     std::string dir = ParentDir(ExecutablePath());
     return dir.empty() ? std::string("./") : dir;
+}
+
+size_t LongestWritableName(const std::string& folder) {
+    std::string existing = folder;
+    while (!existing.empty() && !DirectoryExists(existing)) {
+        const size_t slash = existing.find_last_of('/', existing.size() >= 2 ? existing.size() - 2 : 0);
+        existing = slash == std::string::npos ? std::string() : existing.substr(0, slash + 1);
+    }
+    long limit = ::pathconf(existing.empty() ? "." : ResolvePath(existing).c_str(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    const size_t added = TemporaryName("").size();
+    return static_cast<size_t>(limit) > added ? static_cast<size_t>(limit) - added : 0;
 }
 
 bool IsBareName(std::string_view name) {

@@ -51,4 +51,9 @@ std::string ExecutablePath();
 // True for a non-empty name that holds none of "\", "/", ":" and is neither "." nor "..".
 bool IsBareName(std::string_view name);
 
+// The longest file name, in bytes, that WriteFileAtomic can write into folder: the file
+// system's limit on names there less what the temporary name adds. folder need not exist
+// yet; its nearest existing parent decides.
+size_t LongestWritableName(const std::string& folder);
+
 } // namespace quorvane

@@ -1,7 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/setstore/SetFiles.h"
 
+#include "core/platform/Files.h"
+
 namespace quorvane {
+
+bool IsStorableName(std::string_view name) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    if (!IsBareName(name) || name.find('\0') != std::string_view::npos)
+        return false;
+    if (blank(name.front()) || blank(name.back()))
+        return false;
+    return !(name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+             name.back() == name.front());
+}
 
 std::string SetDirectory(const std::string& setsDir, const std::string& name) {
     return setsDir + name + "/";

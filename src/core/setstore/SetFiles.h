@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -27,6 +28,12 @@ struct Installation {
 std::string SetDirectory(const std::string& setsDir, const std::string& name);
 // SetsDir + name + "/" + name + ".set"
 std::string SetDefinitionPath(const std::string& setsDir, const std::string& name);
+
+// True for a set or list file name that can name a file in the set's folder and that the
+// definition file gives back unchanged: a bare name (IsBareName) without a NUL byte (the file
+// system would end the name there), without blanks or control characters at either end and
+// not enclosed in quotes (the definition file reads values trimmed of both).
+bool IsStorableName(std::string_view name);
 
 // A set's definition keys and lists as the set editor holds them; what export writes.
 // Detail index 0 is the main lead, 1 the sexual situations, 2 the situations.

@@ -102,7 +102,7 @@ TfrmWizard::TfrmWizard(const Installation& installation, QWidget* parent)
             Text("This wizard will guide you through the process of creating new sets to work with The "
                  "Quorvane."));
         l->addWidget(
-            Text("Please follow the step by step instructions as you use the Back and Forward buttons to "
+            Text("Please follow the step by step instructions as you use the Back and Next buttons to "
                  "navigate the wizard.  Please fill in as much information as you can, preferably all of "
                  "it.  This will guide the wizard when it generates your set in the final stage.  Your "
                  "set will then be opened in the editor for you to fill in the various information you "
@@ -206,6 +206,7 @@ TfrmWizard::TfrmWizard(const Installation& installation, QWidget* parent)
     connect(btnBack, &QPushButton::clicked, this, &TfrmWizard::btnBackClick);
     connect(btnNext, &QPushButton::clicked, this, &TfrmWizard::btnNextClick);
     connect(btnFinished, &QPushButton::clicked, this, &TfrmWizard::btnFinishedClick);
+    connect(sgSets, &QTableWidget::itemChanged, this, &TfrmWizard::sgSetsItemChanged);
     connect(pcWizard, &QStackedWidget::currentChanged, this, [this](int index) {
         if (index == kSets)
             tsSetsShow();
@@ -258,6 +259,24 @@ void TfrmWizard::tsSetsShow() {
     sgSets->setHorizontalHeaderLabels({"Section Name", "Section Filename"});
     sgSets->setColumnWidth(0, 150);
     sgSets->setColumnWidth(1, 200);
+}
+
+void TfrmWizard::sgSetsItemChanged(QTableWidgetItem* item) {
+    Guarded(this, [this, item] {
+        if (item->column() != 0)
+            return;
+        // The file name follows the section name until the writer types one of their own.
+        QTableWidgetItem* file = sgSets->item(item->row(), 1);
+        if (file && !file->text().isEmpty() && file->text() != file->data(Qt::UserRole).toString())
+            return;
+        const QString suggestion = QString::fromStdString(SuggestListFileName(Bytes(item->text())));
+        if (!file) {
+            file = new QTableWidgetItem;
+            sgSets->setItem(item->row(), 1, file);
+        }
+        file->setData(Qt::UserRole, suggestion);
+        file->setText(suggestion);
+    });
 }
 
 NewSetInput TfrmWizard::Input() const {

@@ -14,6 +14,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace quorvane::gui {
 
@@ -37,6 +38,8 @@ public:
     void BitBtn3Click();
     // The section grid gets as many rows as the section count.
     void tsSetsShow();
+    // A section name typed: its file name is suggested unless the writer typed one.
+    void sgSetsItemChanged(QTableWidgetItem* item);
 
     // The input as the controls hold it.
     NewSetInput Input() const;

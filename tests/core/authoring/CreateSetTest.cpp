@@ -2,9 +2,12 @@
 #include "core/authoring/CreateSet.h"
 
 #include "AuthoringFixture.h"
+#include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 
 namespace quorvane {
 namespace {
@@ -45,15 +48,63 @@ TEST(CreateSetTest, TwoSectionsMayShareOneFile) {
     EXPECT_EQ(inst.Temp.Files().size(), 5u);
 }
 
-TEST(CreateSetTest, UnwritableListFailsAndKeepsWhatWasWritten) {
+// A failure part way puts back what was there, so the same set can be created once the
+// input is fixed.
+TEST(CreateSetTest, FailureLeavesTheInstallationAsItWasAndCreationCanBeRetried) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> before; // files under the installation
+    };
+    const Case cases[] = {
+        {"blocked list in a leftover folder", {{"Sets/Fantasy/sex.txt/blocker", "x"}}},
+        {"earlier lists of the leftover folder",
+         {{"Sets/Fantasy/sex.txt/blocker", "x"}, {"Sets/Fantasy/male.txt", "Sam\r\n"}}},
+        {"the last section list blocked", {{"Sets/Fantasy/elves.txt/blocker", "x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Installation inst;
+        for (const auto& [path, bytes] : c.before)
+            inst.Temp.Write(path, bytes);
+        const auto before = inst.Temp.Contents();
+
+        EXPECT_THROW(CreateSet(inst.SetsDir, OneSection()), QuorvaneError);
+
+        EXPECT_EQ(inst.Temp.Contents(), before);
+        EXPECT_FALSE(CheckNewSet(inst.SetsDir, {}, OneSection()).has_value());
+        NewSetInput fixed = OneSection();
+        fixed.SexFilename = "sex2.txt";
+        fixed.Sections[0].Filename = "elves2.txt";
+        EXPECT_EQ(CreateSet(inst.SetsDir, fixed), inst.SetsDir + "Fantasy/Fantasy.set");
+        EXPECT_EQ(inst.ReadSetFile("Fantasy/sex2.txt"), "\r\n");
+    }
+}
+
+TEST(CreateSetTest, FailureRemovesTheFoldersItCreated) {
     test::Installation inst;
     NewSetInput in = OneSection();
-    inst.WriteSetFile("Fantasy/sex.txt/blocker", "a folder where the list should go");
+    in.Sections.push_back({"Orcs", "orcs.txt"});
+    in.Sections.push_back({"Trolls", "orcs.txt/x"}); // passes no check; shows the put-back
+    const std::string setsDir = inst.SetsDir + "more/";
 
-    EXPECT_THROW(CreateSet(inst.SetsDir, in), QuorvaneError);
+    EXPECT_THROW(CreateSet(setsDir, in), QuorvaneError);
 
-    EXPECT_EQ(inst.ReadSetFile("Fantasy/male.txt"), "\r\n");
-    EXPECT_FALSE(inst.SetFileExists("Fantasy/sit.txt"));
+    EXPECT_TRUE(inst.Temp.Files().empty());
+    EXPECT_FALSE(DirectoryExists(setsDir));
+}
+
+TEST(CreateSetTest, ListFileNamesAreSuggestedFromSectionNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Elves", "Elves.txt"},
+        {"  Royal Court ", "Royal Court.txt"},
+        {"Wives/Husbands: \"both\"", "Wives_Husbands_ _both_.txt"},
+        {"a\\b*c?d<e>f|g", "a_b_c_d_e_f_g.txt"},
+        {"", ""},
+        {"   ", ""},
+        {"..", ""},
+    };
+    for (const auto& [name, file] : cases)
+        EXPECT_EQ(SuggestListFileName(name), file) << name;
 }
 
 struct ProblemCase {
@@ -61,7 +112,7 @@ struct ProblemCase {
     void (*change)(NewSetInput&);
     NewSetField field;
     int section;
-    const char* message;
+    std::optional<std::string> message;
 };
 
 TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
@@ -72,17 +123,17 @@ TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
          "The set name \"../x\" cannot be used: it must not contain \"\\\", \"/\" or \":\" and must not be "
          "\".\" or "
          "\"..\"."},
-        {"dot dot", [](NewSetInput& in) { in.SetName = ".."; }, NewSetField::SetName, -1, nullptr},
+        {"dot dot", [](NewSetInput& in) { in.SetName = ".."; }, NewSetField::SetName, -1, std::nullopt},
         {"listed in index", [](NewSetInput& in) { in.SetName = "NOIR"; }, NewSetField::SetName, -1,
          "A set named \"NOIR\" already exists. Please choose another name."},
         {"definition on disk", [](NewSetInput& in) { in.SetName = "unlisted"; }, NewSetField::SetName, -1,
-         nullptr},
+         std::nullopt},
         {"empty male", [](NewSetInput& in) { in.MaleFilename = ""; }, NewSetField::MaleFilename, -1,
          "Please enter the main lead filename."},
         {"folder in sex", [](NewSetInput& in) { in.SexFilename = "a\\b"; }, NewSetField::SexFilename, -1,
-         nullptr},
+         std::nullopt},
         {"colon in situation", [](NewSetInput& in) { in.SituationFilename = "c:x"; },
-         NewSetField::SituationFilename, -1, nullptr},
+         NewSetField::SituationFilename, -1, std::nullopt},
         {"definition's name", [](NewSetInput& in) { in.MaleFilename = "FANTASY.set"; },
          NewSetField::MaleFilename, -1,
          "The main lead filename \"FANTASY.set\" is the name of the set's definition file. Please choose "
@@ -94,13 +145,40 @@ TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
          },
          NewSetField::Sections, 1, "Please enter the filename of section 2."},
         {"section file leaves", [](NewSetInput& in) { in.Sections[0].Filename = "../../etc"; },
-         NewSetField::Sections, 0, nullptr},
+         NewSetField::Sections, 0, std::nullopt},
+        // The definition file reads values trimmed and unquoted: such names could never load.
+        {"blank before name", [](NewSetInput& in) { in.SetName = " Fantasy"; }, NewSetField::SetName, -1,
+         "The set name \" Fantasy\" cannot be used: it must not begin or end with a blank, be enclosed in "
+         "quotes or hold a NUL character."},
+        {"tab after name", [](NewSetInput& in) { in.SetName = "Fantasy\t"; }, NewSetField::SetName, -1,
+         std::nullopt},
+        {"quoted name", [](NewSetInput& in) { in.SetName = "\"Fantasy\""; }, NewSetField::SetName, -1,
+         std::nullopt},
+        {"NUL in name", [](NewSetInput& in) { in.SetName = std::string("Fan\0tasy", 8); },
+         NewSetField::SetName, -1, std::nullopt},
+        {"blank after male", [](NewSetInput& in) { in.MaleFilename = "male.txt "; },
+         NewSetField::MaleFilename, -1, std::nullopt},
+        {"quoted situation", [](NewSetInput& in) { in.SituationFilename = "'sit.txt'"; },
+         NewSetField::SituationFilename, -1, std::nullopt},
+        {"blank before section file", [](NewSetInput& in) { in.Sections[0].Filename = " elves.txt"; },
+         NewSetField::Sections, 0, std::nullopt},
+        // The atomic write's temporary name adds 8 bytes, the definition file ".set" more.
+        {"name too long", [](NewSetInput& in) { in.SetName = std::string(244, 'n'); }, NewSetField::SetName,
+         -1,
+         "The set name \"" + std::string(244, 'n') +
+             "\" cannot be used: it is 244 bytes long, and the file system holds at most 243 here."},
+        {"section file too long", [](NewSetInput& in) { in.Sections[0].Filename = std::string(248, 'f'); },
+         NewSetField::Sections, 0, std::nullopt},
     };
     test::Installation inst;
     inst.WriteSetFile("Unlisted/Unlisted.set", "[Main]\r\n");
     const std::vector<std::string> index{"Noir"};
 
     EXPECT_FALSE(CheckNewSet(inst.SetsDir, index, OneSection()).has_value());
+    NewSetInput longest = OneSection(); // the longest names that fit
+    longest.SetName = std::string(243, 'n');
+    longest.Sections[0].Filename = std::string(247, 'f');
+    EXPECT_FALSE(CheckNewSet(inst.SetsDir, index, longest).has_value());
     for (const ProblemCase& c : cases) {
         NewSetInput in = OneSection();
         c.change(in);
@@ -109,7 +187,7 @@ TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
         EXPECT_EQ(problem->Field, c.field) << c.what;
         EXPECT_EQ(problem->Section, c.section) << c.what;
         if (c.message) {
-            EXPECT_EQ(problem->Message, c.message) << c.what;
+            EXPECT_EQ(problem->Message, *c.message) << c.what;
         }
     }
 }

@@ -146,6 +146,16 @@ TEST_F(WizardTest, BadInputIsReportedOnItsPageAndNothingIsCreated) {
         {"no main lead file", [](TfrmWizard& w) { w.txtMaleFilename->clear(); }, 1},
         {"situation file with a folder", [](TfrmWizard& w) { w.txtSituationFilename->setText("a/b"); }, 1},
         {"section without file", [](TfrmWizard& w) { w.sgSets->item(1, 1)->setText(""); }, 2},
+        // Names the definition file would give back changed: the set could never load.
+        {"blank before the name", [](TfrmWizard& w) { w.txtSetName->setText(" Fantasy"); }, 0},
+        {"blank after the name", [](TfrmWizard& w) { w.txtSetName->setText("Fantasy "); }, 0},
+        {"quoted name", [](TfrmWizard& w) { w.txtSetName->setText("\"Fantasy\""); }, 0},
+        {"NUL in the name", [](TfrmWizard& w) { w.txtSetName->setText(QString("Fan") + QChar(0) + "tasy"); },
+         0},
+        {"name too long", [](TfrmWizard& w) { w.txtSetName->setText(QString(250, 'n')); }, 0},
+        {"blank after a file", [](TfrmWizard& w) { w.txtSexFilename->setText("sex.txt "); }, 1},
+        {"quoted file", [](TfrmWizard& w) { w.txtMaleFilename->setText("'male.txt'"); }, 1},
+        {"section file too long", [](TfrmWizard& w) { w.sgSets->item(0, 1)->setText(QString(250, 'f')); }, 2},
     };
     for (const BadInput& c : cases) {
         prompts.Calls.clear();
@@ -162,9 +172,12 @@ TEST_F(WizardTest, BadInputIsReportedOnItsPageAndNothingIsCreated) {
     }
 }
 
-TEST_F(WizardTest, FailedCreationIsReportedAndTheWizardStaysOpen) {
+// A failure part way leaves the disk as it was, and Finished works once the input is fixed.
+TEST_F(WizardTest, FailedFinishedLeavesNothingAndCanBeRetried) {
     FillValidSet(1);
     inst.WriteSetFile("Fantasy/sit.txt/blocker", "");
+    inst.WriteSetFile("Fantasy/male.txt", "Sam\r\n");
+    const auto before = inst.Temp.Contents();
 
     wizard->btnFinishedClick();
 
@@ -172,6 +185,36 @@ TEST_F(WizardTest, FailedCreationIsReportedAndTheWizardStaysOpen) {
     EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to create file"));
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->result(), gui::mrNone);
+    EXPECT_EQ(inst.Temp.Contents(), before);
+
+    wizard->txtSituationFilename->setText("situations.txt");
+    wizard->btnFinishedClick();
+
+    EXPECT_EQ(prompts.Errors().size(), 1);
+    EXPECT_TRUE(prompts.Messages().isEmpty());
+    EXPECT_EQ(wizard->result(), gui::mrOk);
+    EXPECT_EQ(inst.ReadSetFile("Fantasy/situations.txt"), "\r\n");
+    EXPECT_TRUE(inst.SetFileExists("Fantasy/Fantasy.set"));
+}
+
+TEST_F(WizardTest, SectionNamesSuggestTheirFileNamesUntilOneIsTyped) {
+    wizard->seSets->setValue(2);
+    wizard->ShowPage(2);
+    SetCell(0, 0, "Royal Court");
+    EXPECT_EQ(Cell(0, 1), "Royal Court.txt");
+    wizard->sgSets->item(0, 0)->setText("Court: Inner");
+    EXPECT_EQ(Cell(0, 1), "Court_ Inner.txt");
+
+    wizard->sgSets->item(0, 1)->setText("court.lst"); // typed: kept from now on
+    wizard->sgSets->item(0, 0)->setText("Palace");
+    EXPECT_EQ(Cell(0, 1), "court.lst");
+
+    SetCell(1, 1, "mine.txt");
+    SetCell(1, 0, "Guards");
+    EXPECT_EQ(Cell(1, 1), "mine.txt");
+    wizard->sgSets->item(1, 1)->setText("");
+    wizard->sgSets->item(1, 0)->setText("Guards ");
+    EXPECT_EQ(Cell(1, 1), "Guards.txt");
 }
 
 TEST_F(WizardTest, HelpOpensTheWizardPageOnlyWhenItExists) {

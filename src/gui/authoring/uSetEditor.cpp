@@ -146,8 +146,10 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     lblCaret->setObjectName("lblCaret");
     lblEntries = new QLabel;
     lblEntries->setObjectName("lblEntries");
-    StatusBar1->addPermanentWidget(lblCaret);
-    StatusBar1->addPermanentWidget(lblEntries);
+    for (QLabel* label : {lblCaret, lblEntries}) {
+        label->setContentsMargins(8, 0, 8, 0);
+        StatusBar1->addPermanentWidget(label);
+    }
 
     ToolBar1 = new QToolBar;
     ToolBar1->setObjectName("ToolBar1");

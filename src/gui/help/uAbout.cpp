@@ -101,9 +101,9 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile, std::strin
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAlignment(Qt::AlignCenter);
 
-    // Quorvane has no web site of its own: its page is its help, its maker is named in the
-    // licence, and the one outside address says what it is.
-    Label2 = LinkLabel("Licence and authors", this);
+    // Quorvane has no web site of its own: its page is its help, the second link shows the
+    // licence it is under, and the one outside address says what it is.
+    Label2 = LinkLabel("Licence: GNU GPL, version 3 or later", this);
     Label2->setObjectName("Label2");
     Label3 = LinkLabel("Writing prompts on the web: " + AddressCaption(links_.WritingSite), this);
     Label3->setObjectName("Label3");

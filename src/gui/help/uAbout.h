@@ -46,7 +46,7 @@ public:
 
     // Opens the program's help page.
     void Label1Click();
-    // Brings the licence, which names the authors, to the front.
+    // Brings the licence to the front.
     void Label2Click();
     // Opens the page about writing prompts in the browser.
     void Label3Click();

@@ -60,8 +60,8 @@ TEST(AboutWindow, ShowsNameIconTabsAndTexts) {
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
 
-// The program's page is its own help, the maker is named in the licence, and the only web
-// address says what it is: nothing reads as if someone else made the program.
+// The program's page is its own help, the second link shows the licence, and the only
+// web address says what it is: nothing reads as if someone else made the program.
 TEST(AboutWindow, LinksLeadToTheHelpPageTheLicenceAndOneNamedAddress) {
     TempDir dir;
     FakePrompts prompts;
@@ -79,7 +79,7 @@ TEST(AboutWindow, LinksLeadToTheHelpPageTheLicenceAndOneNamedAddress) {
     Click(about.Label1);
     EXPECT_EQ(shownPage, QString::fromStdString(dir / "help/Main.html"));
 
-    EXPECT_EQ(about.Label2->text(), "Licence and authors");
+    EXPECT_EQ(about.Label2->text(), "Licence: GNU GPL, version 3 or later");
     Click(about.Label2);
     EXPECT_EQ(about.PageControl1->currentWidget(), about.TabSheet2);
 

@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make run | make test | make asan-test | make bench | make fuzz | make package
-BUILD       ?= build
+# make run | make test | make asan-test | make release-test | make bench | make fuzz | make package
+# make check | make format
+# The build settings live in CMakePresets.json; these targets only call the presets.
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test asan-test bench fuzz package clean
+.PHONY: all deps configure build run test asan-test release-test bench fuzz package check format clean
 
 all: build
 
@@ -13,38 +14,48 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --preset dev $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build --preset dev -j $(JOBS)
 
-run: build
-	$(BUILD)/bin/quorvane
+# Only what the window needs: the two programs and the staged data.
+run: configure
+	@cmake --build --preset dev -j $(JOBS) --target quorvane quorvane-cli stage_data
+	build/bin/quorvane
 
 test: build
-	ctest --test-dir $(BUILD) --no-tests=error --output-on-failure -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
 
 # The whole suite again under the address and undefined-behaviour sanitizers; any report fails.
-# The tests carry these options themselves (tests/CMakeLists.txt); they are repeated here for
-# anything ctest starts outside them.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
-
 asan-test: deps
-	@cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_BENCH=OFF -DQUORVANE_FUZZ=OFF >/dev/null
-	@cmake --build build-asan -j $(JOBS)
-	$(SANITIZER_ENV) ctest --test-dir build-asan --no-tests=error --output-on-failure -j $(JOBS)
+	@cmake --preset asan $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+release-test: deps
+	@cmake --preset release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
 
 bench: build
-	bench/ratios.sh $(BUILD)
+	bench/ratios.sh build
 
 fuzz: deps
 	@scripts/run-fuzz $(FUZZ_SECONDS)
 
-# A .deb of the system layout in $(BUILD)/, then a check that it holds what an install needs.
+# A .deb of the system layout in build/, then a check that it holds what an install needs.
 package: build
-	cd $(BUILD) && cpack -G DEB
-	scripts/check-package $(BUILD)/quorvane_*.deb
+	cd build && cpack -G DEB
+	scripts/check-package build/quorvane_*.deb
+
+# Includes run along the layers (cmake/Layers.cmake) and the sources follow .clang-format.
+check: deps
+	@cmake -P cmake/CheckLayers.cmake
+	@scripts/format --check
+
+format: deps
+	@scripts/format
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf build build-asan build-release build-fuzz

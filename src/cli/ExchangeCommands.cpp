@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Commands.h"
-#include "InstallationOption.h"
+#include "cli/Commands.h"
+#include "cli/InstallationOption.h"
 
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"

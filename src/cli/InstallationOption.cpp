@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "InstallationOption.h"
+#include "cli/InstallationOption.h"
 
 #include "core/platform/Files.h"
 #include "core/scene/SearchHost.h"

@@ -135,107 +135,120 @@ void TfrmMain::BuildControls() {
     pcProjectWizard->setFrameShadow(QFrame::Sunken);
     pcProjectWizard->setMinimumHeight(176); // with the navigation bar, an upper band of about 216 pixels
     optionsColumn->addWidget(pcProjectWizard, 1);
+    BuildHaremPage();
+    BuildSectionsPage();
+    BuildMainLeadPage();
+    BuildOptionsPage();
+    optionsColumn->addLayout(BuildPageNavigation());
 
+    band->addLayout(BuildCommands());
+    root->addWidget(BuildReportView(), 1);
+
+    setTabOrder(cboSets, chkHarem);
+    ShowPage(0);
+}
+
+void TfrmMain::BuildHaremPage() {
     tsHarem = Page(pcProjectWizard, "tsHarem", 0);
-    {
-        auto* l = new QVBoxLayout(tsHarem);
-        Label2 = Named(new QLabel("Select Set's File to use for generation.", tsHarem), "Label2");
-        cboSets = Named(new QComboBox(tsHarem), "cboSets");
-        cboSets->setEditable(false);
-        cboSets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        Label2->setBuddy(cboSets);
-        chkHarem = Named(new QCheckBox("Is this a Harem Scene?", tsHarem), "chkHarem");
-        Label3 = Named(new QLabel("How Many In Scene?", tsHarem), "Label3");
-        seHarem = Named(new QSpinBox(tsHarem), "seHarem");
-        seHarem->setRange(1, 100);
-        seHarem->setValue(1);
-        Label3->setBuddy(seHarem);
-        chkInTotal = Named(new QCheckBox("In Total?", tsHarem), "chkInTotal");
-        // Hidden until the harem tick; they keep their place so the page does not jump.
-        for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(seHarem),
-                           static_cast<QWidget*>(chkInTotal)}) {
-            KeepPlaceWhenHidden(w);
-            w->setVisible(false);
-        }
-        seHarem->setEnabled(false);
-        chkInTotal->setEnabled(false);
-
-        l->addWidget(Label2);
-        l->addWidget(cboSets);
-        l->addSpacing(6);
-        l->addWidget(chkHarem);
-        auto* count = new QHBoxLayout;
-        count->setContentsMargins(20, 0, 0, 0);
-        count->addWidget(Label3);
-        count->addWidget(seHarem);
-        count->addSpacing(12);
-        count->addWidget(chkInTotal);
-        count->addStretch(1);
-        l->addLayout(count);
-        l->addStretch(1);
+    auto* l = new QVBoxLayout(tsHarem);
+    Label2 = Named(new QLabel("Select Set's File to use for generation.", tsHarem), "Label2");
+    cboSets = Named(new QComboBox(tsHarem), "cboSets");
+    cboSets->setEditable(false);
+    cboSets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Label2->setBuddy(cboSets);
+    chkHarem = Named(new QCheckBox("Is this a Harem Scene?", tsHarem), "chkHarem");
+    Label3 = Named(new QLabel("How Many In Scene?", tsHarem), "Label3");
+    seHarem = Named(new QSpinBox(tsHarem), "seHarem");
+    seHarem->setRange(1, 100);
+    seHarem->setValue(1);
+    Label3->setBuddy(seHarem);
+    chkInTotal = Named(new QCheckBox("In Total?", tsHarem), "chkInTotal");
+    // Hidden until the harem tick; they keep their place so the page does not jump.
+    for (QWidget* w :
+         {static_cast<QWidget*>(Label3), static_cast<QWidget*>(seHarem), static_cast<QWidget*>(chkInTotal)}) {
+        KeepPlaceWhenHidden(w);
+        w->setVisible(false);
     }
+    seHarem->setEnabled(false);
+    chkInTotal->setEnabled(false);
 
+    l->addWidget(Label2);
+    l->addWidget(cboSets);
+    l->addSpacing(6);
+    l->addWidget(chkHarem);
+    auto* count = new QHBoxLayout;
+    count->setContentsMargins(20, 0, 0, 0);
+    count->addWidget(Label3);
+    count->addWidget(seHarem);
+    count->addSpacing(12);
+    count->addWidget(chkInTotal);
+    count->addStretch(1);
+    l->addLayout(count);
+    l->addStretch(1);
+}
+
+void TfrmMain::BuildSectionsPage() {
     tsToUse = Page(pcProjectWizard, "tsToUse", 1);
-    {
-        auto* l = new QVBoxLayout(tsToUse);
-        Label4 = Named(new QLabel("Section's To Use:", tsToUse), "Label4");
-        chklbSections = Named(new QListWidget(tsToUse), "chklbSections");
-        chklbSections->setSelectionMode(QAbstractItemView::SingleSelection);
-        // Fills whatever height the page has rather than making the upper band taller.
-        chklbSections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-        chklbSections->setMinimumHeight(60);
-        Label4->setBuddy(chklbSections);
-        l->addWidget(Label4);
-        l->addWidget(chklbSections, 1);
-    }
+    auto* l = new QVBoxLayout(tsToUse);
+    Label4 = Named(new QLabel("Section's To Use:", tsToUse), "Label4");
+    chklbSections = Named(new QListWidget(tsToUse), "chklbSections");
+    chklbSections->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Fills whatever height the page has rather than making the upper band taller.
+    chklbSections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    chklbSections->setMinimumHeight(60);
+    Label4->setBuddy(chklbSections);
+    l->addWidget(Label4);
+    l->addWidget(chklbSections, 1);
+}
 
+void TfrmMain::BuildMainLeadPage() {
     tsMaleLead = Page(pcProjectWizard, "tsMaleLead", 2);
-    {
-        auto* l = new QVBoxLayout(tsMaleLead);
-        Label5 = Named(new QLabel("Select MainLead (From Set's File)", tsMaleLead), "Label5");
-        cboMaleLead = Named(new QComboBox(tsMaleLead), "cboMaleLead");
-        cboMaleLead->setEditable(false);
-        cboMaleLead->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        Label5->setBuddy(cboMaleLead);
-        chkRandomMale = Named(new QCheckBox("Generate Random Main Lead", tsMaleLead), "chkRandomMale");
-        l->addWidget(Label5);
-        l->addWidget(cboMaleLead);
-        l->addSpacing(6);
-        l->addWidget(chkRandomMale);
-        l->addStretch(1);
-    }
+    auto* l = new QVBoxLayout(tsMaleLead);
+    Label5 = Named(new QLabel("Select MainLead (From Set's File)", tsMaleLead), "Label5");
+    cboMaleLead = Named(new QComboBox(tsMaleLead), "cboMaleLead");
+    cboMaleLead->setEditable(false);
+    cboMaleLead->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    Label5->setBuddy(cboMaleLead);
+    chkRandomMale = Named(new QCheckBox("Generate Random Main Lead", tsMaleLead), "chkRandomMale");
+    l->addWidget(Label5);
+    l->addWidget(cboMaleLead);
+    l->addSpacing(6);
+    l->addWidget(chkRandomMale);
+    l->addStretch(1);
+}
 
+void TfrmMain::BuildOptionsPage() {
     tsOptions = Page(pcProjectWizard, "tsOptions", 3);
-    {
-        auto* l = new QVBoxLayout(tsOptions);
-        chkGenerateSexual = Named(new QCheckBox("Generate Sexual Situation", tsOptions), "chkGenerateSexual");
-        chkGenerateSexual->setChecked(true);
-        chkGenerateSexualForEach =
-            Named(new QCheckBox("For Each if Harem?", tsOptions), "chkGenerateSexualForEach");
-        chkGenerateSetting = Named(new QCheckBox("Generate Setting?", tsOptions), "chkGenerateSetting");
-        chkGenerateSetting->setChecked(true);
-        GroupBox1 = Named(new QGroupBox("Generation Options", tsOptions), "GroupBox1");
-        chkUseTableColors = Named(new QCheckBox("Use Table Colors", GroupBox1), "chkUseTableColors");
-        chkUseTableColors->setChecked(true);
-        chkUseItemColors = Named(new QCheckBox("Use Item Colors", GroupBox1), "chkUseItemColors");
-        chkUseItemColors->setChecked(true);
+    auto* l = new QVBoxLayout(tsOptions);
+    chkGenerateSexual = Named(new QCheckBox("Generate Sexual Situation", tsOptions), "chkGenerateSexual");
+    chkGenerateSexual->setChecked(true);
+    chkGenerateSexualForEach =
+        Named(new QCheckBox("For Each if Harem?", tsOptions), "chkGenerateSexualForEach");
+    chkGenerateSetting = Named(new QCheckBox("Generate Setting?", tsOptions), "chkGenerateSetting");
+    chkGenerateSetting->setChecked(true);
+    GroupBox1 = Named(new QGroupBox("Generation Options", tsOptions), "GroupBox1");
+    chkUseTableColors = Named(new QCheckBox("Use Table Colors", GroupBox1), "chkUseTableColors");
+    chkUseTableColors->setChecked(true);
+    chkUseItemColors = Named(new QCheckBox("Use Item Colors", GroupBox1), "chkUseItemColors");
+    chkUseItemColors->setChecked(true);
 
-        auto* sexual = new QHBoxLayout;
-        sexual->addWidget(chkGenerateSexual);
-        sexual->addSpacing(12);
-        sexual->addWidget(chkGenerateSexualForEach);
-        sexual->addStretch(1);
-        l->addLayout(sexual);
-        l->addWidget(chkGenerateSetting);
-        auto* colours = new QHBoxLayout(GroupBox1);
-        colours->addWidget(chkUseTableColors);
-        colours->addSpacing(12);
-        colours->addWidget(chkUseItemColors);
-        colours->addStretch(1);
-        l->addWidget(GroupBox1);
-        l->addStretch(1);
-    }
+    auto* sexual = new QHBoxLayout;
+    sexual->addWidget(chkGenerateSexual);
+    sexual->addSpacing(12);
+    sexual->addWidget(chkGenerateSexualForEach);
+    sexual->addStretch(1);
+    l->addLayout(sexual);
+    l->addWidget(chkGenerateSetting);
+    auto* colours = new QHBoxLayout(GroupBox1);
+    colours->addWidget(chkUseTableColors);
+    colours->addSpacing(12);
+    colours->addWidget(chkUseItemColors);
+    colours->addStretch(1);
+    l->addWidget(GroupBox1);
+    l->addStretch(1);
+}
 
+QLayout* TfrmMain::BuildPageNavigation() {
     auto* nav = new QHBoxLayout;
     BitBtn1 = Named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), "Back", this), "BitBtn1");
     BitBtn2 = Named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), "Next", this), "BitBtn2");
@@ -247,8 +260,10 @@ void TfrmMain::BuildControls() {
     nav->addWidget(lblPage);
     nav->addStretch(1);
     nav->addWidget(BitBtn2);
-    optionsColumn->addLayout(nav);
+    return nav;
+}
 
+QLayout* TfrmMain::BuildCommands() {
     // The six commands, two columns of three rows.
     auto* commands = new QGridLayout;
     commands->setSpacing(6);
@@ -267,9 +282,10 @@ void TfrmMain::BuildControls() {
     commands->addWidget(btnSaveToFile1, 2, 1);
     for (int row = 0; row < 3; ++row)
         commands->setRowStretch(row, 1); // spread over the height of the option pages
-    band->addLayout(commands);
+    return commands;
+}
 
-    // The report view below, filling the rest of the window.
+QWidget* TfrmMain::BuildReportView() {
     sysHTML = Named(new QTextBrowser(this), "sysHTML");
     sysHTML->setOpenLinks(false);
     sysHTML->setOpenExternalLinks(false);
@@ -286,7 +302,6 @@ void TfrmMain::BuildControls() {
     sysHTML->document()->setDefaultFont(proportional);
     sysHTML->document()->setDefaultStyleSheet(
         "pre, tt, code, kbd, samp { font-family: \"Courier New\", monospace; }");
-    root->addWidget(sysHTML, 1);
 
     PopupMenu1 = Named(new QMenu(sysHTML), "PopupMenu1");
     MenuItem1 = Named(new QAction("Copy To Clipboard", PopupMenu1), "MenuItem1");
@@ -295,9 +310,7 @@ void TfrmMain::BuildControls() {
     PopupMenu1->addAction(MenuItem1);
     sysHTML->setContextMenuPolicy(Qt::CustomContextMenu);
     sysHTML->installEventFilter(this);
-
-    setTabOrder(cboSets, chkHarem);
-    ShowPage(0);
+    return sysHTML;
 }
 
 void TfrmMain::ConnectHandlers() {

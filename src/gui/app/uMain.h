@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -106,7 +107,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, one part at a time; the report view fills the rest of the window.
     void BuildControls();
+    void BuildHaremPage();
+    void BuildSectionsPage();
+    void BuildMainLeadPage();
+    void BuildOptionsPage();
+    QLayout* BuildPageNavigation();
+    QLayout* BuildCommands();
+    QWidget* BuildReportView();
     void ConnectHandlers();
     void ShowStartPage();
     void ApplyWindowSettings();

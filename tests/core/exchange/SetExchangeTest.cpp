@@ -268,6 +268,8 @@ TEST(ImportSet, RefusedFilesWriteNothing) {
         {"set name with \\", exchange("a\\b", "1", "m.txt", "a.txt"), "\"a\\b\""},
         {"set name with /", exchange("../../escape", "1", "m.txt", "a.txt"), "\"../../escape\""},
         {"set name with :", exchange("c:x", "1", "m.txt", "a.txt"), "\"c:x\""},
+        {"set name with a trailing blank", exchange("Tales ", "1", "m.txt", "a.txt"), "\"Tales \""},
+        {"set name in quotes", exchange("\"Tales\"", "1", "m.txt", "a.txt"), "\"\"Tales\"\""},
         {"set name missing", CrLf({"[Import File]", "NumberOfSets=-1"}), "set name \"\""},
         {"detail file outside", exchange("Ok", "1", "../m.txt", "a.txt"), "main lead file name \"../m.txt\""},
         {"detail file empty", exchange("Ok", "1", "", "a.txt"), "main lead file name \"\""},

@@ -281,6 +281,7 @@ TEST(HostileInputResults, SetDefinition) {
         {"EqualsWithoutKey", "Untitled", -1},
         {"DuplicateSectionsAndKeys", "Fantasy", 1}, // the first section and key win
         {"NumberOfSetsMax", "Fantasy", kMaxSections - 1},
+        {"NumberOfSetsLargest", "Fantasy", kMaxSections - 1},
         {"NumberOfSetsMin", "Fantasy", -2147483647 - 1}, // kept; no sections
         {"NumberOfSetsOverflow", "Fantasy", -1},
         {"DotDotNames", "..", 0}, // paths are composed plainly; loading only reads
@@ -322,6 +323,20 @@ TEST(HostileInputResults, ImportRefusesNamesAndCountsItCannotHold) {
                 << e.what();
         }
         EXPECT_EQ(Snapshot(root), before) << c.Name;
+    }
+
+    // The largest set a definition file holds imports with every one of its sections.
+    for (const HostileCase& c : HostileCases()) {
+        if (c.Name != "NumberOfSetsLargest")
+            continue;
+        TempDir root;
+        SmallInstallation inst(root);
+        root.Write("in.qimpf", c.Bytes);
+        const ImportResult result =
+            ImportSet(root / "in.qimpf", Installation{inst.Dir}, [](const std::string&) { return true; });
+        EXPECT_EQ(result.Outcome, ImportResult::Status::Imported);
+        EXPECT_EQ(root.Read("inst/Sets/Fantasy/s0.txt"), CrLf({"x0"}));
+        EXPECT_EQ(root.Read("inst/Sets/Fantasy/s255.txt"), CrLf({"x255"}));
     }
 
     // A "Count" far above the lines of its section reads only as many entries as there are lines.

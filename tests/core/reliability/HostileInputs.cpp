@@ -73,6 +73,22 @@ std::vector<HostileCase> Build() {
                      BothFormats({"SetName=Fantasy", "NumberOfSets=2147483647", "MaleFilename=leads.txt"})});
     cases.push_back({"NumberOfSetsMin",
                      BothFormats({"SetName=Fantasy", "NumberOfSets=-2147483648", "MaleFilename=leads.txt"})});
+    {
+        // The largest set the definition file holds: 256 sections, each with its list.
+        std::vector<std::string> definition{"[Sections]"}, files{"[Filenames]"}, names{"[SectionNames]"},
+            lists;
+        for (int i = 0; i < 256; ++i) {
+            const std::string n = std::to_string(i), file = "s" + n + ".txt";
+            definition.insert(definition.end(), {"Item" + n + "=S" + n, "Filename" + n + "=" + file});
+            files.push_back("Filename" + n + "=" + file);
+            names.push_back("Name" + n + "=S" + n);
+            lists.insert(lists.end(), {"[" + file + "]", "Count=1", "1=x" + n});
+        }
+        cases.push_back({"NumberOfSetsLargest",
+                         BothFormats({"SetName=Fantasy", "NumberOfSets=255", "MaleFilename=leads.txt",
+                                      "SexFilename=sexual.txt", "SituationFilename=places.txt"}) +
+                             CrLf(definition) + CrLf(files) + CrLf(names) + CrLf(lists)});
+    }
     cases.push_back(
         {"NumberOfSetsOverflow", BothFormats({"SetName=Fantasy", "NumberOfSets=99999999999999999999"})});
     cases.push_back(

@@ -173,7 +173,16 @@ TEST_F(SceneGeneratorTest, SexualSituationForEachParticipant) {
     EXPECT_EQ(Generate(1).Text().find("Hot tub"), std::string::npos);
 }
 
+// Two ticked sections of ten entries each: the count divided by two, the remainder dropped; a
+// share of 0 handles each section as without the in-total rule.
 TEST_F(SceneGeneratorTest, InTotalSharesTheCountAmongSections) {
+    struct Case {
+        int32_t count;
+        size_t each;
+        bool inTotalForm; // the in-total break leaves FONT open
+        long long participants;
+    };
+    const Case cases[] = {{5, 2, true, 5}, {2, 1, true, 3}, {1, 1, false, 3}};
     std::vector<std::string> ten;
     for (int i = 0; i < 10; ++i)
         ten.push_back("Person " + std::to_string(i));
@@ -181,30 +190,20 @@ TEST_F(SceneGeneratorTest, InTotalSharesTheCountAmongSections) {
     AddSection("B", "b.txt", ten);
     options_.Harem = true;
     options_.InTotal = true;
-    options_.HaremCount = 5; // share 2 each, remainder dropped
-    const SceneDocument doc = Generate(3);
-    for (size_t i = 0; i < 2; ++i) {
-        const std::string row = Row(doc, i);
-        EXPECT_EQ(Participants(row).size(), 2u) << row;
-        EXPECT_EQ(row.find("</FONT>"), std::string::npos) << row; // the in-total break leaves FONT open
-        EXPECT_NE(row.find("<BR>\n\r<FONT color=\"navy\">2.) "), std::string::npos) << row;
-        EXPECT_EQ(row.substr(row.size() - 14), "<BR></TD></TR>");
+    for (const Case& c : cases) {
+        options_.HaremCount = c.count;
+        const SceneDocument doc = Generate(3);
+        for (size_t i = 0; i < 2; ++i) {
+            const std::string row = Row(doc, i);
+            EXPECT_EQ(Participants(row).size(), c.each) << c.count << ": " << row;
+            EXPECT_EQ(row.find("</FONT>") == std::string::npos, c.inTotalForm) << c.count << ": " << row;
+            if (c.each > 1) {
+                EXPECT_NE(row.find("<BR>\n\r<FONT color=\"navy\">2.) "), std::string::npos) << row;
+            }
+            EXPECT_EQ(row.substr(row.size() - 14), "<BR></TD></TR>") << c.count;
+        }
+        EXPECT_EQ(doc.Lines.at(7), CountLine(c.participants)) << c.count;
     }
-    EXPECT_EQ(doc.Lines.at(7), CountLine(5));
-}
-
-TEST_F(SceneGeneratorTest, InTotalShareOfZeroIsHandledPerSection) {
-    AddSection("A", "a.txt", {{"a1", "a2"}});
-    AddSection("B", "b.txt", {{"b1", "b2", "b3"}});
-    options_.Harem = true;
-    options_.InTotal = true;
-    options_.HaremCount = 1; // 1 div 2 = 0
-    const SceneDocument doc = Generate(4);
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(Participants(Row(doc, i)).size(), 1u);
-        EXPECT_EQ(Row(doc, i).substr(Row(doc, i).size() - 21), "</FONT><BR></TD></TR>");
-    }
-    EXPECT_EQ(doc.Lines.at(7), CountLine(3));
 }
 
 TEST_F(SceneGeneratorTest, EveryEntryCanBeDrawnAndAllAreTakenWhenFewerThanWanted) {

@@ -164,6 +164,7 @@ TEST_F(SetEditorCommandTest, OpenSetWithoutAChoiceDoesNothing) {
     RunCommand(*window);
     QTest::qWait(30);
 
+    EXPECT_TRUE(script.Done()); // the selection dialog came up
     EXPECT_EQ(script.unexpected, 0);
 }
 

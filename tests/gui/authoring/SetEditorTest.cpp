@@ -279,27 +279,32 @@ TEST_F(SetEditorTest, CloseAsksOnlyWithUnsavedEdits) {
 TEST_F(SetEditorTest, CloseConfirmationAnswers) {
     const struct {
         Answer answer;
+        int section; // the section typed into; 1 is the last
         bool closed;
-        std::string copsOnDisk;
+        const char* file;
+        std::string onDisk;
     } cases[] = {
-        {Answer::Cancel, false, CrLf({"Joe", "Ann"})},
-        {Answer::No, true, CrLf({"Joe", "Ann"})},
-        {Answer::Yes, true, CrLf({"Joe", "Ann", "Lou"})},
+        {Answer::Cancel, 0, false, "Noir/cops.txt", CrLf({"Joe", "Ann"})},
+        {Answer::No, 0, true, "Noir/cops.txt", CrLf({"Joe", "Ann"})},
+        {Answer::Yes, 0, true, "Noir/cops.txt", CrLf({"Joe", "Ann", "Lou"})},
+        {Answer::Yes, 1, true, "Noir/crooks.txt", CrLf({"Vic", "Lou"})},
     };
     for (const auto& c : cases) {
         inst.WriteNoir();
         TfrmSetEDitor window(inst.Inst);
         window.LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
         window.show();
+        window.cboSections->setCurrentIndex(c.section);
         Type(window.memSections, "Lou\n");
         prompts.Calls.clear();
         prompts.YesNoCancelAnswers = {c.answer};
 
         window.MenuItem8Click();
 
-        EXPECT_EQ(prompts.TextsOf(test::Kind::AskYesNoCancel), QStringList{"Save changes to disk?"});
+        EXPECT_EQ(prompts.TextsOf(test::Kind::AskYesNoCancel), QStringList{"Save changes to disk?"})
+            << c.file;
         EXPECT_EQ(window.isVisible(), !c.closed);
-        EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), c.copsOnDisk);
+        EXPECT_EQ(inst.ReadSetFile(c.file), c.onDisk);
         prompts.YesNoCancelAnswers = {Answer::No};
     }
 }

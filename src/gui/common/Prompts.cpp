@@ -7,8 +7,11 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace quorvane::gui {
@@ -60,6 +63,17 @@ public:
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(spec.DefaultSuffix);
+        // A name typed without an extension gets the one of the filter chosen.
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& filter) {
+            const qsizetype star = filter.indexOf("*.");
+            if (star >= 0) {
+                QString suffix = filter.mid(star + 2);
+                suffix.truncate(suffix.indexOf(QRegularExpression("[^A-Za-z0-9]")) >= 0
+                                    ? suffix.indexOf(QRegularExpression("[^A-Za-z0-9]"))
+                                    : suffix.size());
+                dlg.setDefaultSuffix(suffix);
+            }
+        });
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !spec.ConfirmOverwrite);
         if (!spec.FileName.isEmpty())
             dlg.selectFile(spec.FileName);
@@ -72,6 +86,11 @@ public:
             mime->setHtml(html);
         mime->setText(plainText);
         QApplication::clipboard()->setMimeData(mime);
+    }
+    QString AskText(QWidget* parent, const QString& title, const QString& label) override {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
+        return ok ? text : QString();
     }
     QString ClipboardText() override { return QApplication::clipboard()->text(); }
     void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }

@@ -331,19 +331,21 @@ TEST_F(SessionTest, SizePageAndTicksOfEachSetAreRestoredAfterARestart) {
         auto* sections = w->findChild<QListWidget*>("chklbSections");
         EXPECT_EQ(sections->item(0)->checkState(), Qt::Unchecked);
         EXPECT_EQ(sections->item(1)->checkState(), Qt::Checked);
-        w->resize(1000, 720);
+        w->resize(780, 560); // within the offscreen screen
         w->ShowPage(2);
         w->FormClose();
     }
     const TIniFile ini(dir / SettingsFile());
-    for (const TIniFile::Section& s : ini.Sections())
-        if (s.Name == "Main")
+    for (const TIniFile::Section& s : ini.Sections()) {
+        if (s.Name == "Main") {
             EXPECT_EQ(s.Entries.size(), 11u);
+        }
+    }
     EXPECT_EQ(ini.ReadString("Ticks", "Alpha", "?"), "1");
     EXPECT_EQ(ini.ReadString("Ticks", "Beta", "?"), "0");
 
     auto w = Start();
-    EXPECT_EQ(w->size(), QSize(1000, 720));
+    EXPECT_EQ(w->size(), QSize(780, 560));
     EXPECT_EQ(w->findChild<QStackedWidget*>("pcProjectWizard")->currentIndex(), 2);
     auto* sections = w->findChild<QListWidget*>("chklbSections");
     EXPECT_EQ(sections->item(0)->checkState(), Qt::Unchecked);

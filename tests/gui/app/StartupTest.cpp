@@ -94,7 +94,8 @@ TEST_F(MainWindowTest, ControlsStartWithTheirTextsAndStates) {
         QPushButton* b = Button(*w, name);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), text) << name;
-        EXPECT_TRUE(b->isEnabled()) << name;
+        // Generate waits for a set to be picked; this start has none selected.
+        EXPECT_EQ(b->isEnabled(), std::string_view(name) != "btnGenerate") << name;
     }
     EXPECT_EQ(Find<QWidget>(*w, "GroupBox1")->property("title").toString(), "Generation Options");
     for (const char* page : {"tsHarem", "tsToUse", "tsMaleLead", "tsOptions"})

@@ -15,7 +15,8 @@ namespace {
 // A copy of the default installation, so that nothing the window writes reaches data/.
 const std::string& InstallationDir() {
     static const std::string* const dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quorvane-generate-bench-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "quorvane-generate-bench-XXXXXX").string();
         if (!::mkdtemp(tmpl.data()))
             std::abort();
         std::filesystem::copy(QUORVANE_SOURCE_DIR "/data", tmpl, std::filesystem::copy_options::recursive);

@@ -49,6 +49,7 @@ TWindowPlacement ReadWindowPlacement(const std::string& path);
 // Section "Ticks", one key per set: its ticked section numbers separated by commas.
 TSectionTicks ReadSectionTicks(const std::string& path);
 // Writes the placement and the ticks with one rewrite of the file; other sections stay.
-void WriteWindowMemory(const std::string& path, const TWindowPlacement& placement, const TSectionTicks& ticks);
+void WriteWindowMemory(const std::string& path, const TWindowPlacement& placement,
+                       const TSectionTicks& ticks);
 
 } // namespace quorvane::gui

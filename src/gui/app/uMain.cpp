@@ -598,14 +598,15 @@ void TfrmMain::btnSaveToFileClick() {
         if (fileName.isEmpty())
             return;
         // The filter chosen gives the name its extension, and the extension the form.
-        const std::optional<SceneFormat> asText = fileName.endsWith(".txt", Qt::CaseInsensitive) ? SceneFormat::Text
-                                                  : fileName.endsWith(".md", Qt::CaseInsensitive)
-                                                      ? std::optional(SceneFormat::Markdown)
-                                                      : std::nullopt;
+        const std::optional<SceneFormat> asText =
+            fileName.endsWith(".txt", Qt::CaseInsensitive)  ? SceneFormat::Text
+            : fileName.endsWith(".md", Qt::CaseInsensitive) ? std::optional(SceneFormat::Markdown)
+                                                            : std::nullopt;
         std::string bytes;
         if (asText) {
             if (!History.Current()) {
-                CurrentPrompts().ShowMessage(this, "Generate a scene first: only a scene can be saved as text.");
+                CurrentPrompts().ShowMessage(this,
+                                             "Generate a scene first: only a scene can be saved as text.");
                 return;
             }
             bytes = RenderScenes(*asText, {History.Current()->Scene}).Text();

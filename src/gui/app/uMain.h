@@ -38,7 +38,6 @@ class QDragEnterEvent;
 class QDropEvent;
 class QPoint;
 
-
 namespace quorvane::gui {
 
 // The main window: option pages, commands, the report view. Start-up runs in the constructor.

@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QSpinBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDragEnterEvent>
@@ -31,6 +30,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTextBrowser>
@@ -213,9 +213,9 @@ void TfrmMain::ConnectSessionHandlers() {
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         const std::optional<SceneRowId>& row = contextRow_;
         actReRollThisRow->setEnabled(row.has_value() && btnGenerate->isEnabled());
-        actReRollThisRow->setData(row ? QVariant::fromValue(QList<int>{static_cast<int>(row->Row), row->Section,
-                                                                       row->Participant})
-                                      : QVariant());
+        actReRollThisRow->setData(
+            row ? QVariant::fromValue(QList<int>{static_cast<int>(row->Row), row->Section, row->Participant})
+                : QVariant());
         const bool shown = History.Current() != nullptr;
         actPopupCopyAsText->setEnabled(shown);
         actPopupCopyAsMarkdown->setEnabled(shown);
@@ -259,7 +259,8 @@ void TfrmMain::UpdateSessionControls() {
     actHistoryBack->setEnabled(History.CanGoBack());
     btnHistoryForward->setEnabled(History.CanGoForward());
     actHistoryForward->setEnabled(History.CanGoForward());
-    lblHistory->setText(shown ? QString("%1 of %2").arg(History.Position() + 1).arg(History.Size()) : QString());
+    lblHistory->setText(shown ? QString("%1 of %2").arg(History.Position() + 1).arg(History.Size())
+                              : QString());
     for (QWidget* w : {static_cast<QWidget*>(btnCopyCode), static_cast<QWidget*>(btnKeep)})
         w->setEnabled(shown);
     for (QAction* a : {actCopyCode, actKeep, actCopyAsText, actCopyAsMarkdown})
@@ -393,10 +394,10 @@ void TfrmMain::OpenCodeClick() {
         // The options of the code become the window's, so the next Generate draws alike.
         const SceneOptions& o = scene.Recipe.Options;
         for (int i = 0; i < chklbSections->count(); ++i)
-            chklbSections->item(i)->setCheckState(
-                static_cast<size_t>(i) < o.SectionChecked.size() && o.SectionChecked[static_cast<size_t>(i)]
-                    ? Qt::Checked
-                    : Qt::Unchecked);
+            chklbSections->item(i)->setCheckState(static_cast<size_t>(i) < o.SectionChecked.size() &&
+                                                          o.SectionChecked[static_cast<size_t>(i)]
+                                                      ? Qt::Checked
+                                                      : Qt::Unchecked);
         chkHarem->setChecked(o.Harem);
         seHarem->setValue(o.HaremCount);
         chkInTotal->setChecked(o.InTotal);
@@ -437,8 +438,7 @@ void TfrmMain::btnKeepClick() {
         const HistoryEntry* shown = History.Current();
         if (!shown)
             return;
-        const std::string when =
-            QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString();
+        const std::string when = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString();
         AppendKeptScene(KeptScenesPath(installation_), shown->Scene, when);
     });
 }
@@ -447,7 +447,8 @@ void TfrmMain::OpenKeptScenesClick() {
     Guarded(this, [this] {
         const std::string path = KeptScenesPath(installation_);
         if (!FileExists(path)) {
-            CurrentPrompts().ShowMessage(this, "No scene has been kept yet. Keep (Ctrl+K) adds the scene shown.");
+            CurrentPrompts().ShowMessage(this,
+                                         "No scene has been kept yet. Keep (Ctrl+K) adds the scene shown.");
             return;
         }
         CurrentPrompts().OpenUrl(QUrl::fromLocalFile(PathToQt(ResolvePath(path))));

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QStringList>
@@ -88,9 +87,12 @@ public:
         QApplication::clipboard()->setMimeData(mime);
     }
     QString AskText(QWidget* parent, const QString& title, const QString& label) override {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, QString(), &ok);
-        return ok ? text : QString();
+        QInputDialog dlg(parent);
+        dlg.setWindowTitle(title);
+        dlg.setLabelText(label);
+        dlg.setInputMode(QInputDialog::TextInput);
+        dlg.resize(420, dlg.sizeHint().height()); // room for a whole code
+        return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
     }
     QString ClipboardText() override { return QApplication::clipboard()->text(); }
     void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }

@@ -27,10 +27,33 @@ using Kind = FakePrompts::Kind;
 
 // An exchange file holding a set with one section.
 std::string ExchangeFile(const std::string& setName) {
-    return CrLf({"[Import File]", "SetName=" + setName, "NumberOfSets=0", "MaleFilename=m.txt",
-                 "SexFilename=s.txt", "SituationFilename=t.txt", "", "[SectionNames]", "Name0=Folk", "",
-                 "[Filenames]", "Filename0=folk.txt", "", "[folk.txt]", "Count=1", "1=Piper", "", "[Male]",
-                 "Count=1", "1=Lead", "", "[Sex]", "Count=1", "1=Sex", "", "[Situation]", "Count=1",
+    return CrLf({"[Import File]",
+                 "SetName=" + setName,
+                 "NumberOfSets=0",
+                 "MaleFilename=m.txt",
+                 "SexFilename=s.txt",
+                 "SituationFilename=t.txt",
+                 "",
+                 "[SectionNames]",
+                 "Name0=Folk",
+                 "",
+                 "[Filenames]",
+                 "Filename0=folk.txt",
+                 "",
+                 "[folk.txt]",
+                 "Count=1",
+                 "1=Piper",
+                 "",
+                 "[Male]",
+                 "Count=1",
+                 "1=Lead",
+                 "",
+                 "[Sex]",
+                 "Count=1",
+                 "1=Sex",
+                 "",
+                 "[Situation]",
+                 "Count=1",
                  "1=Place"});
 }
 
@@ -133,7 +156,8 @@ TEST_F(SessionTest, KeepAppendsEachSceneAndAFailedWriteLeavesTheFile) {
     const std::string kept = dir.Read(gui::kKeptScenesFileName);
     EXPECT_EQ(kept.rfind("# Kept scenes\r\n", 0), 0u);
     size_t headings = 0;
-    for (size_t at = kept.find("\r\n## Alpha, "); at != std::string::npos; at = kept.find("\r\n## Alpha, ", at + 1))
+    for (size_t at = kept.find("\r\n## Alpha, "); at != std::string::npos;
+         at = kept.find("\r\n## Alpha, ", at + 1))
         ++headings;
     EXPECT_EQ(headings, 2u);
     EXPECT_LT(kept.find("`" + first.toStdString() + "`"), kept.find("`" + second.toStdString() + "`"));
@@ -155,7 +179,8 @@ TEST_F(SessionTest, KeepAppendsEachSceneAndAFailedWriteLeavesTheFile) {
 
     // Open Kept Scenes hands the file to the desktop.
     w->findChild<QAction*>("actOpenKept")->trigger();
-    EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>({QUrl::fromLocalFile(QString::fromStdString(dir / "Kept scenes.md"))}));
+    EXPECT_EQ(prompts.OpenedUrls(),
+              QList<QUrl>({QUrl::fromLocalFile(QString::fromStdString(dir / "Kept scenes.md"))}));
 }
 
 TEST_F(SessionTest, OpenKeptScenesBeforeAnyKeepSaysSoPlainly) {
@@ -180,8 +205,8 @@ TEST_F(SessionTest, ReRollChangesOnlyThatRowAsANewHistoryEntry) {
         captions << a->text();
     EXPECT_EQ(captions, w->ReRollMenuCaptions());
     EXPECT_EQ(captions, QStringList({"Main Lead", "Heroes", "Heroes, participant 1", "Heroes, participant 2",
-                                     "Villains", "Villains, participant 1", "Villains, participant 2", "Scene",
-                                     "Sexual Act/Situation"}));
+                                     "Villains", "Villains, participant 1", "Villains, participant 2",
+                                     "Scene", "Sexual Act/Situation"}));
     menu->actions()[captions.indexOf("Scene")]->trigger();
 
     ASSERT_EQ(w->History.Size(), 2u);
@@ -242,7 +267,8 @@ TEST_F(SessionTest, TheRowUnderTheMouseOrCaretIsTheOneReRolled) {
     popup->close();
     reroll->trigger();
     // Off the scene's rows the entry is there but greyed out.
-    emit view->customContextMenuRequested(view->cursorRect(view->document()->find("Number Of Participants In Scene")).center());
+    emit view->customContextMenuRequested(
+        view->cursorRect(view->document()->find("Number Of Participants In Scene")).center());
     EXPECT_FALSE(reroll->isEnabled());
     popup->close();
     EXPECT_EQ(w->History.Size(), 2u);

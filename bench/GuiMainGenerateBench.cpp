@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/platform/InstallationLayout.h"
 #include "gui/app/uMain.h"
 
 #include <QApplication>
@@ -40,8 +41,7 @@ void MakeApplication() {
 // not make the next scene slower.
 void BM_GenerateWithHistory(benchmark::State& state) {
     MakeApplication();
-    auto window = std::make_unique<quorvane::gui::TfrmMain>(quorvane::Installation{InstallationDir()},
-                                                            InstallationDir() + "quorvane",
+    auto window = std::make_unique<quorvane::gui::TfrmMain>(quorvane::PortableLayout(InstallationDir()),
                                                             std::vector<std::string>{}, nullptr, 1u);
     auto* sets = window->findChild<QComboBox*>("cboSets");
     sets->setCurrentIndex(0);

@@ -110,7 +110,7 @@ TfrmMain::TfrmMain(InstallationLayout layout, std::vector<std::string> arguments
     setObjectName("frmMain");
     setWindowTitle("The Quorvane");
     BuildControls();
-    BuildSessionControls(qobject_cast<QVBoxLayout*>(layout()));
+    BuildSessionControls(qobject_cast<QVBoxLayout*>(QWidget::layout()));
     ConnectHandlers();
     ConnectSessionHandlers();
     resize(726, 477);
@@ -678,10 +678,12 @@ void TfrmMain::btnSetEditorClick() {
         auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, this);
         FillSetNames(selection->cboSet, SetNames(), 0);
         const std::optional<std::string> before = loadedSetName_;
+        const std::vector<std::string> namesBefore = SetNames();
+        const bool selectedBefore = cboSets->currentIndex() >= 0;
         const int result = selection->exec();
         // Delete Set and Import Existing refill the set list: a set added there is selected,
         // else the one selected before, else the first.
-        if (cboSets->currentIndex() < 0)
+        if (SetNames() != namesBefore || (selectedBefore && cboSets->currentIndex() < 0))
             SelectAndLoadSet(selection->AddedSetName, before);
         if (result == mrYes) {
             auto wizard = std::make_unique<TfrmWizard>(installation_, this);

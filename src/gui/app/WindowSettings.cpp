@@ -4,11 +4,20 @@
 #include "core/platform/Files.h"
 #include "core/setstore/IniFile.h"
 
+#include <charconv>
+
 namespace quorvane::gui {
 
 namespace {
 
 constexpr const char* kSection = "Main";
+constexpr const char* kPlacementSection = "Window";
+constexpr const char* kTicksSection = "Ticks";
+
+bool IsStorableKey(const std::string& key) {
+    return !key.empty() && key.find_first_of("=\r\n") == std::string::npos && key.front() != '[' &&
+           key.front() != ';' && key.front() != ' ' && key.back() != ' ';
+}
 
 } // namespace
 
@@ -42,6 +51,67 @@ void WriteWindowSettings(const std::string& path, const TWindowSettings& s) {
     ini.WriteBool(kSection, "GenerateSetting", s.GenerateSetting);
     ini.WriteBool(kSection, "UseTableColors", s.UseTableColors);
     ini.WriteBool(kSection, "UseItemColors", s.UseItemColors);
+}
+
+TWindowPlacement ReadWindowPlacement(const std::string& path) {
+    const TIniFile ini(path);
+    TWindowPlacement p;
+    p.Left = ini.ReadInteger(kPlacementSection, "Left", p.Left);
+    p.Top = ini.ReadInteger(kPlacementSection, "Top", p.Top);
+    p.Width = ini.ReadInteger(kPlacementSection, "Width", p.Width);
+    p.Height = ini.ReadInteger(kPlacementSection, "Height", p.Height);
+    p.Maximized = ini.ReadBool(kPlacementSection, "Maximized", p.Maximized);
+    p.Page = ini.ReadInteger(kPlacementSection, "Page", p.Page);
+    return p;
+}
+
+TSectionTicks ReadSectionTicks(const std::string& path) {
+    const TIniFile ini(path);
+    TSectionTicks ticks;
+    for (const TIniFile::Section& section : ini.Sections()) {
+        if (section.IsCommentBlock || section.Name != kTicksSection)
+            continue;
+        for (const auto& [key, value] : section.Entries) {
+            std::vector<int32_t> numbers;
+            size_t start = 0;
+            while (start < value.size()) {
+                size_t end = value.find(',', start);
+                if (end == std::string::npos)
+                    end = value.size();
+                int32_t n = 0;
+                const auto [ptr, ec] = std::from_chars(value.data() + start, value.data() + end, n);
+                // A damaged entry loses only its own number.
+                if (ec == std::errc() && ptr == value.data() + end && n >= 0)
+                    numbers.push_back(n);
+                start = end + 1;
+            }
+            ticks[key] = std::move(numbers);
+        }
+    }
+    return ticks;
+}
+
+void WriteWindowMemory(const std::string& path, const TWindowPlacement& p, const TSectionTicks& ticks) {
+    TIniFile ini(path);
+    std::vector<TIniFile::Write> writes = {
+        {kPlacementSection, "Left", std::to_string(p.Left)},
+        {kPlacementSection, "Top", std::to_string(p.Top)},
+        {kPlacementSection, "Width", std::to_string(p.Width)},
+        {kPlacementSection, "Height", std::to_string(p.Height)},
+        {kPlacementSection, "Maximized", p.Maximized ? "1" : "0"},
+        {kPlacementSection, "Page", std::to_string(p.Page)},
+    };
+    for (const auto& [set, numbers] : ticks) {
+        // A name the file's lines cannot hold as a key is not remembered rather than
+        // written as something else.
+        if (!IsStorableKey(set))
+            continue;
+        std::string value;
+        for (int32_t n : numbers)
+            value += (value.empty() ? "" : ",") + std::to_string(n);
+        writes.push_back({kTicksSection, set, value});
+    }
+    ini.WriteStrings(writes);
 }
 
 } // namespace quorvane::gui

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvane::gui {
 
@@ -26,5 +29,27 @@ TWindowSettings ReadWindowSettings(const std::string& path);
 // Writes the eleven keys in their fixed order, each write replacing the file; other sections
 // and keys in the file stay.
 void WriteWindowSettings(const std::string& path, const TWindowSettings& settings);
+
+// Where the main window stood and the option page it showed, in a section of its own so that
+// section "Main" keeps exactly its keys.
+struct TWindowPlacement {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0; // 0: never saved, the starting size applies
+    int32_t Height = 0;
+    bool Maximized = false;
+    int32_t Page = 0;
+};
+
+// The ticked sections of each set by the set's name, as section numbers from 0.
+using TSectionTicks = std::map<std::string, std::vector<int32_t>>;
+
+// Section "Window"; a missing file or section gives the defaults.
+TWindowPlacement ReadWindowPlacement(const std::string& path);
+// Section "Ticks", one key per set: its ticked section numbers separated by commas.
+TSectionTicks ReadSectionTicks(const std::string& path);
+// Writes the placement and the ticks with one rewrite of the file; other sections stay.
+void WriteWindowMemory(const std::string& path, const TWindowPlacement& placement,
+                       const TSectionTicks& ticks);
 
 } // namespace quorvane::gui

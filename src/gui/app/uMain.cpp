@@ -7,6 +7,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/scene/SceneGenerator.h"
+#include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
 #include "core/setstore/SetIndex.h"
 #include "gui/authoring/ModalResult.h"
@@ -109,7 +110,9 @@ TfrmMain::TfrmMain(InstallationLayout layout, std::vector<std::string> arguments
     setObjectName("frmMain");
     setWindowTitle("The Quorvane");
     BuildControls();
+    BuildSessionControls(qobject_cast<QVBoxLayout*>(QWidget::layout()));
     ConnectHandlers();
+    ConnectSessionHandlers();
     resize(726, 477);
     FormCreate();
 }
@@ -354,7 +357,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // ---- Start-up and close ----
 
 void TfrmMain::FormCreate() {
-    Random.Seed(seed_ ? *seed_ : MillisecondTickCount());
+    runSeed_ = seed_ ? *seed_ : MillisecondTickCount();
+    Random.Seed(runSeed_);
     SetsDir = installation_.SetsDir();
     SetsIndexFile = installation_.SetsIndexFile();
     // Any failure ends start-up at that step; the window opens with what was done so far.
@@ -368,6 +372,7 @@ void TfrmMain::FormCreate() {
         LoadSet(SetDefinitionPath(SetsDir, SelectedSetName()));
         loadedSetName_ = SelectedSetName();
         ShowPage(0);
+        UpdateSessionControls();
         if (!arguments_.empty())
             ImportSet(arguments_.front());
         ApplyWindowSettings();
@@ -375,7 +380,11 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
-    Guarded(this, [this] { WriteWindowSettings(layout_.SettingsFile, CurrentSettings()); });
+    Guarded(this, [this] {
+        WriteWindowSettings(layout_.SettingsFile, CurrentSettings());
+        RememberTicks();
+        WriteWindowMemory(layout_.SettingsFile, CurrentPlacement(), ticks_);
+    });
 }
 
 void TfrmMain::ShowStartPage() {
@@ -389,7 +398,12 @@ void TfrmMain::ShowStartPage() {
 }
 
 void TfrmMain::ApplyWindowSettings() {
-    ApplySettings(ReadWindowSettings(layout_.SettingsFile));
+    const std::string path = layout_.SettingsFile;
+    const TWindowSettings settings = ReadWindowSettings(path);
+    ticks_ = ReadSectionTicks(path);
+    RestoreTicks();
+    ApplySettings(settings);
+    RestorePlacement();
 }
 
 TWindowSettings TfrmMain::CurrentSettings() const {
@@ -425,6 +439,7 @@ void TfrmMain::ApplySettings(const TWindowSettings& s) {
         const std::string name = SelectedSetName();
         LoadSet(SetDefinitionPath(SetsDir, name));
         loadedSetName_ = name;
+        RestoreTicks();
     }
     chkHarem->setChecked(s.ChkHarem);
     seHarem->setValue(s.seHarem);
@@ -463,6 +478,8 @@ std::string TfrmMain::SelectedSetName() const {
 }
 
 void TfrmMain::LoadSet(const std::string& definitionPath) {
+    RememberTicks();
+    loadedSceneSet_.reset();
     LoadSetResult loaded;
     try {
         loaded = quorvane::LoadSet(SetsDir, definitionPath, SetsRecord);
@@ -496,6 +513,7 @@ void TfrmMain::cboSetsChange() {
         const std::string name = SelectedSetName();
         LoadSet(SetDefinitionPath(SetsDir, name));
         loadedSetName_ = name;
+        RestoreTicks();
     });
 }
 
@@ -563,10 +581,12 @@ SceneOptions TfrmMain::CurrentSceneOptions() const {
 
 void TfrmMain::btnGenerateClick() {
     // A failed generation keeps ReportLines, so Save To File always writes the report shown.
+    // Scene n of the run is drawn from its own seed, so its code makes it again.
     Guarded(this, [this] {
-        const SceneDocument document = GenerateScene(CurrentSceneOptions(), SetsRecord, MaleList, Random);
-        ShowDocument(document.Lines);
-        ReportLines = document.Lines;
+        const SceneOptions options = CurrentSceneOptions();
+        std::shared_ptr<const SceneSet> set = LoadedSceneSet();
+        Scene scene = DrawScene(*set, options, SceneSeed(runSeed_, scenesDrawn_++));
+        AddToHistory(std::move(scene), std::move(set));
     });
 }
 
@@ -584,15 +604,29 @@ void TfrmMain::ShowDocument(const std::vector<std::string>& lines) {
 void TfrmMain::btnSaveToFileClick() {
     Guarded(this, [this] {
         FileDialogSpec spec;
-        spec.Filter = "HTML Files|*.html;*.htm";
+        spec.Filter = "HTML Files|*.html;*.htm|Text Files|*.txt|Markdown Files|*.md";
         spec.DefaultSuffix = "html";
         spec.ConfirmOverwrite = true;
         const QString fileName = CurrentPrompts().SaveFileName(this, spec);
         if (fileName.isEmpty())
             return;
+        // The filter chosen gives the name its extension, and the extension the form.
+        const std::optional<SceneFormat> asText =
+            fileName.endsWith(".txt", Qt::CaseInsensitive)  ? SceneFormat::Text
+            : fileName.endsWith(".md", Qt::CaseInsensitive) ? std::optional(SceneFormat::Markdown)
+                                                            : std::nullopt;
         std::string bytes;
-        for (const std::string& line : ReportLines)
-            bytes += line + "\r\n";
+        if (asText) {
+            if (!History.Current()) {
+                CurrentPrompts().ShowMessage(this,
+                                             "Generate a scene first: only a scene can be saved as text.");
+                return;
+            }
+            bytes = RenderScenes(*asText, {History.Current()->Scene}).Text();
+        } else {
+            for (const std::string& line : ReportLines)
+                bytes += line + "\r\n";
+        }
         WriteFileAtomic(PathFromQt(fileName), bytes);
     });
 }
@@ -643,13 +677,9 @@ void TfrmMain::ImportSet(const std::string& path) {
     });
     if (result.Outcome != ImportResult::Status::Imported)
         return;
-    // The set list shows the new index; the entry selected before stays selected.
-    std::optional<std::string> selected;
-    if (cboSets->currentIndex() >= 0)
-        selected = SelectedSetName();
+    // The set list shows the new index with the imported set selected and loaded.
     FillSetList(result.SetIndexLines);
-    if (selected)
-        cboSets->setCurrentIndex(cboSets->findData(QByteArray::fromStdString(*selected)));
+    SelectAndLoadSet(result.SetName);
     CurrentPrompts().ShowMessage(this, ToDisplay(ImportSuccessMessage(result)));
 }
 
@@ -660,16 +690,26 @@ void TfrmMain::btnSetEditorClick() {
     Guarded(this, [this] {
         auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, this);
         FillSetNames(selection->cboSet, SetNames(), 0);
+        const std::optional<std::string> before = loadedSetName_;
+        const std::vector<std::string> namesBefore = SetNames();
+        const bool selectedBefore = cboSets->currentIndex() >= 0;
         const int result = selection->exec();
+        // Delete Set and Import Existing refill the set list: a set added there is selected,
+        // else the one selected before, else the first.
+        if (SetNames() != namesBefore || (selectedBefore && cboSets->currentIndex() < 0))
+            SelectAndLoadSet(selection->AddedSetName, before);
         if (result == mrYes) {
             auto wizard = std::make_unique<TfrmWizard>(installation_, this);
             if (wizard->exec() != mrOk)
                 return;
             // Refilled without a selection: the set loaded before stays loaded.
             FillSetList(AddSetToIndex(SetsIndexFile, wizard->SetName()).Names);
+            SelectAndLoadSet(wizard->SetName());
             auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
             editor->LoadSetFile(wizard->NewSetFile);
             editor->exec();
+            // The lists filled in the editor are the new set's content.
+            SelectAndLoadSet(wizard->SetName());
         } else if (result == mrNo && selection->HasSelectedSet()) {
             auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
             editor->LoadSetFile(SetDefinitionPath(SetsDir, selection->SelectedSetName()));

@@ -6,12 +6,15 @@
 #include "core/scene/SceneOptions.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
+#include "gui/app/SceneHistory.h"
 #include "gui/app/WindowSettings.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,9 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLayout;
+class QLineEdit;
+class QMenuBar;
+class QVBoxLayout;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -29,6 +35,9 @@ class QSpinBox;
 class QStackedWidget;
 class QTextBrowser;
 class QUrl;
+class QDragEnterEvent;
+class QDropEvent;
+class QPoint;
 
 namespace quorvane::gui {
 
@@ -51,6 +60,8 @@ public:
     std::vector<std::string> MaleList;
     std::vector<std::string> ReportLines;
     RandomSource Random;
+    // Every scene of this run; ReportLines is the report of the one shown.
+    SceneHistory History;
 
     // The set list's entries as stored in the set index.
     std::vector<std::string> SetNames() const;
@@ -69,6 +80,17 @@ public:
     SceneOptions CurrentSceneOptions() const;
     TWindowSettings CurrentSettings() const;
     void ApplySettings(const TWindowSettings& settings);
+
+    // Selects the set named preferred in the set list, else fallback, else the first, and
+    // loads it with its remembered ticks; an empty list is left without a selection.
+    void SelectAndLoadSet(const std::optional<std::string>& preferred,
+                          const std::optional<std::string>& fallback = std::nullopt);
+    // The row of the scene shown at a point of the report view; none off the scene's rows.
+    std::optional<SceneRowId> RowAtViewportPoint(const QPoint& point) const;
+    // The row of the scene shown at the report view's caret.
+    std::optional<SceneRowId> RowAtCaret() const;
+    // The rows of the Re-roll menu, as its entries read.
+    QStringList ReRollMenuCaptions() const;
 
     // Event handlers; each reports its own failure through the central error report and never throws.
     // Start-up: the set list, the start page, the first set, an argument file, the saved options.
@@ -102,8 +124,32 @@ public:
     // Enables the for-each tick only with the romantic moment ticked.
     void chkGenerateSexualClick();
 
+    // Back and Forward through the scenes of this run.
+    void btnHistoryBackClick();
+    void btnHistoryForwardClick();
+    // Keep: appends the scene shown to the kept scenes.
+    void btnKeepClick();
+    // Open Kept Scenes: the kept scenes with the desktop's program for them.
+    void OpenKeptScenesClick();
+    // Re-roll: draws one row of the scene shown again, as a new scene of the history.
+    void ReRollRowClick(const SceneRowId& row);
+    // Copy Code: the code of the scene shown.
+    void btnCopyCodeClick();
+    // Open Code...: asks for a code and shows its scene with its set and options.
+    void OpenCodeClick();
+    // Copy as Text / Copy as Markdown: the scene shown in that form.
+    void CopyAsTextClick();
+    void CopyAsMarkdownClick();
+    // Tick All / Untick All on the sections page.
+    void TickAllClick();
+    void UntickAllClick();
+    // A file dropped on the window: an exchange file is imported.
+    void DropFiles(const QStringList& paths);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +165,20 @@ private:
     void ConnectHandlers();
     void ShowStartPage();
     void ApplyWindowSettings();
+    // The session commands: history, keep, codes, copies, re-roll (uMainSession.cpp).
+    void BuildSessionControls(QVBoxLayout* root);
+    void ConnectSessionHandlers();
+    void BuildSectionTickButtons(QVBoxLayout* sectionsPage);
+    void FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>& only);
+    void ShowHistoryEntry();
+    void AddToHistory(Scene scene, std::shared_ptr<const SceneSet> set);
+    void UpdateSessionControls();
+    void CopyScene(int format);
+    std::shared_ptr<const SceneSet> LoadedSceneSet();
+    void RememberTicks();
+    void RestoreTicks();
+    void RestorePlacement();
+    TWindowPlacement CurrentPlacement() const;
 
     InstallationLayout layout_;
     Installation installation_;
@@ -126,6 +186,12 @@ private:
     std::optional<uint32_t> seed_;
     // The set list's entry that LoadSet last loaded from, when it came from there.
     std::optional<std::string> loadedSetName_;
+    uint32_t runSeed_ = 0;
+    uint64_t scenesDrawn_ = 0;
+    std::shared_ptr<const SceneSet> loadedSceneSet_;
+    TSectionTicks ticks_;
+    // The report row the context menu was asked for on.
+    std::optional<SceneRowId> contextRow_;
 
     // Upper band: the option pages.
     QStackedWidget* pcProjectWizard = nullptr;
@@ -166,6 +232,32 @@ private:
     QTextBrowser* sysHTML = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* MenuItem1 = nullptr;
+
+public:
+    // The session commands around the report.
+    QMenuBar* mnuMain = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuScene = nullptr;
+    QMenu* mnuReRoll = nullptr;
+    QAction* actCopyAsText = nullptr;
+    QAction* actCopyAsMarkdown = nullptr;
+    QAction* actCopyCode = nullptr;
+    QAction* actHistoryBack = nullptr;
+    QAction* actHistoryForward = nullptr;
+    QAction* actKeep = nullptr;
+    QAction* actOpenKept = nullptr;
+    QAction* actOpenCode = nullptr;
+    QAction* actReRollThisRow = nullptr;
+    QAction* actPopupCopyAsText = nullptr;
+    QAction* actPopupCopyAsMarkdown = nullptr;
+    QPushButton* btnHistoryBack = nullptr;
+    QPushButton* btnHistoryForward = nullptr;
+    QLabel* lblHistory = nullptr;
+    QLineEdit* edtCode = nullptr;
+    QPushButton* btnCopyCode = nullptr;
+    QPushButton* btnKeep = nullptr;
+    QPushButton* btnTickAll = nullptr;
+    QPushButton* btnUntickAll = nullptr;
 };
 
 } // namespace quorvane::gui

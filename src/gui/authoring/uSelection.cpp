@@ -110,6 +110,8 @@ void TfrmSetSelection::btnDeleteSet1Click() {
             CurrentPrompts().ShowMessage(this, "That set already exists in your set index file");
         // Leave the imported name chosen, so Open Set goes straight to it.
         const auto at = FindSetName(result.Names, ChangeFileExtToNothing(ExtractFileName(path)));
+        if (at)
+            AddedSetName = result.Names[*at];
         RefreshSetLists(result.Names, at ? static_cast<int>(*at) : 0);
     });
 }

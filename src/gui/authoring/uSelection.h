@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     // The chosen set's name as stored in the index; empty when none is selected.
     bool HasSelectedSet() const;
     std::string SelectedSetName() const;
+    // The set Import Existing last added to the set index, for the main window to select.
+    std::optional<std::string> AddedSetName;
 
     // Delete Set: deletes the chosen set after asking.
     void btnDeleteSetClick();

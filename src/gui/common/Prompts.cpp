@@ -7,8 +7,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace quorvane::gui {
@@ -60,6 +62,17 @@ public:
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setDefaultSuffix(spec.DefaultSuffix);
+        // A name typed without an extension gets the one of the filter chosen.
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& filter) {
+            const qsizetype star = filter.indexOf("*.");
+            if (star >= 0) {
+                QString suffix = filter.mid(star + 2);
+                suffix.truncate(suffix.indexOf(QRegularExpression("[^A-Za-z0-9]")) >= 0
+                                    ? suffix.indexOf(QRegularExpression("[^A-Za-z0-9]"))
+                                    : suffix.size());
+                dlg.setDefaultSuffix(suffix);
+            }
+        });
         dlg.setOption(QFileDialog::DontConfirmOverwrite, !spec.ConfirmOverwrite);
         if (!spec.FileName.isEmpty())
             dlg.selectFile(spec.FileName);
@@ -72,6 +85,14 @@ public:
             mime->setHtml(html);
         mime->setText(plainText);
         QApplication::clipboard()->setMimeData(mime);
+    }
+    QString AskText(QWidget* parent, const QString& title, const QString& label) override {
+        QInputDialog dlg(parent);
+        dlg.setWindowTitle(title);
+        dlg.setLabelText(label);
+        dlg.setInputMode(QInputDialog::TextInput);
+        dlg.resize(420, dlg.sizeHint().height()); // room for a whole code
+        return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
     }
     QString ClipboardText() override { return QApplication::clipboard()->text(); }
     void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }

@@ -52,7 +52,7 @@ TEST_F(MainWindowDeathTest, CancelEndsTheProgramAtOnceWithoutSavingSettings) {
             prompts.ErrorAnswers = {false};
             w->show();
             Combo(*w, "cboSets")->setCurrentIndex(-1);
-            QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton); // no set: an error
+            w->btnGenerateClick(); // the handler itself, with no set: an error
             w->close();
             std::exit(0);
         },

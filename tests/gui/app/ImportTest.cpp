@@ -99,8 +99,8 @@ TEST_F(MainWindowTest, SetImporterAsksForAFileAndImportsIt) {
     QTest::mouseClick(importer, Qt::LeftButton);
     EXPECT_EQ(prompts.Messages(), QStringList({"gamma.qimpf\n\rFile Imported Sucessfully"}));
     EXPECT_EQ(Items(Combo(*w, "cboSets")), QStringList({"Alpha", "Beta", "Gamma"}));
-    EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Beta"); // the selection stays
-    EXPECT_EQ(w->SetsRecord.SetName, "Beta");               // and nothing else is loaded
+    EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Gamma"); // the imported set, selected
+    EXPECT_EQ(w->SetsRecord.SetName, "Gamma");               // and loaded
 }
 
 TEST_F(MainWindowTest, ImportingAnExistingSetAsksBeforeReplacingIt) {

@@ -75,6 +75,17 @@ protected:
 
     std::string SettingsFile() const { return "quorvane.config"; }
 
+    // The settings file's text before the window's placement and ticks, which follow in sections of
+    // their own; fails when they are missing.
+    static std::string WithoutWindowMemory(const std::string& text) {
+        const size_t at = text.find("\r\n[Window]\r\n");
+        if (at == std::string::npos) {
+            ADD_FAILURE() << "no [Window] section in " << text;
+            return text;
+        }
+        return text.substr(0, at);
+    }
+
     std::unique_ptr<gui::TfrmMain> Start(std::vector<std::string> arguments = {}) {
         return std::make_unique<gui::TfrmMain>(layout, std::move(arguments), nullptr, 20240501u);
     }

@@ -46,11 +46,11 @@ TEST_F(MainWindowTest, GenerateShowsTheReportAndSaveWritesItByteForByte) {
     EXPECT_NE(saved.find("http://search.example/search?q="), std::string::npos);
 }
 
-TEST_F(MainWindowTest, GenerateWithoutASelectedSetFailsAndKeepsWhatWasShown) {
+TEST_F(MainWindowTest, GenerateWithoutASelectedSetIsDisabledAndKeepsWhatWasShown) {
     auto w = Start(); // no settings file: the set list has no selection
     w->ReportLines = {"<HTML>earlier</HTML>"};
     QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton);
-    EXPECT_EQ(prompts.Errors(), QStringList({gui::CentralErrorText("Out of bounds.")}));
+    EXPECT_TRUE(prompts.Calls.empty());
     EXPECT_EQ(w->ReportLines, std::vector<std::string>({"<HTML>earlier</HTML>"}));
     EXPECT_TRUE(ShownText(*w).contains("Welcome"));
 }
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, SaveBeforeAnyGenerationWritesAnEmptyFile) {
 
     auto dialogs = prompts.CallsOf(Kind::SaveFile);
     ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_EQ(dialogs[0].Dialog.Filter, "HTML Files|*.html;*.htm");
+    EXPECT_EQ(dialogs[0].Dialog.Filter, "HTML Files|*.html;*.htm|Text Files|*.txt|Markdown Files|*.md");
     EXPECT_EQ(dialogs[0].Dialog.DefaultSuffix, "html");
     EXPECT_TRUE(dialogs[0].Dialog.ConfirmOverwrite);
     EXPECT_TRUE(dialogs[0].Dialog.Title.isEmpty());

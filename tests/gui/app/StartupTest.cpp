@@ -94,7 +94,8 @@ TEST_F(MainWindowTest, ControlsStartWithTheirTextsAndStates) {
         QPushButton* b = Button(*w, name);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->text(), text) << name;
-        EXPECT_TRUE(b->isEnabled()) << name;
+        // Generate waits for a set to be picked; this start has none selected.
+        EXPECT_EQ(b->isEnabled(), std::string_view(name) != "btnGenerate") << name;
     }
     EXPECT_EQ(Find<QWidget>(*w, "GroupBox1")->property("title").toString(), "Generation Options");
     for (const char* page : {"tsHarem", "tsToUse", "tsMaleLead", "tsOptions"})
@@ -170,7 +171,7 @@ TEST_F(MainWindowTest, SettingsAreWrittenAtCloseAndRestoredAtTheNextStart) {
         Check(*w, "chkUseItemColors")->setChecked(false);
         EXPECT_TRUE(w->close());
     }
-    EXPECT_EQ(dir.Read(SettingsFile()),
+    EXPECT_EQ(WithoutWindowMemory(dir.Read(SettingsFile())),
               CrLf({"[Main]", "CboSets=1", "ChkHarem=1", "seHarem=12", "chkInTotal=0", "cboMaleLead=2",
                     "chkRandomMale=0", "GenerateSexual=1", "ForEach=1", "GenerateSetting=1",
                     "UseTableColors=1", "UseItemColors=0"}));
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, ClosingKeepsOtherSectionsAndKeysOfTheSettingsFile) {
     dir.Write(SettingsFile(), CrLf({"[Other]", "a=1", "", "[Main]", "UseItemColors=0", "Extra=x"}));
     auto w = Start();
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(dir.Read(SettingsFile()),
+    EXPECT_EQ(WithoutWindowMemory(dir.Read(SettingsFile())),
               CrLf({"[Other]", "a=1", "", "[Main]", "UseItemColors=0", "Extra=x", "CboSets=-1", "ChkHarem=0",
                     "seHarem=1", "chkInTotal=0", "cboMaleLead=-1", "chkRandomMale=0", "GenerateSexual=1",
                     "ForEach=0", "GenerateSetting=1", "UseTableColors=1"}));

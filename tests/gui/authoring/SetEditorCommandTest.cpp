@@ -106,7 +106,9 @@ TEST_F(SetEditorCommandTest, NewSetGoesThroughTheWizardIntoTheIndexAndTheEditor)
     EXPECT_EQ(dir.Read("Sets/Gamma/knights.txt"), "\r\n");
     auto* sets = Combo(*window, "cboSets");
     EXPECT_EQ(Items(sets), (QStringList{"Alpha", "Beta", "Gamma"}));
-    EXPECT_EQ(sets->currentIndex(), -1);
+    EXPECT_EQ(sets->currentText(), "Gamma"); // the new set, selected and loaded
+    EXPECT_EQ(window->SetsRecord.SetName, "Gamma");
+    EXPECT_TRUE(Button(*window, "btnGenerate")->isEnabled());
     EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
@@ -201,6 +203,40 @@ TEST_F(SetEditorCommandTest, DeleteSetInsideTheDialogRefreshesTheMainSetList) {
     EXPECT_EQ(Items(Combo(*window, "cboSets")), QStringList{"Beta"});
     EXPECT_FALSE(dir.Exists("Sets/Alpha"));
     EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Beta"}));
+    // The set selected before is gone: the first one is selected and loaded.
+    EXPECT_EQ(Combo(*window, "cboSets")->currentText(), "Beta");
+    EXPECT_EQ(window->SetsRecord.SetName, "Beta");
+}
+
+TEST_F(SetEditorCommandTest, AfterDeleteOrImportExistingTheMainListSelectsTheRightSet) {
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=1"}));
+    WriteSet("Gamma", {"Gil"}, {{"Folk", "folk.txt", {"F1"}}});
+    dir.Write("sets_info.sets", CrLf({"Alpha", "Beta", "Gamma"}));
+    auto window = Start(); // Beta selected
+    prompts.ConfirmAnswers = {true};
+    prompts.OpenFileAnswers = {QString::fromStdString(dir / "Sets/Gamma/Gamma.set")};
+    ModalScript script;
+    script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
+        d.cboSet->setCurrentIndex(2);
+        d.btnDeleteSet->click(); // Gamma, not the one selected in the main window
+        d.close();
+    });
+    script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
+        d.btnDeleteSet1->click(); // Import Existing puts Gamma back
+        d.close();
+    });
+
+    // Delete removes Gamma's folder; it is written again for Import Existing to find.
+    RunCommand(*window);
+    EXPECT_EQ(Combo(*window, "cboSets")->currentText(), "Beta");
+    EXPECT_EQ(window->SetsRecord.SetName, "Beta");
+    WriteSet("Gamma", {"Gil"}, {{"Folk", "folk.txt", {"F1"}}});
+    RunCommand(*window);
+    EXPECT_EQ(Items(Combo(*window, "cboSets")), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(Combo(*window, "cboSets")->currentText(), "Gamma");
+    EXPECT_EQ(window->SetsRecord.SetName, "Gamma");
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
 } // namespace

@@ -26,13 +26,14 @@ public:
         SaveFile,
         SetClipboard,
         ClipboardText,
+        AskText,
         OpenUrl
     };
 
     struct Call {
         Kind What;
         QString Text; // message, question, error text, clipboard plain text
-        QString Html; // SetClipboard only
+        QString Html; // SetClipboard: the HTML; AskText: the title
         gui::FileDialogSpec Dialog;
         QUrl Url;
     };
@@ -48,6 +49,7 @@ public:
     std::deque<bool> ErrorAnswers; // true: OK
     std::deque<QString> OpenFileAnswers;
     std::deque<QString> SaveFileAnswers;
+    std::deque<QString> TextAnswers; // AskText; empty queue: cancelled
     QString Clipboard;
 
     // Runs while a prompt is "shown", e.g. to check the window's state at that moment.
@@ -108,6 +110,10 @@ public:
     QString ClipboardText() override {
         Record({Kind::ClipboardText, {}, {}, {}, {}});
         return Clipboard;
+    }
+    QString AskText(QWidget*, const QString& title, const QString& label) override {
+        Record({Kind::AskText, label, title, {}, {}});
+        return Take(TextAnswers, QString());
     }
     void OpenUrl(const QUrl& url) override { Record({Kind::OpenUrl, {}, {}, {}, url}); }
 

@@ -1,0 +1,577 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's session commands: history, keep, re-roll, codes and copies of the scene shown,
+// remembered ticks and placement, dropped exchange files.
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/scene/SceneCode.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/scene/SceneRender.h"
+#include "core/scene/SearchHost.h"
+#include "core/setstore/SetIndex.h"
+#include "gui/app/KeptScenes.h"
+#include "gui/app/uMain.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/common/Prompts.h"
+#include "gui/common/QtText.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextTable>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace quorvane::gui {
+
+namespace {
+
+constexpr char kPickASetFirst[] = "Pick a set first";
+
+QString RowCaption(const Scene& scene, const SceneRowId& row) {
+    switch (row.Row) {
+    case SceneRowId::Kind::Lead:
+        return ToDisplay(scene.Labels.MainLead);
+    case SceneRowId::Kind::Scene:
+        return ToDisplay(scene.Labels.Scene);
+    case SceneRowId::Kind::Situation:
+        return ToDisplay(scene.Labels.Situation);
+    case SceneRowId::Kind::Section:
+    case SceneRowId::Kind::Participant:
+        break;
+    }
+    QString name;
+    for (const SceneSection& s : scene.Sections)
+        if (s.Number == row.Section)
+            name = ToDisplay(MarkupToText(s.Name));
+    if (row.Row == SceneRowId::Kind::Section)
+        return name;
+    return QString("%1, participant %2").arg(name).arg(row.Participant + 1);
+}
+
+bool IsExchangeFile(const QString& path) {
+    return path.endsWith(".qimpf", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
+    mnuMain = new QMenuBar(this);
+    mnuMain->setObjectName("mnuMain");
+    root->setMenuBar(mnuMain);
+
+    actCopyAsText = new QAction("Copy as &Text", this);
+    actCopyAsText->setObjectName("actCopyAsText");
+    actCopyAsMarkdown = new QAction("Copy as &Markdown", this);
+    actCopyAsMarkdown->setObjectName("actCopyAsMarkdown");
+    actCopyCode = new QAction("Copy &Code", this);
+    actCopyCode->setObjectName("actCopyCode");
+    mnuEdit = mnuMain->addMenu("E&dit"); // Alt+E is Set Editor
+    mnuEdit->setObjectName("mnuEdit");
+    mnuEdit->addAction(actCopyAsText);
+    mnuEdit->addAction(actCopyAsMarkdown);
+    mnuEdit->addAction(actCopyCode);
+
+    actHistoryBack = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), "&Back", this);
+    actHistoryBack->setObjectName("actHistoryBack");
+    actHistoryBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    actHistoryForward = new QAction(style()->standardIcon(QStyle::SP_ArrowForward), "&Forward", this);
+    actHistoryForward->setObjectName("actHistoryForward");
+    actHistoryForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    actKeep = new QAction("&Keep", this);
+    actKeep->setObjectName("actKeep");
+    actKeep->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    actOpenKept = new QAction("Open Kept &Scenes", this);
+    actOpenKept->setObjectName("actOpenKept");
+    actOpenCode = new QAction("&Open Code...", this);
+    actOpenCode->setObjectName("actOpenCode");
+    actOpenCode->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    mnuScene = mnuMain->addMenu("&Scene");
+    mnuScene->setObjectName("mnuScene");
+    mnuScene->addAction(actHistoryBack);
+    mnuScene->addAction(actHistoryForward);
+    mnuScene->addSeparator();
+    mnuScene->addAction(actKeep);
+    mnuScene->addAction(actOpenKept);
+    mnuScene->addSeparator();
+    mnuScene->addAction(actOpenCode);
+    for (QAction* a : {actHistoryBack, actHistoryForward, actKeep, actOpenCode})
+        a->setShortcutContext(Qt::WindowShortcut);
+    // Added to the window too, so the shortcuts work with the menu bar hidden or elsewhere.
+    addActions({actHistoryBack, actHistoryForward, actKeep, actOpenCode});
+
+    mnuReRoll = mnuMain->addMenu("&Re-roll");
+    mnuReRoll->setObjectName("mnuReRoll");
+    mnuReRoll->setToolTipsVisible(true);
+
+    // Under the report: the history, the code of the scene shown, Keep.
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    btnHistoryBack = new QPushButton(actHistoryBack->icon(), "Back", this);
+    btnHistoryBack->setObjectName("btnHistoryBack");
+    btnHistoryBack->setToolTip("The previous scene (Alt+Left)");
+    btnHistoryForward = new QPushButton(actHistoryForward->icon(), "Forward", this);
+    btnHistoryForward->setObjectName("btnHistoryForward");
+    btnHistoryForward->setToolTip("The next scene (Alt+Right)");
+    btnHistoryForward->setLayoutDirection(Qt::RightToLeft);
+    lblHistory = new QLabel(this);
+    lblHistory->setObjectName("lblHistory");
+    lblHistory->setMinimumWidth(70);
+    lblHistory->setAlignment(Qt::AlignCenter);
+    auto* codeLabel = new QLabel("Code:", this);
+    edtCode = new QLineEdit(this);
+    edtCode->setObjectName("edtCode");
+    edtCode->setReadOnly(true);
+    edtCode->setPlaceholderText("no scene yet");
+    codeLabel->setBuddy(edtCode);
+    btnCopyCode = new QPushButton("Copy Code", this);
+    btnCopyCode->setObjectName("btnCopyCode");
+    btnKeep = new QPushButton("Keep", this);
+    btnKeep->setObjectName("btnKeep");
+    btnKeep->setToolTip("Add the scene shown to the kept scenes (Ctrl+K)");
+    bar->addWidget(btnHistoryBack);
+    bar->addWidget(lblHistory);
+    bar->addWidget(btnHistoryForward);
+    bar->addSpacing(12);
+    bar->addWidget(codeLabel);
+    bar->addWidget(edtCode, 1);
+    bar->addWidget(btnCopyCode);
+    bar->addWidget(btnKeep);
+    root->addLayout(bar);
+
+    actReRollThisRow = new QAction("Re-roll this row", PopupMenu1);
+    actReRollThisRow->setObjectName("actReRollThisRow");
+    actPopupCopyAsText = new QAction("Copy as Text", PopupMenu1);
+    actPopupCopyAsText->setObjectName("actPopupCopyAsText");
+    actPopupCopyAsMarkdown = new QAction("Copy as Markdown", PopupMenu1);
+    actPopupCopyAsMarkdown->setObjectName("actPopupCopyAsMarkdown");
+    PopupMenu1->addAction(actPopupCopyAsText);
+    PopupMenu1->addAction(actPopupCopyAsMarkdown);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(actReRollThisRow);
+    // Connected before the menu is popped up, so the menu knows its row when it opens. A menu
+    // opened by the keyboard is asked for at the caret.
+    connect(sysHTML, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { contextRow_ = RowAtViewportPoint(pos); });
+
+    if (auto* sections = qobject_cast<QVBoxLayout*>(tsToUse->layout()))
+        BuildSectionTickButtons(sections);
+
+    setAcceptDrops(true);
+    UpdateSessionControls();
+}
+
+void TfrmMain::BuildSectionTickButtons(QVBoxLayout* sectionsPage) {
+    auto* row = new QHBoxLayout;
+    btnTickAll = new QPushButton("Tick All", tsToUse);
+    btnTickAll->setObjectName("btnTickAll");
+    btnUntickAll = new QPushButton("Untick All", tsToUse);
+    btnUntickAll->setObjectName("btnUntickAll");
+    row->addWidget(btnTickAll);
+    row->addWidget(btnUntickAll);
+    row->addStretch(1);
+    sectionsPage->addLayout(row);
+}
+
+void TfrmMain::ConnectSessionHandlers() {
+    connect(actCopyAsText, &QAction::triggered, this, &TfrmMain::CopyAsTextClick);
+    connect(actCopyAsMarkdown, &QAction::triggered, this, &TfrmMain::CopyAsMarkdownClick);
+    connect(actPopupCopyAsText, &QAction::triggered, this, &TfrmMain::CopyAsTextClick);
+    connect(actPopupCopyAsMarkdown, &QAction::triggered, this, &TfrmMain::CopyAsMarkdownClick);
+    connect(actCopyCode, &QAction::triggered, this, &TfrmMain::btnCopyCodeClick);
+    connect(btnCopyCode, &QPushButton::clicked, this, &TfrmMain::btnCopyCodeClick);
+    connect(actHistoryBack, &QAction::triggered, this, &TfrmMain::btnHistoryBackClick);
+    connect(actHistoryForward, &QAction::triggered, this, &TfrmMain::btnHistoryForwardClick);
+    connect(btnHistoryBack, &QPushButton::clicked, this, &TfrmMain::btnHistoryBackClick);
+    connect(btnHistoryForward, &QPushButton::clicked, this, &TfrmMain::btnHistoryForwardClick);
+    connect(actKeep, &QAction::triggered, this, &TfrmMain::btnKeepClick);
+    connect(btnKeep, &QPushButton::clicked, this, &TfrmMain::btnKeepClick);
+    connect(actOpenKept, &QAction::triggered, this, &TfrmMain::OpenKeptScenesClick);
+    connect(actOpenCode, &QAction::triggered, this, &TfrmMain::OpenCodeClick);
+    connect(btnTickAll, &QPushButton::clicked, this, &TfrmMain::TickAllClick);
+    connect(btnUntickAll, &QPushButton::clicked, this, &TfrmMain::UntickAllClick);
+    connect(mnuReRoll, &QMenu::aboutToShow, this, [this] { FillReRollMenu(mnuReRoll, std::nullopt); });
+    connect(cboSets, &QComboBox::currentIndexChanged, this, [this] { UpdateSessionControls(); });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        const std::optional<SceneRowId>& row = contextRow_;
+        actReRollThisRow->setEnabled(row.has_value() && btnGenerate->isEnabled());
+        actReRollThisRow->setData(
+            row ? QVariant::fromValue(QList<int>{static_cast<int>(row->Row), row->Section, row->Participant})
+                : QVariant());
+        const bool shown = History.Current() != nullptr;
+        actPopupCopyAsText->setEnabled(shown);
+        actPopupCopyAsMarkdown->setEnabled(shown);
+    });
+    connect(actReRollThisRow, &QAction::triggered, this, [this] {
+        const QList<int> r = actReRollThisRow->data().value<QList<int>>();
+        if (r.size() == 3)
+            ReRollRowClick(SceneRowId{static_cast<SceneRowId::Kind>(r[0]), r[1], r[2]});
+    });
+}
+
+void TfrmMain::FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>&) {
+    menu->clear();
+    const HistoryEntry* shown = History.Current();
+    if (!shown) {
+        menu->addAction("No scene to re-roll yet")->setEnabled(false);
+        return;
+    }
+    for (const SceneRowId& row : SceneRows(shown->Scene)) {
+        QAction* a = menu->addAction(RowCaption(shown->Scene, row));
+        connect(a, &QAction::triggered, this, [this, row] { ReRollRowClick(row); });
+    }
+}
+
+QStringList TfrmMain::ReRollMenuCaptions() const {
+    QStringList out;
+    if (const HistoryEntry* shown = History.Current())
+        for (const SceneRowId& row : SceneRows(shown->Scene))
+            out << RowCaption(shown->Scene, row);
+    return out;
+}
+
+void TfrmMain::UpdateSessionControls() {
+    const bool haveSet = cboSets->currentIndex() >= 0;
+    btnGenerate->setEnabled(haveSet);
+    btnGenerate->setToolTip(haveSet ? QString() : QString(kPickASetFirst));
+    mnuReRoll->setEnabled(haveSet);
+    mnuReRoll->menuAction()->setToolTip(haveSet ? QString() : QString(kPickASetFirst));
+    const bool shown = History.Current() != nullptr;
+    btnHistoryBack->setEnabled(History.CanGoBack());
+    actHistoryBack->setEnabled(History.CanGoBack());
+    btnHistoryForward->setEnabled(History.CanGoForward());
+    actHistoryForward->setEnabled(History.CanGoForward());
+    lblHistory->setText(shown ? QString("%1 of %2").arg(History.Position() + 1).arg(History.Size())
+                              : QString());
+    for (QWidget* w : {static_cast<QWidget*>(btnCopyCode), static_cast<QWidget*>(btnKeep)})
+        w->setEnabled(shown);
+    for (QAction* a : {actCopyCode, actKeep, actCopyAsText, actCopyAsMarkdown})
+        a->setEnabled(shown);
+}
+
+// ---- History ----
+
+std::shared_ptr<const SceneSet> TfrmMain::LoadedSceneSet() {
+    // One copy per loaded set, shared by every scene drawn from it.
+    if (!loadedSceneSet_ || loadedSceneSet_->Name != SelectedSetName())
+        loadedSceneSet_ = std::make_shared<const SceneSet>(SceneSet{SelectedSetName(), SetsRecord, MaleList});
+    return loadedSceneSet_;
+}
+
+void TfrmMain::AddToHistory(Scene scene, std::shared_ptr<const SceneSet> set) {
+    HistoryEntry entry;
+    entry.Lines = RenderReport(scene).Lines;
+    entry.Code = SceneCodeOf(scene);
+    entry.Scene = std::move(scene);
+    entry.Set = std::move(set);
+    History.Add(std::move(entry));
+    ShowHistoryEntry();
+}
+
+void TfrmMain::ShowHistoryEntry() {
+    if (const HistoryEntry* shown = History.Current()) {
+        ShowDocument(shown->Lines);
+        ReportLines = shown->Lines;
+        edtCode->setText(QString::fromStdString(shown->Code));
+    }
+    UpdateSessionControls();
+}
+
+void TfrmMain::btnHistoryBackClick() {
+    Guarded(this, [this] {
+        if (History.GoBack())
+            ShowHistoryEntry();
+    });
+}
+
+void TfrmMain::btnHistoryForwardClick() {
+    Guarded(this, [this] {
+        if (History.GoForward())
+            ShowHistoryEntry();
+    });
+}
+
+// ---- Re-roll ----
+
+void TfrmMain::ReRollRowClick(const SceneRowId& row) {
+    Guarded(this, [this, row] {
+        const HistoryEntry* shown = History.Current();
+        if (!shown || cboSets->currentIndex() < 0)
+            return;
+        std::shared_ptr<const SceneSet> set = shown->Set;
+        AddToHistory(ReRollScene(*set, shown->Scene, row), set);
+    });
+}
+
+std::optional<SceneRowId> TfrmMain::RowAtViewportPoint(const QPoint& point) const {
+    const HistoryEntry* shown = History.Current();
+    if (!shown)
+        return std::nullopt;
+    QTextCursor cursor = sysHTML->cursorForPosition(point);
+    QTextTable* table = cursor.currentTable();
+    if (!table)
+        return std::nullopt;
+    const Scene& scene = shown->Scene;
+    // Counted from the table's end, the rows are the sections, the count row, the Scene row and
+    // the situation row; whatever heads the table comes before the lead.
+    const int rows = table->rows();
+    const int situation = scene.Situation ? rows - 1 : -1;
+    const int setting = scene.Situation ? rows - 2 : rows - 1;
+    const int count = setting - 1;
+    const int firstSection = count - static_cast<int>(scene.Sections.size());
+    const int lead = firstSection - 1;
+    const int r = table->cellAt(cursor).row();
+    if (r == situation)
+        return SceneRowId::Situation();
+    if (r == setting)
+        return SceneRowId::SceneRow();
+    if (r == lead)
+        return SceneRowId::Lead();
+    if (r >= firstSection && r < count)
+        return SceneRowId::WholeSection(scene.Sections[static_cast<size_t>(r - firstSection)].Number);
+    return std::nullopt;
+}
+
+std::optional<SceneRowId> TfrmMain::RowAtCaret() const {
+    const QRect caret = sysHTML->cursorRect();
+    return RowAtViewportPoint(caret.center());
+}
+
+// ---- Codes ----
+
+void TfrmMain::btnCopyCodeClick() {
+    Guarded(this, [this] {
+        if (const HistoryEntry* shown = History.Current())
+            CurrentPrompts().SetClipboard(QString(), QString::fromStdString(shown->Code));
+    });
+}
+
+void TfrmMain::OpenCodeClick() {
+    Guarded(this, [this] {
+        const QString typed = CurrentPrompts().AskText(this, "Open Code", "Code of a scene:");
+        if (typed.trimmed().isEmpty())
+            return;
+        SceneRecipe recipe;
+        try {
+            recipe = DecodeSceneCode(typed.toStdString());
+        } catch (const QuorvaneError& e) {
+            // A mistyped code is the writer's slip, not a fault of the program.
+            CurrentPrompts().ShowMessage(this, ToDisplay(e.what()));
+            return;
+        }
+        const std::vector<std::string> names = SetNames();
+        const std::optional<size_t> at = FindSetName(names, recipe.SetName);
+        if (!at) {
+            CurrentPrompts().ShowMessage(
+                this, ToDisplay("The set \"" + recipe.SetName + "\" of this code is not in the set list."));
+            return;
+        }
+        SelectAndLoadSet(names[*at]);
+        recipe.SetName = names[*at];
+        recipe.Options.SetDirectory = SetDirectory(SetsDir, recipe.SetName);
+        recipe.Options.SearchHost = ReadSearchHost(layout_.SettingsFile);
+        std::shared_ptr<const SceneSet> set = LoadedSceneSet();
+        Scene scene = ReplayScene(*set, recipe);
+        const bool changed = scene.Recipe.ContentHash != recipe.ContentHash;
+        // The options of the code become the window's, so the next Generate draws alike.
+        const SceneOptions& o = scene.Recipe.Options;
+        for (int i = 0; i < chklbSections->count(); ++i)
+            chklbSections->item(i)->setCheckState(static_cast<size_t>(i) < o.SectionChecked.size() &&
+                                                          o.SectionChecked[static_cast<size_t>(i)]
+                                                      ? Qt::Checked
+                                                      : Qt::Unchecked);
+        chkHarem->setChecked(o.Harem);
+        seHarem->setValue(o.HaremCount);
+        chkInTotal->setChecked(o.InTotal);
+        chkRandomMale->setChecked(o.RandomMainLead);
+        if (o.MainLeadIndex >= -1 && o.MainLeadIndex < cboMaleLead->count())
+            cboMaleLead->setCurrentIndex(o.MainLeadIndex);
+        chkGenerateSexual->setChecked(o.GenerateSexual);
+        chkGenerateSexualForEach->setChecked(o.SexualForEach);
+        chkGenerateSetting->setChecked(o.GenerateSetting);
+        chkUseTableColors->setChecked(o.UseTableColors);
+        chkUseItemColors->setChecked(o.UseItemColors);
+        AddToHistory(std::move(scene), set);
+        if (changed)
+            CurrentPrompts().ShowMessage(this, kSetChangedWarning);
+    });
+}
+
+// ---- Copies and keep ----
+
+void TfrmMain::CopyScene(int format) {
+    const HistoryEntry* shown = History.Current();
+    if (!shown)
+        return;
+    const SceneDocument doc = RenderScenes(static_cast<SceneFormat>(format), {shown->Scene});
+    CurrentPrompts().SetClipboard(QString(), ToDisplay(doc.Text()));
+}
+
+void TfrmMain::CopyAsTextClick() {
+    Guarded(this, [this] { CopyScene(static_cast<int>(SceneFormat::Text)); });
+}
+
+void TfrmMain::CopyAsMarkdownClick() {
+    Guarded(this, [this] { CopyScene(static_cast<int>(SceneFormat::Markdown)); });
+}
+
+void TfrmMain::btnKeepClick() {
+    Guarded(this, [this] {
+        const HistoryEntry* shown = History.Current();
+        if (!shown)
+            return;
+        const std::string when = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString();
+        AppendKeptScene(KeptScenesPath(installation_), shown->Scene, when);
+    });
+}
+
+void TfrmMain::OpenKeptScenesClick() {
+    Guarded(this, [this] {
+        const std::string path = KeptScenesPath(installation_);
+        if (!FileExists(path)) {
+            CurrentPrompts().ShowMessage(this,
+                                         "No scene has been kept yet. Keep (Ctrl+K) adds the scene shown.");
+            return;
+        }
+        CurrentPrompts().OpenUrl(QUrl::fromLocalFile(PathToQt(ResolvePath(path))));
+    });
+}
+
+// ---- The set list, ticks and placement ----
+
+void TfrmMain::SelectAndLoadSet(const std::optional<std::string>& preferred,
+                                const std::optional<std::string>& fallback) {
+    const std::vector<std::string> names = SetNames();
+    std::optional<size_t> at;
+    if (preferred)
+        at = FindSetName(names, *preferred);
+    if (!at && fallback)
+        at = FindSetName(names, *fallback);
+    if (!at && !names.empty())
+        at = 0;
+    if (!at) {
+        cboSets->setCurrentIndex(-1);
+        return;
+    }
+    cboSets->setCurrentIndex(static_cast<int>(*at));
+    LoadSet(SetDefinitionPath(SetsDir, names[*at]));
+    loadedSetName_ = names[*at];
+}
+
+void TfrmMain::RememberTicks() {
+    if (!loadedSetName_)
+        return;
+    std::vector<int32_t>& ticked = ticks_[*loadedSetName_];
+    ticked.clear();
+    for (int i = 0; i < chklbSections->count(); ++i)
+        if (chklbSections->item(i)->checkState() == Qt::Checked)
+            ticked.push_back(i);
+}
+
+void TfrmMain::RestoreTicks() {
+    if (!loadedSetName_)
+        return;
+    const auto found = ticks_.find(*loadedSetName_);
+    if (found == ticks_.end())
+        return;
+    for (int32_t i : found->second)
+        if (i < chklbSections->count())
+            chklbSections->item(i)->setCheckState(Qt::Checked);
+}
+
+void TfrmMain::TickAllClick() {
+    Guarded(this, [this] {
+        for (int i = 0; i < chklbSections->count(); ++i)
+            chklbSections->item(i)->setCheckState(Qt::Checked);
+    });
+}
+
+void TfrmMain::UntickAllClick() {
+    Guarded(this, [this] {
+        for (int i = 0; i < chklbSections->count(); ++i)
+            chklbSections->item(i)->setCheckState(Qt::Unchecked);
+    });
+}
+
+TWindowPlacement TfrmMain::CurrentPlacement() const {
+    TWindowPlacement p;
+    const QRect g = isMaximized() ? normalGeometry() : geometry();
+    p.Left = g.x();
+    p.Top = g.y();
+    p.Width = g.width();
+    p.Height = g.height();
+    p.Maximized = isMaximized();
+    p.Page = pcProjectWizard->currentIndex();
+    return p;
+}
+
+void TfrmMain::RestorePlacement() {
+    const TWindowPlacement p = ReadWindowPlacement(layout_.SettingsFile);
+    if (p.Page >= 0 && p.Page < pcProjectWizard->count())
+        ShowPage(p.Page);
+    if (p.Width <= 0 || p.Height <= 0)
+        return;
+    QRect wanted(p.Left, p.Top, p.Width, p.Height);
+    // A window saved on a screen that is gone opens where it can be seen.
+    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        wanted.setSize(wanted.size().boundedTo(area.size()));
+        if (!area.contains(wanted.center()))
+            wanted.moveCenter(area.center());
+    }
+    resize(wanted.size());
+    move(wanted.topLeft());
+    if (p.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// ---- Dropped files ----
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile() && IsExchangeFile(url.toLocalFile())) {
+                event->acceptProposedAction();
+                return;
+            }
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    event->acceptProposedAction();
+    DropFiles(paths);
+}
+
+void TfrmMain::DropFiles(const QStringList& paths) {
+    Guarded(this, [this, &paths] {
+        for (const QString& path : paths)
+            if (IsExchangeFile(path))
+                ImportSet(PathFromQt(path));
+    });
+}
+
+} // namespace quorvane::gui

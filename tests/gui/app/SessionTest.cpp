@@ -1,0 +1,435 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "MainWindowFixture.h"
+
+#include "core/scene/SceneCode.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/scene/SceneRender.h"
+#include "core/setstore/IniFile.h"
+#include "gui/app/KeptScenes.h"
+#include "gui/common/ErrorReport.h"
+#include "gui/common/QtText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTextCursor>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace quorvane::test {
+namespace {
+
+using Kind = FakePrompts::Kind;
+
+// An exchange file holding a set with one section.
+std::string ExchangeFile(const std::string& setName) {
+    return CrLf({"[Import File]",
+                 "SetName=" + setName,
+                 "NumberOfSets=0",
+                 "MaleFilename=m.txt",
+                 "SexFilename=s.txt",
+                 "SituationFilename=t.txt",
+                 "",
+                 "[SectionNames]",
+                 "Name0=Folk",
+                 "",
+                 "[Filenames]",
+                 "Filename0=folk.txt",
+                 "",
+                 "[folk.txt]",
+                 "Count=1",
+                 "1=Piper",
+                 "",
+                 "[Male]",
+                 "Count=1",
+                 "1=Lead",
+                 "",
+                 "[Sex]",
+                 "Count=1",
+                 "1=Sex",
+                 "",
+                 "[Situation]",
+                 "Count=1",
+                 "1=Place"});
+}
+
+class SessionTest : public MainWindowTest {
+protected:
+    // Alpha selected with both sections ticked, harem of two, so every kind of row is there.
+    std::unique_ptr<gui::TfrmMain> StartOnAlpha() {
+        dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "ChkHarem=1", "seHarem=2", "cboMaleLead=0"}));
+        auto w = Start();
+        for (int i = 0; i < 2; ++i)
+            w->findChild<QListWidget*>("chklbSections")->item(i)->setCheckState(Qt::Checked);
+        return w;
+    }
+    static const Scene& Shown(const gui::TfrmMain& w) { return w.History.Current()->Scene; }
+    static QString Code(const gui::TfrmMain& w) { return Find<QLineEdit>(w, "edtCode")->text(); }
+    static void Generate(gui::TfrmMain& w) { QTest::mouseClick(Button(w, "btnGenerate"), Qt::LeftButton); }
+};
+
+TEST_F(SessionTest, GenerateIsDisabledUntilASetIsPicked) {
+    auto w = Start(); // no settings file: no set selected
+    QPushButton* generate = Button(*w, "btnGenerate");
+    EXPECT_FALSE(generate->isEnabled());
+    EXPECT_EQ(generate->toolTip(), "Pick a set first");
+    EXPECT_FALSE(w->findChild<QMenu*>("mnuReRoll")->isEnabled());
+    EXPECT_EQ(w->findChild<QMenu*>("mnuReRoll")->menuAction()->toolTip(), "Pick a set first");
+    QTest::mouseClick(generate, Qt::LeftButton);
+    EXPECT_TRUE(prompts.Calls.empty()); // no "Out of bounds." for a normal state
+
+    QComboBox* sets = Combo(*w, "cboSets");
+    sets->setCurrentIndex(1);
+    emit sets->activated(1);
+    EXPECT_TRUE(generate->isEnabled());
+    EXPECT_TRUE(generate->toolTip().isEmpty());
+    Generate(*w);
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_EQ(w->History.Size(), 1u);
+}
+
+TEST_F(SessionTest, BackAndForwardShowEarlierScenesAndSaveFollowsTheSceneShown) {
+    auto w = StartOnAlpha();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    std::vector<std::vector<std::string>> reports;
+    std::vector<QString> codes;
+    for (int i = 0; i < 3; ++i) {
+        Generate(*w);
+        reports.push_back(w->ReportLines);
+        codes.push_back(Code(*w));
+    }
+    ASSERT_TRUE(prompts.Calls.empty());
+    EXPECT_NE(reports[0], reports[1]);
+    EXPECT_NE(codes[1], codes[2]);
+    EXPECT_FALSE(Button(*w, "btnHistoryForward")->isEnabled());
+    EXPECT_EQ(Find<QLabel>(*w, "lblHistory")->text(), "3 of 3");
+
+    QTest::mouseClick(Button(*w, "btnHistoryBack"), Qt::LeftButton);
+    EXPECT_EQ(w->ReportLines, reports[1]);
+    QTest::keyClick(w.get(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(w->ReportLines, reports[0]);
+    EXPECT_EQ(Code(*w), codes[0]);
+    EXPECT_FALSE(Button(*w, "btnHistoryBack")->isEnabled());
+    QTest::keyClick(w.get(), Qt::Key_Left, Qt::AltModifier); // at the start: stays
+    EXPECT_EQ(w->ReportLines, reports[0]);
+    QTest::keyClick(w.get(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(w->ReportLines, reports[1]);
+    EXPECT_EQ(Find<QLabel>(*w, "lblHistory")->text(), "2 of 3");
+
+    prompts.SaveFileAnswers = {QString::fromStdString(dir / "shown.html")};
+    QTest::mouseClick(Button(*w, "btnSaveToFile"), Qt::LeftButton);
+    EXPECT_EQ(dir.Read("shown.html"), CrLf(reports[1]));
+
+    // A new scene goes to the end and is shown; nothing is dropped.
+    Generate(*w);
+    EXPECT_EQ(w->History.Size(), 4u);
+    EXPECT_EQ(Find<QLabel>(*w, "lblHistory")->text(), "4 of 4");
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
+TEST_F(SessionTest, TheFirstSceneIsTheOneTheRunSeedDraws) {
+    auto w = StartOnAlpha();
+    const SceneOptions options = w->CurrentSceneOptions();
+    RandomSource sameSeed(20240501u);
+    const SceneDocument expected = GenerateScene(options, w->SetsRecord, w->MaleList, sameSeed);
+    Generate(*w);
+    EXPECT_EQ(w->ReportLines, expected.Lines);
+}
+
+TEST_F(SessionTest, KeepAppendsEachSceneAndAFailedWriteLeavesTheFile) {
+    auto w = StartOnAlpha();
+    EXPECT_FALSE(Button(*w, "btnKeep")->isEnabled()); // nothing shown yet
+    Generate(*w);
+    const QString first = Code(*w);
+    QTest::mouseClick(Button(*w, "btnKeep"), Qt::LeftButton);
+    Generate(*w);
+    const QString second = Code(*w);
+    w->btnKeepClick();
+    ASSERT_TRUE(prompts.Calls.empty());
+
+    const std::string kept = dir.Read(gui::kKeptScenesFileName);
+    EXPECT_EQ(kept.rfind("# Kept scenes\r\n", 0), 0u);
+    size_t headings = 0;
+    for (size_t at = kept.find("\r\n## Alpha, "); at != std::string::npos;
+         at = kept.find("\r\n## Alpha, ", at + 1))
+        ++headings;
+    EXPECT_EQ(headings, 2u);
+    EXPECT_LT(kept.find("`" + first.toStdString() + "`"), kept.find("`" + second.toStdString() + "`"));
+    EXPECT_NE(kept.find("| Main Lead | Ann |"), std::string::npos);
+
+    // The file may not grow past its present size: the write of the longer file fails.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = kept.size() + 10;
+    setrlimit(RLIMIT_FSIZE, &small);
+    w->btnKeepClick();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(prompts.Errors(), QStringList({gui::CentralErrorText(QString::fromStdString(
+                                    "Unable to create file \"" + dir.Path() + "Kept scenes.md\""))}));
+    EXPECT_EQ(dir.Read(gui::kKeptScenesFileName), kept);
+
+    // Open Kept Scenes hands the file to the desktop.
+    w->findChild<QAction*>("actOpenKept")->trigger();
+    EXPECT_EQ(prompts.OpenedUrls(),
+              QList<QUrl>({QUrl::fromLocalFile(QString::fromStdString(dir / "Kept scenes.md"))}));
+}
+
+TEST_F(SessionTest, OpenKeptScenesBeforeAnyKeepSaysSoPlainly) {
+    auto w = StartOnAlpha();
+    w->OpenKeptScenesClick();
+    EXPECT_EQ(prompts.Messages().size(), 1);
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+    EXPECT_TRUE(prompts.OpenedUrls().isEmpty());
+}
+
+TEST_F(SessionTest, ReRollChangesOnlyThatRowAsANewHistoryEntry) {
+    auto w = StartOnAlpha();
+    Generate(*w);
+    const Scene before = Shown(*w);
+    const std::vector<std::string> beforeLines = w->ReportLines;
+
+    // The Re-roll menu lists every row, and its "Scene" entry draws that row again.
+    QMenu* menu = w->findChild<QMenu*>("mnuReRoll");
+    emit menu->aboutToShow();
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, w->ReRollMenuCaptions());
+    EXPECT_EQ(captions, QStringList({"Main Lead", "Heroes", "Heroes, participant 1", "Heroes, participant 2",
+                                     "Villains", "Villains, participant 1", "Villains, participant 2",
+                                     "Scene", "Sexual Act/Situation"}));
+    menu->actions()[captions.indexOf("Scene")]->trigger();
+
+    ASSERT_EQ(w->History.Size(), 2u);
+    const Scene& after = Shown(*w);
+    EXPECT_NE(after.Setting, before.Setting);
+    EXPECT_EQ(after.MainLead, before.MainLead);
+    EXPECT_EQ(after.Situation, before.Situation);
+    ASSERT_EQ(after.Sections.size(), before.Sections.size());
+    for (size_t i = 0; i < after.Sections.size(); ++i)
+        for (size_t j = 0; j < after.Sections[i].Participants.size(); ++j)
+            EXPECT_EQ(after.Sections[i].Participants[j].Text, before.Sections[i].Participants[j].Text);
+    EXPECT_EQ(w->ReportLines, RenderReport(after).Lines);
+    // Back still shows the scene as it was.
+    w->btnHistoryBackClick();
+    EXPECT_EQ(w->ReportLines, beforeLines);
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
+TEST_F(SessionTest, TheRowUnderTheMouseOrCaretIsTheOneReRolled) {
+    auto w = StartOnAlpha();
+    w->resize(900, 900);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Generate(*w);
+    const Scene& scene = Shown(*w);
+    auto* view = Find<QTextBrowser>(*w, "sysHTML");
+    struct Case {
+        std::string Text;
+        SceneRowId Row;
+    } cases[] = {{scene.MainLead, SceneRowId::Lead()},
+                 {scene.Setting, SceneRowId::SceneRow()},
+                 {*scene.Situation, SceneRowId::Situation()},
+                 {scene.Sections[1].Participants[0].Text, SceneRowId::WholeSection(1)}};
+    for (const Case& c : cases) {
+        const QTextCursor found = view->document()->find(gui::ToDisplay(c.Text));
+        ASSERT_FALSE(found.isNull()) << c.Text;
+        const std::optional<SceneRowId> row = w->RowAtViewportPoint(view->cursorRect(found).center());
+        ASSERT_TRUE(row.has_value()) << c.Text;
+        EXPECT_EQ(row->Row, c.Row.Row) << c.Text;
+        EXPECT_EQ(row->Section, c.Row.Section) << c.Text;
+        view->setTextCursor(found);
+        ASSERT_TRUE(w->RowAtCaret().has_value());
+        EXPECT_EQ(w->RowAtCaret()->Row, c.Row.Row);
+    }
+    // The count row is drawn from the others: nothing to re-roll there.
+    const QTextCursor count = view->document()->find("Number Of Participants In Scene");
+    EXPECT_FALSE(w->RowAtViewportPoint(view->cursorRect(count).center()).has_value());
+
+    auto* reroll = w->findChild<QAction*>("actReRollThisRow");
+    ASSERT_NE(reroll, nullptr);
+    EXPECT_EQ(reroll->text(), "Re-roll this row");
+    const std::string setting = scene.Setting;
+    const QTextCursor at = view->document()->find(gui::ToDisplay(setting));
+    auto* popup = w->findChild<QMenu*>("PopupMenu1");
+    emit view->customContextMenuRequested(view->cursorRect(at).center());
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(reroll->isEnabled());
+    popup->close();
+    reroll->trigger();
+    // Off the scene's rows the entry is there but greyed out.
+    emit view->customContextMenuRequested(
+        view->cursorRect(view->document()->find("Number Of Participants In Scene")).center());
+    EXPECT_FALSE(reroll->isEnabled());
+    popup->close();
+    EXPECT_EQ(w->History.Size(), 2u);
+    EXPECT_NE(Shown(*w).Setting, setting);
+}
+
+TEST_F(SessionTest, OpenCodeShowsTheSameReportWithItsSetAndOptions) {
+    auto w = StartOnAlpha();
+    Generate(*w);
+    w->ReRollRowClick(SceneRowId::Lead());
+    const std::vector<std::string> lines = w->ReportLines;
+    const QString code = Code(*w);
+    QTest::mouseClick(Button(*w, "btnCopyCode"), Qt::LeftButton);
+    EXPECT_EQ(prompts.Clipboard, code);
+
+    // Another set and other options, then the code.
+    Combo(*w, "cboSets")->setCurrentIndex(1);
+    emit Combo(*w, "cboSets")->activated(1);
+    Check(*w, "chkHarem")->setChecked(false);
+    prompts.TextAnswers = {code.toLower()};
+    w->findChild<QAction*>("actOpenCode")->trigger();
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+    EXPECT_TRUE(prompts.Messages().isEmpty());
+    EXPECT_EQ(w->ReportLines, lines);
+    EXPECT_EQ(Code(*w), code);
+    EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Alpha");
+    EXPECT_TRUE(Check(*w, "chkHarem")->isChecked());
+    EXPECT_EQ(w->findChild<QListWidget*>("chklbSections")->item(1)->checkState(), Qt::Checked);
+
+    // A changed set warns plainly; a bad code is a plain message; cancel does nothing.
+    dir.Write("Sets/Alpha/situations.txt", CrLf({"Park", "Beach", "Library", "Attic"}));
+    prompts.TextAnswers = {code, "ZZZZ-ZZZZ", QString()};
+    w->OpenCodeClick();
+    w->OpenCodeClick();
+    w->OpenCodeClick();
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+    const QStringList messages = prompts.Messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0], kSetChangedWarning);
+    EXPECT_FALSE(messages[1].contains("risk data corruption"));
+    EXPECT_EQ(prompts.CallsOf(Kind::AskText).size(), 4u);
+}
+
+TEST_F(SessionTest, CopiesAndSavesGiveTheRenderersText) {
+    auto w = StartOnAlpha();
+    Generate(*w);
+    const Scene scene = Shown(*w);
+    const std::string text = RenderScenes(SceneFormat::Text, {scene}).Text();
+    const std::string markdown = RenderScenes(SceneFormat::Markdown, {scene}).Text();
+
+    struct Case {
+        const char* Action;
+        const std::string& Expected;
+    } cases[] = {{"actCopyAsText", text},
+                 {"actPopupCopyAsText", text},
+                 {"actCopyAsMarkdown", markdown},
+                 {"actPopupCopyAsMarkdown", markdown}};
+    for (const Case& c : cases) {
+        w->findChild<QAction*>(c.Action)->trigger();
+        EXPECT_EQ(prompts.Clipboard, gui::ToDisplay(c.Expected)) << c.Action;
+    }
+    EXPECT_EQ(w->findChild<QMenu*>("mnuEdit")->actions().size(), 3);
+
+    prompts.SaveFileAnswers = {QString::fromStdString(dir / "s.txt"), QString::fromStdString(dir / "s.md"),
+                               QString::fromStdString(dir / "s.html")};
+    for (int i = 0; i < 3; ++i)
+        w->btnSaveToFileClick();
+    EXPECT_EQ(dir.Read("s.txt"), text);
+    EXPECT_EQ(dir.Read("s.md"), markdown);
+    EXPECT_EQ(dir.Read("s.html"), CrLf(w->ReportLines));
+    EXPECT_EQ(prompts.CallsOf(Kind::SaveFile)[0].Dialog.Filter,
+              "HTML Files|*.html;*.htm|Text Files|*.txt|Markdown Files|*.md");
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
+TEST_F(SessionTest, SizePageAndTicksOfEachSetAreRestoredAfterARestart) {
+    {
+        auto w = StartOnAlpha();
+        w->findChild<QListWidget*>("chklbSections")->item(0)->setCheckState(Qt::Unchecked);
+        // Beta gets its own ticks; Alpha's come back when it is picked again.
+        Combo(*w, "cboSets")->setCurrentIndex(1);
+        emit Combo(*w, "cboSets")->activated(1);
+        w->findChild<QPushButton*>("btnTickAll")->click();
+        Combo(*w, "cboSets")->setCurrentIndex(0);
+        emit Combo(*w, "cboSets")->activated(0);
+        auto* sections = w->findChild<QListWidget*>("chklbSections");
+        EXPECT_EQ(sections->item(0)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(sections->item(1)->checkState(), Qt::Checked);
+        w->resize(780, 560); // within the offscreen screen
+        w->ShowPage(2);
+        w->FormClose();
+    }
+    const TIniFile ini(dir / SettingsFile());
+    for (const TIniFile::Section& s : ini.Sections()) {
+        if (s.Name == "Main") {
+            EXPECT_EQ(s.Entries.size(), 11u);
+        }
+    }
+    EXPECT_EQ(ini.ReadString("Ticks", "Alpha", "?"), "1");
+    EXPECT_EQ(ini.ReadString("Ticks", "Beta", "?"), "0");
+
+    auto w = Start();
+    EXPECT_EQ(w->size(), QSize(780, 560));
+    EXPECT_EQ(w->findChild<QStackedWidget*>("pcProjectWizard")->currentIndex(), 2);
+    auto* sections = w->findChild<QListWidget*>("chklbSections");
+    EXPECT_EQ(sections->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(sections->item(1)->checkState(), Qt::Checked);
+    w->findChild<QPushButton*>("btnUntickAll")->click();
+    EXPECT_EQ(sections->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
+TEST_F(SessionTest, TheReportTakesTheExtraSpaceOfALargerWindow) {
+    auto w = StartOnAlpha();
+    w->resize(726, 477);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    auto* view = Find<QTextBrowser>(*w, "sysHTML");
+    auto* pages = w->findChild<QStackedWidget*>("pcProjectWizard");
+    const int viewBefore = view->height();
+    const int pagesBefore = pages->height();
+    w->resize(726, 877);
+    QApplication::processEvents();
+    EXPECT_EQ(view->height(), viewBefore + 400);
+    EXPECT_EQ(pages->height(), pagesBefore);
+}
+
+TEST_F(SessionTest, AnImportedOrDroppedSetIsSelectedAndLoaded) {
+    dir.Write("in/gamma.qimpf", ExchangeFile("Gamma"));
+    dir.Write("in/delta.qimpf", ExchangeFile("Delta"));
+    dir.Write("in/notes.txt", "not a set");
+    auto w = StartOnAlpha();
+
+    prompts.OpenFileAnswers = {QString::fromStdString(dir / "in/gamma.qimpf")};
+    QTest::mouseClick(Button(*w, "btnSetOrganizer"), Qt::LeftButton);
+    EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Gamma");
+    EXPECT_EQ(w->SetsRecord.SetName, "Gamma");
+    EXPECT_TRUE(Button(*w, "btnGenerate")->isEnabled());
+
+    // A real drop: only the exchange file is taken.
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir / "in/notes.txt")),
+                  QUrl::fromLocalFile(QString::fromStdString(dir / "in/delta.qimpf"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Delta");
+    EXPECT_EQ(w->SetsRecord.SetName, "Delta");
+    EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha", "Beta", "Gamma", "Delta"}));
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+    EXPECT_EQ(prompts.Messages().size(), 2);
+
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(QString::fromStdString(dir / "in/notes.txt"))});
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QApplication::sendEvent(w.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+} // namespace
+} // namespace quorvane::test

@@ -31,16 +31,18 @@ struct NewSetProblem {
 };
 
 // Checks the input before anything is written: the set name and every file name must be
-// bare names, no list may take the definition file's name, and no set of that name may
+// bare names the file system can hold, two different names may not name one file (equal
+// ignoring case), no list may take the definition file's name, and no set of that name may
 // exist yet (an equal line in the index, or its definition file on disk), because creating
 // it again would overwrite its lists with empty ones.
 std::optional<NewSetProblem>
 CheckNewSet(const std::string& setsDir, const std::vector<std::string>& indexNames, const NewSetInput& input);
 
 // Creates SetsDir + name + "/" with the definition file and one list file of one empty line
-// for each detail list and each section; the index is not touched. Returns the definition
-// file's path. Fails with QuorvaneError at the first file that cannot be written; what was
-// written stays.
+// for each detail list and each section, and lists the name in the set index unless an equal
+// name is there: one transaction under the installation lock (all or nothing). The input is
+// checked again under the lock (CheckNewSet), a problem failing with QuorvaneError holding its
+// message. Returns the definition file's path.
 std::string CreateSet(const std::string& setsDir, const NewSetInput& input);
 
 } // namespace quorvane

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/Files.h"
 
+#include "core/platform/CompareEntries.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 
@@ -21,7 +22,7 @@ bool LstatOk(const std::string& p, struct stat* st) {
     return ::lstat(p.empty() ? "." : p.c_str(), st) == 0;
 }
 
-// The entry of folder dir whose name equals name ignoring ASCII case; the smallest such
+// The entry of folder dir whose name is the same name (SameName); the smallest such
 // name wins so the choice does not depend on the folder's order. Empty when none.
 std::string FindEntryIgnoringCase(const std::string& dir, const std::string& name) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
@@ -33,7 +34,7 @@ std::string FindEntryIgnoringCase(const std::string& dir, const std::string& nam
         std::string_view entry(e->d_name);
         if (entry == "." || entry == "..")
             continue;
-        if (EqualsIgnoreAsciiCase(entry, name) && (!found || entry < best)) {
+        if ((!found || entry < best) && SameName(entry, name)) {
             best = std::string(entry);
             found = true;
         }
@@ -194,6 +195,10 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     }
 }
 
+std::string WriteTargetPath(const std::string& path) {
+    return FollowLinks(ResolvePath(path));
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     std::string r = ResolvePath(path);
@@ -246,6 +251,10 @@ bool CopyFileQuietly(const std::string& from, const std::string& to) {
     } catch (const QuorvaneError&) {
         return false;
     }
+}
+
+std::string ParentFolder(std::string_view path) {
+    return ParentDir(std::string(path));
 }
 
 std::string ExtractFileName(std::string_view path) {

@@ -4,6 +4,7 @@
 #include "core/authoring/AddExistingSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/Files.h"
+#include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/scene/SceneGenerator.h"
@@ -344,6 +345,7 @@ void TfrmMain::FormCreate() {
     Random.Seed(seed_ ? *seed_ : MillisecondTickCount());
     SetsDir = installation_.SetsDir();
     SetsIndexFile = installation_.SetsIndexFile();
+    RecoverInstallation(installation_.Dir); // a write that a kill interrupted is finished or undone
     // Any failure ends start-up at that step; the window opens with what was done so far.
     Guarded(this, [this] {
         PrepareUserData(layout_);
@@ -452,6 +454,7 @@ std::string TfrmMain::SelectedSetName() const {
 void TfrmMain::LoadSet(const std::string& definitionPath) {
     LoadSetResult loaded;
     try {
+        const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
         loaded = quorvane::LoadSet(SetsDir, definitionPath, SetsRecord);
     } catch (...) {
         // An unreadable main-lead file leaves the main-lead choice empty.
@@ -551,6 +554,7 @@ SceneOptions TfrmMain::CurrentSceneOptions() const {
 void TfrmMain::btnGenerateClick() {
     // A failed generation keeps ReportLines, so Save To File always writes the report shown.
     Guarded(this, [this] {
+        const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
         const SceneDocument document = GenerateScene(CurrentSceneOptions(), SetsRecord, MaleList, Random);
         ShowDocument(document.Lines);
         ReportLines = document.Lines;

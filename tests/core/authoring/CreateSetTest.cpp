@@ -4,6 +4,7 @@
 #include "AuthoringFixture.h"
 #include "core/platform/QuorvaneError.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace quorvane {
@@ -13,15 +14,18 @@ NewSetInput OneSection() {
     return {"Fantasy", "male.txt", "sex.txt", "sit.txt", {{"Elves", "elves.txt"}}};
 }
 
-TEST(CreateSetTest, OneSectionGivesFiveFiles) {
+TEST(CreateSetTest, OneSectionGivesFiveFilesAndAnIndexLine) {
     test::Installation inst;
+    inst.WriteIndex({"Noir"});
 
     const std::string path = CreateSet(inst.SetsDir, OneSection());
 
     EXPECT_EQ(path, inst.SetsDir + "Fantasy/Fantasy.set");
-    EXPECT_EQ(inst.Temp.Files(), (std::vector<std::string>{"Sets/Fantasy/Fantasy.set",
-                                                           "Sets/Fantasy/elves.txt", "Sets/Fantasy/male.txt",
-                                                           "Sets/Fantasy/sex.txt", "Sets/Fantasy/sit.txt"}));
+    EXPECT_EQ(inst.Temp.Files(),
+              (std::vector<std::string>{"Sets/Fantasy/Fantasy.set", "Sets/Fantasy/elves.txt",
+                                        "Sets/Fantasy/male.txt", "Sets/Fantasy/sex.txt",
+                                        "Sets/Fantasy/sit.txt", "sets_info.sets"}));
+    EXPECT_EQ(inst.ReadIndex(), test::CrLf({"Noir", "Fantasy"}));
     EXPECT_EQ(
         inst.ReadSetFile("Fantasy/Fantasy.set"),
         "[Main]\r\nSetName=Fantasy\r\nNumberOfSets=0\r\nMaleFilename=male.txt\r\nSexFilename=sex.txt\r\n"
@@ -32,6 +36,7 @@ TEST(CreateSetTest, OneSectionGivesFiveFiles) {
 
 TEST(CreateSetTest, TwoSectionsMayShareOneFile) {
     test::Installation inst;
+    inst.WriteIndex({});
     NewSetInput in = OneSection();
     in.Sections = {{"Elves", "folk.txt"}, {"", "folk.txt"}};
 
@@ -42,18 +47,31 @@ TEST(CreateSetTest, TwoSectionsMayShareOneFile) {
     EXPECT_NE(def.find("[Sections]\r\nItem0=Elves\r\nFilename0=folk.txt\r\nFilename1=folk.txt\r\n"),
               std::string::npos); // an unnamed section has no Item line
     EXPECT_EQ(inst.ReadSetFile("Fantasy/folk.txt"), "\r\n");
-    EXPECT_EQ(inst.Temp.Files().size(), 5u);
+    EXPECT_EQ(inst.Temp.Files().size(), 6u); // four files, the definition and the index
 }
 
-TEST(CreateSetTest, UnwritableListFailsAndKeepsWhatWasWritten) {
-    test::Installation inst;
-    NewSetInput in = OneSection();
-    inst.WriteSetFile("Fantasy/sex.txt/blocker", "a folder where the list should go");
+// Refused under the installation lock before anything is written, the index included.
+TEST(CreateSetTest, RefusedCreationWritesNothing) {
+    const struct {
+        const char* what;
+        void (*prepare)(const test::Installation&);
+    } cases[] = {
+        {"a folder where a list goes",
+         [](const test::Installation& inst) { inst.WriteSetFile("Fantasy/sex.txt/blocker", "x"); }},
+        {"created meanwhile by another program",
+         [](const test::Installation& inst) { inst.WriteSetFile("FANTASY/FANTASY.set", "[Main]\r\n"); }},
+        {"no set index", [](const test::Installation& inst) { std::remove(inst.IndexFile.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        test::Installation inst;
+        inst.WriteIndex({"Noir"});
+        c.prepare(inst);
+        const auto before = inst.Temp.Contents();
 
-    EXPECT_THROW(CreateSet(inst.SetsDir, in), QuorvaneError);
+        EXPECT_THROW(CreateSet(inst.SetsDir, OneSection()), QuorvaneError) << c.what;
 
-    EXPECT_EQ(inst.ReadSetFile("Fantasy/male.txt"), "\r\n");
-    EXPECT_FALSE(inst.SetFileExists("Fantasy/sit.txt"));
+        EXPECT_EQ(inst.Temp.Contents(), before) << c.what;
+    }
 }
 
 struct ProblemCase {
@@ -95,12 +113,34 @@ TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
          NewSetField::Sections, 1, "Please enter the filename of section 2."},
         {"section file leaves", [](NewSetInput& in) { in.Sections[0].Filename = "../../etc"; },
          NewSetField::Sections, 0, nullptr},
+        {"two names of one file",
+         [](NewSetInput& in) {
+             in.Sections.push_back({"Orcs", "ELVES.txt"});
+         },
+         NewSetField::Sections, 1,
+         "The filename of section 1 \"elves.txt\" and the filename of section 2 \"ELVES.txt\" would name one "
+         "file. Please choose another name."},
+        {"detail and section of one file", [](NewSetInput& in) { in.Sections[0].Filename = "Male.TXT"; },
+         NewSetField::Sections, 0, nullptr},
+        {"list name too long for the file system",
+         [](NewSetInput& in) { in.SituationFilename = std::string(256, 'a'); },
+         NewSetField::SituationFilename, -1, nullptr},
+        {"set name too long for its definition file",
+         [](NewSetInput& in) { in.SetName = std::string(253, 'n'); }, NewSetField::SetName, -1, nullptr},
+        {"a folder where a list goes", [](NewSetInput& in) { in.SexFilename = "folder"; },
+         NewSetField::SexFilename, -1, "The sexual filename \"folder\" cannot be used: it is a folder."},
     };
     test::Installation inst;
     inst.WriteSetFile("Unlisted/Unlisted.set", "[Main]\r\n");
+    inst.WriteSetFile("Fantasy/folder/x", "");
     const std::vector<std::string> index{"Noir"};
 
     EXPECT_FALSE(CheckNewSet(inst.SetsDir, index, OneSection()).has_value());
+    // One name used twice is one list, as is a name of 255 bytes.
+    NewSetInput shared = OneSection();
+    shared.Sections.push_back({"Again", "elves.txt"});
+    shared.SexFilename = std::string(255, 's');
+    EXPECT_FALSE(CheckNewSet(inst.SetsDir, index, shared).has_value());
     for (const ProblemCase& c : cases) {
         NewSetInput in = OneSection();
         c.change(in);

@@ -117,7 +117,8 @@ TEST_F(WizardTest, FinishedCreatesTheSetAndEndsWithOk) {
     EXPECT_EQ(inst.ReadSetFile("Fantasy/list1.txt"), "\r\n");
     EXPECT_NE(inst.ReadSetFile("Fantasy/Fantasy.set").find("Item1=Section 1\r\nFilename1=list1.txt"),
               std::string::npos);
-    EXPECT_EQ(inst.ReadIndex(), "Noir\r\n"); // the wizard never writes the index
+    // Listed in the same step as its files, so that no set exists without its index line.
+    EXPECT_EQ(inst.ReadIndex(), "Noir\r\nFantasy\r\n");
 }
 
 TEST_F(WizardTest, FinishedWithoutTheGridShownUsesOneEmptySectionRow) {
@@ -162,14 +163,16 @@ TEST_F(WizardTest, BadInputIsReportedOnItsPageAndNothingIsCreated) {
     }
 }
 
-TEST_F(WizardTest, FailedCreationIsReportedAndTheWizardStaysOpen) {
+TEST_F(WizardTest, AFolderWhereAListGoesIsRefusedAndTheWizardStaysOpen) {
     FillValidSet(1);
     inst.WriteSetFile("Fantasy/sit.txt/blocker", "");
+    const auto before = inst.Temp.Contents();
 
     wizard->btnFinishedClick();
 
-    ASSERT_EQ(prompts.Errors().size(), 1);
-    EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to create file"));
+    ASSERT_EQ(prompts.Messages().size(), 1);
+    EXPECT_TRUE(prompts.Messages()[0].contains("\"sit.txt\" cannot be used: it is a folder."));
+    EXPECT_EQ(inst.Temp.Contents(), before);
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->result(), gui::mrNone);
 }

@@ -16,6 +16,7 @@
 #include "gui/authoring/uSetEditor.h"
 #include "gui/authoring/uWizard.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/common/Icons.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/QtText.h"
 #include "gui/help/uAbout.h"
@@ -36,7 +37,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QUrl>
@@ -72,11 +72,10 @@ bool IsPictureFile(const std::string& path) {
     return false;
 }
 
-QPushButton* CommandButton(QWidget* parent, const char* name, const QString& text,
-                           QStyle::StandardPixmap icon) {
+QPushButton* CommandButton(QWidget* parent, const char* name, const QString& text, IconKind icon) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(ThemeIcon(icon));
     b->setIconSize(QSize(24, 24));
     b->setMinimumSize(147, 54);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -253,8 +252,8 @@ void TfrmMain::BuildOptionsPage() {
 
 QLayout* TfrmMain::BuildPageNavigation() {
     auto* nav = new QHBoxLayout;
-    BitBtn1 = Named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), "Back", this), "BitBtn1");
-    BitBtn2 = Named(new QPushButton(style()->standardIcon(QStyle::SP_ArrowForward), "Next", this), "BitBtn2");
+    BitBtn1 = Named(new QPushButton(ThemeIcon(IconKind::Back), "Back", this), "BitBtn1");
+    BitBtn2 = Named(new QPushButton(ThemeIcon(IconKind::Next), "Next", this), "BitBtn2");
     BitBtn2->setLayoutDirection(Qt::RightToLeft); // arrow after the text
     lblPage = Named(new QLabel(this), "lblPage");
     lblPage->setAlignment(Qt::AlignCenter);
@@ -270,12 +269,12 @@ QLayout* TfrmMain::BuildCommands() {
     // The six commands, two columns of three rows.
     auto* commands = new QGridLayout;
     commands->setSpacing(6);
-    btnGenerate = CommandButton(this, "btnGenerate", "&Generate", QStyle::SP_MediaPlay);
-    btnSetEditor = CommandButton(this, "btnSetEditor", "Set &Editor", QStyle::SP_FileDialogDetailedView);
-    btnSaveToFile = CommandButton(this, "btnSaveToFile", "Save To File", QStyle::SP_DialogSaveButton);
-    btnAbout = CommandButton(this, "btnAbout", "About", QStyle::SP_MessageBoxInformation);
-    btnSetOrganizer = CommandButton(this, "btnSetOrganizer", "Set Importer", QStyle::SP_DialogOpenButton);
-    btnSaveToFile1 = CommandButton(this, "btnSaveToFile1", "Help", QStyle::SP_DialogHelpButton);
+    btnGenerate = CommandButton(this, "btnGenerate", "&Generate", IconKind::Generate);
+    btnSetEditor = CommandButton(this, "btnSetEditor", "Set &Editor", IconKind::Editor);
+    btnSaveToFile = CommandButton(this, "btnSaveToFile", "Save To File", IconKind::SaveAs);
+    btnAbout = CommandButton(this, "btnAbout", "About", IconKind::About);
+    btnSetOrganizer = CommandButton(this, "btnSetOrganizer", "Set Importer", IconKind::Import);
+    btnSaveToFile1 = CommandButton(this, "btnSaveToFile1", "Help", IconKind::Help);
     btnGenerate->setDefault(true);
     commands->addWidget(btnGenerate, 0, 0);
     commands->addWidget(btnSetEditor, 0, 1);
@@ -309,7 +308,7 @@ QWidget* TfrmMain::BuildReportView() {
     PopupMenu1 = Named(new QMenu(sysHTML), "PopupMenu1");
     MenuItem1 = Named(new QAction("Copy To Clipboard", PopupMenu1), "MenuItem1");
     MenuItem1->setShortcut(QKeySequence::Copy);
-    MenuItem1->setIcon(QIcon::fromTheme("edit-copy"));
+    MenuItem1->setIcon(ThemeIcon(IconKind::Copy));
     PopupMenu1->addAction(MenuItem1);
     sysHTML->setContextMenuPolicy(Qt::CustomContextMenu);
     sysHTML->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "gui/app/KeptScenes.h"
 #include "gui/app/uMain.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/common/Icons.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/QtText.h"
 
@@ -32,7 +33,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextTable>
@@ -90,10 +90,10 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     mnuEdit->addAction(actCopyAsMarkdown);
     mnuEdit->addAction(actCopyCode);
 
-    actHistoryBack = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), "&Back", this);
+    actHistoryBack = new QAction(ThemeIcon(IconKind::Back), "&Back", this);
     actHistoryBack->setObjectName("actHistoryBack");
     actHistoryBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    actHistoryForward = new QAction(style()->standardIcon(QStyle::SP_ArrowForward), "&Forward", this);
+    actHistoryForward = new QAction(ThemeIcon(IconKind::Next), "&Forward", this);
     actHistoryForward->setObjectName("actHistoryForward");
     actHistoryForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     actKeep = new QAction("&Keep", this);

@@ -5,10 +5,10 @@
 #include "core/authoring/DeleteSet.h"
 #include "core/platform/Files.h"
 #include "core/setstore/SetIndex.h"
-#include "gui/authoring/AuthoringIcons.h"
 #include "gui/authoring/ModalResult.h"
 #include "gui/authoring/SetNameItems.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/common/Icons.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/QtText.h"
 
@@ -21,11 +21,11 @@ namespace quorvane::gui {
 
 namespace {
 
-QToolButton* BigButton(QWidget* parent, const char* name, const QString& caption, AuthoringIconKind icon) {
+QToolButton* BigButton(QWidget* parent, const char* name, const QString& caption, IconKind icon) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(caption);
-    b->setIcon(AuthoringIcon(icon));
+    b->setIcon(ThemeIcon(icon));
     b->setIconSize(QSize(48, 48));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFixedSize(108, 100);
@@ -42,10 +42,10 @@ TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* 
     setWindowTitle("Set Selection Tool");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    BitBtn1 = BigButton(this, "BitBtn1", "New Set", AuthoringIconKind::NewSet);
-    BitBtn2 = BigButton(this, "BitBtn2", "Open Set", AuthoringIconKind::OpenSet);
-    btnDeleteSet = BigButton(this, "btnDeleteSet", "Delete Set", AuthoringIconKind::DeleteSet);
-    btnDeleteSet1 = BigButton(this, "btnDeleteSet1", "Import Existing", AuthoringIconKind::ImportExisting);
+    BitBtn1 = BigButton(this, "BitBtn1", "New Set", IconKind::NewSet);
+    BitBtn2 = BigButton(this, "BitBtn2", "Open Set", IconKind::OpenSet);
+    btnDeleteSet = BigButton(this, "btnDeleteSet", "Delete Set", IconKind::DeleteSet);
+    btnDeleteSet1 = BigButton(this, "btnDeleteSet1", "Import Existing", IconKind::Import);
     cboSet = new QComboBox(this);
     cboSet->setObjectName("cboSet");
     cboSet->setEditable(false);

@@ -7,8 +7,8 @@
 #include "core/platform/Files.h"
 #include "core/scene/SectionPictures.h"
 #include "core/setstore/ListFile.h"
-#include "gui/authoring/AuthoringIcons.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/common/Icons.h"
 #include "gui/common/Prompts.h"
 #include "gui/common/QtText.h"
 #include "gui/help/uHelp.h"
@@ -216,9 +216,9 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
 }
 
 void TfrmSetEDitor::BuildToolBar() {
-    auto add = [this](const char* name, AuthoringIconKind icon, const QString& hint,
+    auto add = [this](const char* name, IconKind icon, const QString& hint,
                       void (TfrmSetEDitor::*handler)()) {
-        QAction* action = ToolBar1->addAction(AuthoringIcon(icon), hint);
+        QAction* action = ToolBar1->addAction(ThemeIcon(icon), hint);
         action->setObjectName(name);
         action->setToolTip(hint);
         if (QWidget* button = ToolBar1->widgetForAction(action))
@@ -226,33 +226,32 @@ void TfrmSetEDitor::BuildToolBar() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    btnOpen = add("btnOpen", AuthoringIconKind::Revert, "Revert to Saved", &TfrmSetEDitor::btnOpenClick);
-    btnSave = add("btnSave", AuthoringIconKind::Save, "SAve changes to disk", &TfrmSetEDitor::btnSaveClick);
-    btnExportToImport = add("btnExportToImport", AuthoringIconKind::Export, "Export to Import format",
+    btnOpen = add("btnOpen", IconKind::Revert, "Revert to Saved", &TfrmSetEDitor::btnOpenClick);
+    btnSave = add("btnSave", IconKind::Save, "SAve changes to disk", &TfrmSetEDitor::btnSaveClick);
+    btnExportToImport = add("btnExportToImport", IconKind::Export, "Export to Import format",
                             &TfrmSetEDitor::btnExportToImportClick);
     ToolBar1->addSeparator();
     ToolBar1->addSeparator();
-    btnDeleteDuplicates = add("btnDeleteDuplicates", AuthoringIconKind::DeleteDuplicates,
+    btnDeleteDuplicates = add("btnDeleteDuplicates", IconKind::DeleteDuplicates,
                               "Remove Duplicate Entries (Works on current editor window)",
                               &TfrmSetEDitor::btnDeleteDuplicatesClick);
     btnRemoveBlank =
-        add("btnRemoveBlank", AuthoringIconKind::RemoveBlank,
-            "Remove Blank Lines (Works on current editor window)", &TfrmSetEDitor::btnRemoveBlankClick);
-    btnSort = add("btnSort", AuthoringIconKind::Sort, "Sort Entries (Works on current editor window)",
+        add("btnRemoveBlank", IconKind::RemoveBlank, "Remove Blank Lines (Works on current editor window)",
+            &TfrmSetEDitor::btnRemoveBlankClick);
+    btnSort = add("btnSort", IconKind::Sort, "Sort Entries (Works on current editor window)",
                   &TfrmSetEDitor::btnSortClick);
     ToolBar1->addSeparator();
-    btnImportFromDisk = add("btnImportFromDisk", AuthoringIconKind::LoadFromFile, "Load from File",
+    btnImportFromDisk = add("btnImportFromDisk", IconKind::LoadFromFile, "Load from File",
                             &TfrmSetEDitor::btnImportFromDiskClick);
     ToolBar1->addSeparator();
-    btnCopy = add("btnCopy", AuthoringIconKind::Copy, "Copy To Clipboard", &TfrmSetEDitor::btnCopyClick);
-    btnPaste =
-        add("btnPaste", AuthoringIconKind::Paste, "Paste From Clipboard", &TfrmSetEDitor::btnPasteClick);
+    btnCopy = add("btnCopy", IconKind::Copy, "Copy To Clipboard", &TfrmSetEDitor::btnCopyClick);
+    btnPaste = add("btnPaste", IconKind::Paste, "Paste From Clipboard", &TfrmSetEDitor::btnPasteClick);
     ToolBar1->addSeparator();
-    ToolButton4 = add("ToolButton4", AuthoringIconKind::Picture, QString(), &TfrmSetEDitor::ToolButton4Click);
+    ToolButton4 = add("ToolButton4", IconKind::Picture, QString(), &TfrmSetEDitor::ToolButton4Click);
     if (QWidget* button = ToolBar1->widgetForAction(ToolButton4))
         button->setAccessibleName("Picture for the entry at the caret");
     ToolBar1->addSeparator();
-    btnHelp = add("btnHelp", AuthoringIconKind::Help, "Help", &TfrmSetEDitor::btnHelpClick);
+    btnHelp = add("btnHelp", IconKind::Help, "Help", &TfrmSetEDitor::btnHelpClick);
 }
 
 QAction* TfrmSetEDitor::MenuAction(QMenu* menu, const char* name, const QString& text,

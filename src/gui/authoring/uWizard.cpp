@@ -2,9 +2,10 @@
 #include "gui/authoring/uWizard.h"
 
 #include "core/setstore/SetIndex.h"
-#include "gui/authoring/AuthoringIcons.h"
 #include "gui/authoring/ModalResult.h"
+#include "gui/authoring/WizardPicture.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/common/Icons.h"
 #include "gui/common/Prompts.h"
 #include "gui/help/uHelp.h"
 
@@ -65,8 +66,8 @@ QLineEdit* LabelledEdit(QVBoxLayout* layout, const char* name, const QString& la
     return edit;
 }
 
-QPushButton* Button(const char* name, const QString& caption, AuthoringIconKind icon) {
-    auto* b = new QPushButton(AuthoringIcon(icon), caption);
+QPushButton* Button(const char* name, const QString& caption, IconKind icon) {
+    auto* b = new QPushButton(ThemeIcon(icon), caption);
     b->setObjectName(name);
     b->setIconSize(QSize(18, 18));
     b->setMinimumWidth(88);
@@ -159,7 +160,7 @@ TfrmWizard::TfrmWizard(const Installation& installation, QWidget* parent)
             Text("Please use the Finished button to create your set in the set's directory and all the "
                  "associated files ready to be loaded into the editor for editing."));
         l->addSpacing(12);
-        btnFinished = Button("btnFinished", "Finished", AuthoringIconKind::Finished);
+        btnFinished = Button("btnFinished", "Finished", IconKind::Finished);
         btnFinished->setIconSize(QSize(24, 24));
         btnFinished->setMinimumSize(120, 36);
         auto* row = new QHBoxLayout;
@@ -173,10 +174,10 @@ TfrmWizard::TfrmWizard(const Installation& installation, QWidget* parent)
     for (QWidget* page : {tsIntro, tsDetails, tsSets, tsFinal})
         pcWizard->addWidget(page);
 
-    BitBtn3 = Button("BitBtn3", "Help", AuthoringIconKind::Help);
-    btnCancel = Button("btnCancel", "Cancel", AuthoringIconKind::Cancel);
-    btnBack = Button("btnBack", "Back", AuthoringIconKind::Back);
-    btnNext = Button("btnNext", "Next", AuthoringIconKind::Next);
+    BitBtn3 = Button("BitBtn3", "Help", IconKind::Help);
+    btnCancel = Button("btnCancel", "Cancel", IconKind::Cancel);
+    btnBack = Button("btnBack", "Back", IconKind::Back);
+    btnNext = Button("btnNext", "Next", IconKind::Next);
     btnNext->setDefault(true);
 
     auto* top = new QHBoxLayout;

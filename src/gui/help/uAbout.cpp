@@ -7,13 +7,13 @@
 #include "gui/help/uHelp.h"
 
 #include "gui/common/ErrorReport.h"
+#include "gui/common/Icons.h"
 #include "gui/common/Prompts.h"
 
 #include <QFont>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -138,7 +138,7 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile, std::strin
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFixedHeight(55);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", Panel1);
+    BitBtn1 = new QPushButton(ThemeIcon(IconKind::Close), "Close", Panel1);
     BitBtn1->setObjectName("BitBtn1");
     BitBtn1->setMinimumSize(120, 40);
     BitBtn1->setDefault(true);

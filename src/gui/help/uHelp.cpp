@@ -3,6 +3,7 @@
 
 #include "core/platform/Files.h"
 #include "gui/common/ErrorReport.h"
+#include "gui/common/Icons.h"
 #include "gui/help/HelpResources.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QStringList>
-#include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -64,7 +64,7 @@ TfrmHelp::TfrmHelp(QWidget* owner) : QDialog(owner) {
     Panel1 = new QWidget(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFixedHeight(54);
-    btnClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "Close", Panel1);
+    btnClose = new QPushButton(ThemeIcon(IconKind::Close), "Close", Panel1);
     btnClose->setObjectName("btnClose");
     btnClose->setMinimumSize(120, 40);
     btnClose->setDefault(true);

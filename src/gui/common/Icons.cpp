@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/common/Icons.h"
+
+#include <QString>
+
+// The resources live in a static library; nothing references them, so they must be pulled in.
+static void InitIconResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(icons);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace quorvane::gui {
+
+const char* IconName(IconKind kind) {
+    switch (kind) {
+    case IconKind::Revert:
+        return "document-revert";
+    case IconKind::Save:
+        return "document-save";
+    case IconKind::SaveAs:
+        return "document-save-as";
+    case IconKind::Export:
+        return "document-export";
+    // No theme has a picture for these two list clean-ups; the names are ours.
+    case IconKind::DeleteDuplicates:
+        return "quorvane-remove-duplicates";
+    case IconKind::RemoveBlank:
+        return "quorvane-remove-blank-lines";
+    case IconKind::Sort:
+        return "view-sort-ascending";
+    case IconKind::LoadFromFile:
+        return "document-open";
+    case IconKind::Copy:
+        return "edit-copy";
+    case IconKind::Paste:
+        return "edit-paste";
+    case IconKind::Picture:
+        return "insert-image";
+    case IconKind::Help:
+        return "help-contents";
+    case IconKind::About:
+        return "help-about";
+    case IconKind::NewSet:
+        return "document-new";
+    case IconKind::OpenSet:
+        return "folder-open";
+    case IconKind::DeleteSet:
+        return "edit-delete";
+    case IconKind::Import:
+        return "document-import";
+    case IconKind::Cancel:
+        return "dialog-cancel";
+    case IconKind::Back:
+        return "go-previous";
+    case IconKind::Next:
+        return "go-next";
+    case IconKind::Finished:
+        return "dialog-ok";
+    case IconKind::Generate:
+        return "media-playback-start";
+    case IconKind::Editor:
+        return "accessories-text-editor";
+    case IconKind::Close:
+        return "window-close";
+    }
+    return "";
+}
+
+QIcon FallbackIcon(IconKind kind) {
+    InitIconResources();
+    return QIcon(QStringLiteral(":/quorvane/icons/%1.svg").arg(QLatin1String(IconName(kind))));
+}
+
+QIcon ThemeIcon(IconKind kind) {
+    return QIcon::fromTheme(QLatin1String(IconName(kind)), FallbackIcon(kind));
+}
+
+} // namespace quorvane::gui

@@ -34,6 +34,7 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTextBrowser;
+class QTextCursor;
 class QUrl;
 class QDragEnterEvent;
 class QDropEvent;
@@ -89,6 +90,7 @@ public:
     std::optional<SceneRowId> RowAtViewportPoint(const QPoint& point) const;
     // The row of the scene shown at the report view's caret.
     std::optional<SceneRowId> RowAtCaret() const;
+    std::optional<SceneRowId> RowAtCursor(const QTextCursor& cursor) const;
     // The rows of the Re-roll menu, as its entries read.
     QStringList ReRollMenuCaptions() const;
 

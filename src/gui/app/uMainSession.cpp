@@ -30,12 +30,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextTable>
+#include <QTextTableCell>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -65,6 +67,26 @@ QString RowCaption(const Scene& scene, const SceneRowId& row) {
     if (row.Row == SceneRowId::Kind::Section)
         return name;
     return QString("%1, participant %2").arg(name).arg(row.Participant + 1);
+}
+
+// Harem participants stand one to a line, each opened by its number ("2.) ", after its picture);
+// a line without one continues the participant above it, whose entry held a line break.
+int32_t ParticipantOnLine(const QTextTableCell& cell, int position, size_t participants) {
+    QTextCursor all = cell.firstCursorPosition();
+    const int start = all.position();
+    all.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    static const QRegularExpression kBreak(QString("[%1%2]").arg(QChar(0x2028)).arg(QChar(0x2029)));
+    static const QRegularExpression kNumbered(QString("^[\\s%1]*(\\d+)\\.\\) ").arg(QChar(0xFFFC)));
+    const QString text = all.selectedText();
+    const QStringList lines = text.split(kBreak);
+    qsizetype line = text.left(position - start).count(kBreak);
+    for (; line >= 0 && line < lines.size(); --line) {
+        const QRegularExpressionMatch m = kNumbered.match(lines[line]);
+        const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+        if (n >= 1 && static_cast<size_t>(n) <= participants)
+            return n - 1;
+    }
+    return 0;
 }
 
 bool IsExchangeFile(const QString& path) {
@@ -322,10 +344,17 @@ void TfrmMain::ReRollRowClick(const SceneRowId& row) {
 }
 
 std::optional<SceneRowId> TfrmMain::RowAtViewportPoint(const QPoint& point) const {
+    return RowAtCursor(sysHTML->cursorForPosition(point));
+}
+
+std::optional<SceneRowId> TfrmMain::RowAtCaret() const {
+    return RowAtCursor(sysHTML->textCursor());
+}
+
+std::optional<SceneRowId> TfrmMain::RowAtCursor(const QTextCursor& cursor) const {
     const HistoryEntry* shown = History.Current();
     if (!shown)
         return std::nullopt;
-    QTextCursor cursor = sysHTML->cursorForPosition(point);
     QTextTable* table = cursor.currentTable();
     if (!table)
         return std::nullopt;
@@ -338,21 +367,23 @@ std::optional<SceneRowId> TfrmMain::RowAtViewportPoint(const QPoint& point) cons
     const int count = setting - 1;
     const int firstSection = count - static_cast<int>(scene.Sections.size());
     const int lead = firstSection - 1;
-    const int r = table->cellAt(cursor).row();
+    const QTextTableCell cell = table->cellAt(cursor);
+    const int r = cell.row();
     if (r == situation)
         return SceneRowId::Situation();
     if (r == setting)
         return SceneRowId::SceneRow();
     if (r == lead)
         return SceneRowId::Lead();
-    if (r >= firstSection && r < count)
-        return SceneRowId::WholeSection(scene.Sections[static_cast<size_t>(r - firstSection)].Number);
-    return std::nullopt;
-}
-
-std::optional<SceneRowId> TfrmMain::RowAtCaret() const {
-    const QRect caret = sysHTML->cursorRect();
-    return RowAtViewportPoint(caret.center());
+    if (r < firstSection || r >= count)
+        return std::nullopt;
+    const SceneSection& section = scene.Sections[static_cast<size_t>(r - firstSection)];
+    // The section's name stands for the whole section; in harem mode each line beside it is one
+    // participant. A single entry is the whole section either way.
+    if (!scene.Harem() || cell.column() == 0 || section.Participants.empty())
+        return SceneRowId::WholeSection(section.Number);
+    return SceneRowId::OneParticipant(section.Number,
+                                      ParticipantOnLine(cell, cursor.position(), section.Participants.size()));
 }
 
 // ---- Codes ----

@@ -239,17 +239,18 @@ TEST_F(SessionTest, TheRowUnderTheMouseOrCaretIsTheOneReRolled) {
     } cases[] = {{scene.MainLead, SceneRowId::Lead()},
                  {scene.Setting, SceneRowId::SceneRow()},
                  {*scene.Situation, SceneRowId::Situation()},
-                 {scene.Sections[1].Participants[0].Text, SceneRowId::WholeSection(1)}};
+                 {"Heroes", SceneRowId::WholeSection(0)},
+                 {"Villains", SceneRowId::WholeSection(1)},
+                 {"1.) " + scene.Sections[0].Participants[0].Text, SceneRowId::OneParticipant(0, 0)},
+                 {"2.) " + scene.Sections[0].Participants[1].Text, SceneRowId::OneParticipant(0, 1)},
+                 {"1.) " + scene.Sections[1].Participants[0].Text, SceneRowId::OneParticipant(1, 0)},
+                 {"2.) " + scene.Sections[1].Participants[1].Text, SceneRowId::OneParticipant(1, 1)}};
     for (const Case& c : cases) {
         const QTextCursor found = view->document()->find(gui::ToDisplay(c.Text));
         ASSERT_FALSE(found.isNull()) << c.Text;
-        const std::optional<SceneRowId> row = w->RowAtViewportPoint(view->cursorRect(found).center());
-        ASSERT_TRUE(row.has_value()) << c.Text;
-        EXPECT_EQ(row->Row, c.Row.Row) << c.Text;
-        EXPECT_EQ(row->Section, c.Row.Section) << c.Text;
+        EXPECT_EQ(w->RowAtViewportPoint(view->cursorRect(found).center()), c.Row) << c.Text;
         view->setTextCursor(found);
-        ASSERT_TRUE(w->RowAtCaret().has_value());
-        EXPECT_EQ(w->RowAtCaret()->Row, c.Row.Row);
+        EXPECT_EQ(w->RowAtCaret(), c.Row) << c.Text;
     }
     // The count row is drawn from the others: nothing to re-roll there.
     const QTextCursor count = view->document()->find("Number Of Participants In Scene");
@@ -273,6 +274,53 @@ TEST_F(SessionTest, TheRowUnderTheMouseOrCaretIsTheOneReRolled) {
     popup->close();
     EXPECT_EQ(w->History.Size(), 2u);
     EXPECT_NE(Shown(*w).Setting, setting);
+}
+
+TEST_F(SessionTest, ReRollThisRowOnAParticipantsLineChangesThatParticipantAlone) {
+    // Entries that break their own line: the line under the mouse still names its participant.
+    dir.Write("Sets/Alpha/heroes.txt", CrLf({"Hero1<br>tallish", "Hero2<br>shortish", "Hero3<br>quietish"}));
+    auto w = StartOnAlpha();
+    w->resize(900, 900);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Generate(*w);
+    const Scene before = Shown(*w);
+    auto* view = Find<QTextBrowser>(*w, "sysHTML");
+    auto* popup = w->findChild<QMenu*>("PopupMenu1");
+    auto* reroll = w->findChild<QAction*>("actReRollThisRow");
+    const auto pointOf = [&](const std::string& text) {
+        const QTextCursor found = view->document()->find(gui::ToDisplay(text));
+        EXPECT_FALSE(found.isNull()) << text;
+        return view->cursorRect(found).center();
+    };
+    const std::vector<SceneParticipant>& heroes = before.Sections[0].Participants;
+    ASSERT_EQ(heroes.size(), 2u);
+    for (size_t j = 0; j < heroes.size(); ++j) {
+        const std::string& text = heroes[j].Text;
+        const std::string head = std::to_string(j + 1) + ".) " + text.substr(0, text.find('<'));
+        const std::string tail = text.substr(text.find('>') + 1);
+        for (const std::string& part : {head, tail})
+            EXPECT_EQ(w->RowAtViewportPoint(pointOf(part)), SceneRowId::OneParticipant(0, static_cast<int32_t>(j)))
+                << part;
+    }
+
+    emit view->customContextMenuRequested(pointOf(heroes[1].Text.substr(heroes[1].Text.find('>') + 1)));
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_TRUE(reroll->isEnabled());
+    popup->close();
+    reroll->trigger();
+    ASSERT_TRUE(prompts.Calls.empty());
+    ASSERT_EQ(w->History.Size(), 2u);
+    const Scene& after = Shown(*w);
+    EXPECT_EQ(after.Recipe.ReRolls, std::vector<SceneRowId>{SceneRowId::OneParticipant(0, 1)});
+    EXPECT_EQ(after.Sections[0].Participants[0].Text, heroes[0].Text);
+    EXPECT_NE(after.Sections[0].Participants[1].Text, heroes[1].Text);
+    EXPECT_EQ(after.MainLead, before.MainLead);
+    EXPECT_EQ(after.Setting, before.Setting);
+    EXPECT_EQ(after.Situation, before.Situation);
+    ASSERT_EQ(after.Sections[1].Participants.size(), before.Sections[1].Participants.size());
+    for (size_t j = 0; j < after.Sections[1].Participants.size(); ++j)
+        EXPECT_EQ(after.Sections[1].Participants[j].Text, before.Sections[1].Participants[j].Text);
 }
 
 TEST_F(SessionTest, OpenCodeShowsTheSameReportWithItsSetAndOptions) {

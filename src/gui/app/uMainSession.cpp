@@ -147,23 +147,27 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     // Under the report: the history, the code of the scene shown, Keep.
     auto* bar = new QHBoxLayout;
     bar->setSpacing(6);
-    btnHistoryBack = new QPushButton(actHistoryBack->icon(), "Back", this);
+    // Arrows only and no caption before the code, so that a whole code shows at the window's
+    // opening size; the words are in the tooltips, the accessible names and the Scene menu, and
+    // the code stands beside Copy Code.
+    btnHistoryBack = new QPushButton(actHistoryBack->icon(), QString(), this);
     btnHistoryBack->setObjectName("btnHistoryBack");
-    btnHistoryBack->setToolTip("The previous scene (Alt+Left)");
-    btnHistoryForward = new QPushButton(actHistoryForward->icon(), "Forward", this);
+    btnHistoryBack->setAccessibleName("Back");
+    btnHistoryBack->setToolTip("Back: the previous scene (Alt+Left)");
+    btnHistoryForward = new QPushButton(actHistoryForward->icon(), QString(), this);
     btnHistoryForward->setObjectName("btnHistoryForward");
-    btnHistoryForward->setToolTip("The next scene (Alt+Right)");
-    btnHistoryForward->setLayoutDirection(Qt::RightToLeft);
+    btnHistoryForward->setAccessibleName("Forward");
+    btnHistoryForward->setToolTip("Forward: the next scene (Alt+Right)");
     lblHistory = new QLabel(this);
     lblHistory->setObjectName("lblHistory");
-    lblHistory->setMinimumWidth(70);
+    lblHistory->setMinimumWidth(lblHistory->fontMetrics().horizontalAdvance("99 of 99"));
     lblHistory->setAlignment(Qt::AlignCenter);
-    auto* codeLabel = new QLabel("Code:", this);
     edtCode = new QLineEdit(this);
     edtCode->setObjectName("edtCode");
     edtCode->setReadOnly(true);
-    edtCode->setPlaceholderText("no scene yet");
-    codeLabel->setBuddy(edtCode);
+    edtCode->setAccessibleName("Code");
+    edtCode->setPlaceholderText("The code of the scene shown");
+    edtCode->setToolTip("The code of the scene shown: Open Code... (Ctrl+L) makes the scene again");
     btnCopyCode = new QPushButton("Copy Code", this);
     btnCopyCode->setObjectName("btnCopyCode");
     btnKeep = new QPushButton("Keep", this);
@@ -172,8 +176,7 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     bar->addWidget(btnHistoryBack);
     bar->addWidget(lblHistory);
     bar->addWidget(btnHistoryForward);
-    bar->addSpacing(12);
-    bar->addWidget(codeLabel);
+    bar->addSpacing(6);
     bar->addWidget(edtCode, 1);
     bar->addWidget(btnCopyCode);
     bar->addWidget(btnKeep);
@@ -313,6 +316,7 @@ void TfrmMain::ShowHistoryEntry() {
         ShowDocument(shown->Lines);
         ReportLines = shown->Lines;
         edtCode->setText(QString::fromStdString(shown->Code));
+        edtCode->setCursorPosition(0); // a code too long for the field shows its start
     }
     UpdateSessionControls();
 }

@@ -444,6 +444,37 @@ TEST_F(SessionTest, TheReportTakesTheExtraSpaceOfALargerWindow) {
     EXPECT_EQ(pages->height(), pagesBefore);
 }
 
+TEST_F(SessionTest, AtTheOpeningSizeTheWholeCodeShowsAndALongerOneShowsItsStart) {
+    auto w = StartOnAlpha();
+    w->show(); // at its opening size
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Generate(*w);
+    w->ReRollRowClick(SceneRowId::Lead());
+    auto* field = Find<QLineEdit>(*w, "edtCode");
+    const QString code = field->text();
+    ASSERT_GE(code.size(), 40);
+    // Where the caret stands at the code's start and after its end: the field scrolled the text
+    // when the two lie further apart than the text is wide, or the end lies outside the field.
+    const auto caretX = [field](int position) {
+        field->setCursorPosition(position);
+        field->repaint(); // the field scrolls its text when it paints
+        return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int start = caretX(0);
+    const int end = caretX(static_cast<int>(code.size()));
+    EXPECT_EQ(end - start, field->fontMetrics().horizontalAdvance(code)) << code.toStdString();
+    EXPECT_LT(end, field->width());
+
+    // Each re-roll makes the code longer; one longer than the field shows its start.
+    for (int i = 0; i < 30 && field->fontMetrics().horizontalAdvance(field->text()) <= field->width(); ++i)
+        w->ReRollRowClick(SceneRowId::SceneRow());
+    ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+    field->repaint();
+    const int caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_TRUE(caret >= 0 && caret < 10) << caret;
+}
+
 TEST_F(SessionTest, AnImportedOrDroppedSetIsSelectedAndLoaded) {
     dir.Write("in/gamma.qimpf", ExchangeFile("Gamma"));
     dir.Write("in/delta.qimpf", ExchangeFile("Delta"));

@@ -368,8 +368,11 @@ void TfrmMain::FormCreate() {
             cboSets->setCurrentIndex(0);
         // A missing start page is reported, and start-up goes on without it.
         Guarded(this, [this] { ShowStartPage(); });
-        LoadSet(SetDefinitionPath(SetsDir, SelectedSetName()));
-        loadedSetName_ = SelectedSetName();
+        // An empty set index is a new installation's state, not a fault: nothing to load.
+        if (cboSets->currentIndex() >= 0) {
+            LoadSet(SetDefinitionPath(SetsDir, SelectedSetName()));
+            loadedSetName_ = SelectedSetName();
+        }
         ShowPage(0);
         UpdateSessionControls();
         if (!arguments_.empty())

@@ -274,11 +274,18 @@ QStringList TfrmMain::ReRollMenuCaptions() const {
 }
 
 void TfrmMain::UpdateSessionControls() {
-    const bool haveSet = cboSets->currentIndex() >= 0;
+    // A set listed in the set index whose set file is gone cannot give a scene either.
+    QString pickFirst;
+    if (cboSets->currentIndex() < 0) {
+        pickFirst = kPickASetFirst;
+    } else if (const std::string file = SetDefinitionPath(SetsDir, SelectedSetName()); !FileExists(file)) {
+        pickFirst = QString("%1: the set file \"%2\" is missing").arg(kPickASetFirst, ToDisplay(file));
+    }
+    const bool haveSet = pickFirst.isEmpty();
     btnGenerate->setEnabled(haveSet);
-    btnGenerate->setToolTip(haveSet ? QString() : QString(kPickASetFirst));
+    btnGenerate->setToolTip(pickFirst);
     mnuReRoll->setEnabled(haveSet);
-    mnuReRoll->menuAction()->setToolTip(haveSet ? QString() : QString(kPickASetFirst));
+    mnuReRoll->menuAction()->setToolTip(pickFirst);
     const bool shown = History.Current() != nullptr;
     btnHistoryBack->setEnabled(History.CanGoBack());
     actHistoryBack->setEnabled(History.CanGoBack());

@@ -250,9 +250,6 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const TempDir& d) { std::remove((d / "quorvane.html").c_str()); },
                        [](const TempDir& d) { return "Can't locate file: " + d.Path() + "quorvane.html"; },
                        true, false, true, true},
-        StartupFailure{"EmptySetIndex", [](const TempDir& d) { d.Write("sets_info.sets", ""); },
-                       [](const TempDir&) { return std::string("Out of bounds."); }, false, true, false,
-                       false},
         StartupFailure{
             "UnreadableMainLeads", [](const TempDir& d) { MakeUnreadable(d, "Sets/Alpha/male.txt"); },
             [](const TempDir& d) { return "Unable to open file \"" + d.Path() + "Sets/Alpha/male.txt\""; },
@@ -265,6 +262,57 @@ INSTANTIATE_TEST_SUITE_P(
             },
             [](const TempDir& d) { return "Unable to open file \"" + d.Path() + "quorvane.config\""; }, true,
             true, true, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A set index without sets, or whose first set has gone, is no fault: start-up runs to its end
+// without a word, and Generate waits for a set that can give a scene.
+struct QuietStartup {
+    const char* Name;
+    std::vector<std::string> IndexLines;
+    std::string (*Tooltip)(const TempDir&);
+};
+
+void PrintTo(const QuietStartup& q, std::ostream* os) {
+    *os << q.Name;
+}
+
+class QuietStartupTest : public MainWindowTest, public ::testing::WithParamInterface<QuietStartup> {};
+
+TEST_P(QuietStartupTest, LeavesGenerateWaitingForASet) {
+    const QuietStartup& q = GetParam();
+    dir.Write("sets_info.sets", CrLf(q.IndexLines));
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "ChkHarem=1"}));
+    auto w = Start();
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(ShownText(*w).contains("Welcome"));
+    EXPECT_TRUE(Check(*w, "chkHarem")->isChecked()); // the settings were applied: start-up ran to its end
+    QPushButton* generate = Button(*w, "btnGenerate");
+    EXPECT_FALSE(generate->isEnabled());
+    EXPECT_EQ(generate->toolTip().toStdString(), q.Tooltip(dir));
+    QTest::mouseClick(generate, Qt::LeftButton);
+    EXPECT_TRUE(prompts.Calls.empty());
+
+    // A set that is there still loads and draws when picked.
+    QComboBox* sets = Combo(*w, "cboSets");
+    const int alpha = sets->findText("Alpha");
+    if (alpha < 0)
+        return;
+    sets->setCurrentIndex(alpha);
+    emit sets->activated(alpha);
+    EXPECT_TRUE(generate->isEnabled());
+    QTest::mouseClick(generate, Qt::LeftButton);
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_FALSE(w->ReportLines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, QuietStartupTest,
+    ::testing::Values(QuietStartup{"EmptySetIndex", {}, [](const TempDir&) { return std::string("Pick a set first"); }},
+                      QuietStartup{"FirstSetGone", {"Ghost", "Alpha"},
+                                   [](const TempDir& d) {
+                                       return "Pick a set first: the set file \"" + d.Path() +
+                                              "Sets/Ghost/Ghost.set\" is missing";
+                                   }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MainWindowTest, AnUnreadableMainLeadFileLeavesTheMainLeadChoiceEmpty) {

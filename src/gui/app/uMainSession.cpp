@@ -393,8 +393,8 @@ std::optional<SceneRowId> TfrmMain::RowAtCursor(const QTextCursor& cursor) const
     // participant. A single entry is the whole section either way.
     if (!scene.Harem() || cell.column() == 0 || section.Participants.empty())
         return SceneRowId::WholeSection(section.Number);
-    return SceneRowId::OneParticipant(section.Number,
-                                      ParticipantOnLine(cell, cursor.position(), section.Participants.size()));
+    return SceneRowId::OneParticipant(
+        section.Number, ParticipantOnLine(cell, cursor.position(), section.Participants.size()));
 }
 
 // ---- Codes ----

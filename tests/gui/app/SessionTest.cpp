@@ -300,7 +300,8 @@ TEST_F(SessionTest, ReRollThisRowOnAParticipantsLineChangesThatParticipantAlone)
         const std::string head = std::to_string(j + 1) + ".) " + text.substr(0, text.find('<'));
         const std::string tail = text.substr(text.find('>') + 1);
         for (const std::string& part : {head, tail})
-            EXPECT_EQ(w->RowAtViewportPoint(pointOf(part)), SceneRowId::OneParticipant(0, static_cast<int32_t>(j)))
+            EXPECT_EQ(w->RowAtViewportPoint(pointOf(part)),
+                      SceneRowId::OneParticipant(0, static_cast<int32_t>(j)))
                 << part;
     }
 

@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct QuietStartup {
     const char* Name;
     std::vector<std::string> IndexLines;
-    std::string (*Tooltip)(const TempDir&);
+    const char* MissingSetFile; // of the set selected at start, when it names one
 };
 
 void PrintTo(const QuietStartup& q, std::ostream* os) {
@@ -288,7 +288,10 @@ TEST_P(QuietStartupTest, LeavesGenerateWaitingForASet) {
     EXPECT_TRUE(Check(*w, "chkHarem")->isChecked()); // the settings were applied: start-up ran to its end
     QPushButton* generate = Button(*w, "btnGenerate");
     EXPECT_FALSE(generate->isEnabled());
-    EXPECT_EQ(generate->toolTip().toStdString(), q.Tooltip(dir));
+    EXPECT_EQ(generate->toolTip().toStdString(),
+              q.MissingSetFile
+                  ? "Pick a set first: the set file \"" + dir.Path() + q.MissingSetFile + "\" is missing"
+                  : "Pick a set first");
     QTest::mouseClick(generate, Qt::LeftButton);
     EXPECT_TRUE(prompts.Calls.empty());
 
@@ -305,15 +308,11 @@ TEST_P(QuietStartupTest, LeavesGenerateWaitingForASet) {
     EXPECT_FALSE(w->ReportLines.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainWindow, QuietStartupTest,
-    ::testing::Values(QuietStartup{"EmptySetIndex", {}, [](const TempDir&) { return std::string("Pick a set first"); }},
-                      QuietStartup{"FirstSetGone", {"Ghost", "Alpha"},
-                                   [](const TempDir& d) {
-                                       return "Pick a set first: the set file \"" + d.Path() +
-                                              "Sets/Ghost/Ghost.set\" is missing";
-                                   }}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(MainWindow, QuietStartupTest,
+                         ::testing::Values(QuietStartup{"EmptySetIndex", {}, nullptr},
+                                           QuietStartup{
+                                               "FirstSetGone", {"Ghost", "Alpha"}, "Sets/Ghost/Ghost.set"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(MainWindowTest, AnUnreadableMainLeadFileLeavesTheMainLeadChoiceEmpty) {
     MakeUnreadable(dir, "Sets/Alpha/male.txt");

@@ -40,6 +40,7 @@ release-test: deps
 
 bench: build
 	bench/ratios.sh build
+	bench/cold-start.sh build
 
 fuzz: deps
 	@scripts/run-fuzz $(FUZZ_SECONDS)

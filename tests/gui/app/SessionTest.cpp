@@ -274,6 +274,14 @@ TEST_F(SessionTest, TheRowUnderTheMouseOrCaretIsTheOneReRolled) {
     popup->close();
     EXPECT_EQ(w->History.Size(), 2u);
     EXPECT_NE(Shown(*w).Setting, setting);
+
+    // Without harem mode a section's one entry is the whole section.
+    Check(*w, "chkHarem")->setChecked(false);
+    Generate(*w);
+    const std::string villain = Shown(*w).Sections[1].Participants.at(0).Text;
+    const QTextCursor entry = view->document()->find(gui::ToDisplay(villain));
+    ASSERT_FALSE(entry.isNull());
+    EXPECT_EQ(w->RowAtViewportPoint(view->cursorRect(entry).center()), SceneRowId::WholeSection(1));
 }
 
 TEST_F(SessionTest, ReRollThisRowOnAParticipantsLineChangesThatParticipantAlone) {

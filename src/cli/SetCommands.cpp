@@ -40,8 +40,19 @@ void RunSections(const SectionsArgs& args) {
     TSetsRecord record;
     const LoadSetResult loaded = LoadSet(setsDir, definition, record);
     std::string out;
-    for (size_t i = 0; i < loaded.SectionNames.size(); ++i)
-        out += std::to_string(i) + "\t" + loaded.SectionNames[i] + "\n";
+    for (size_t i = 0; i < loaded.SectionNames.size(); ++i) {
+        out += std::to_string(i) + "\t" + loaded.SectionNames[i];
+        if (record.Options.NotPerson(static_cast<int32_t>(i)))
+            out += "\t(not people)";
+        out += "\n";
+    }
+    // A set without options prints only its sections, as it always did.
+    if (!record.Options.IsDefault()) {
+        out += std::string("\n[") + kOptionsSection + "]\n";
+        for (const auto& [key, value] : SetOptionValues(record.Options))
+            if (!value.empty())
+                out += key + "=" + value + "\n";
+    }
     Print(out);
 }
 
@@ -55,8 +66,8 @@ void AddSetCommands(CLI::App& app) {
     sets->callback([setsDir] { RunSets(*setsDir); });
 
     auto args = std::make_shared<SectionsArgs>();
-    CLI::App* sections =
-        app.add_subcommand("sections", "List the sections of a set: number, TAB, name, one a line.");
+    CLI::App* sections = app.add_subcommand(
+        "sections", "List the sections of a set: number, TAB, name, one a line; then the set's options.");
     sections->add_option("--set", args->Set, "the set (its folder Sets/NAME holds NAME.set)")
         ->type_name("NAME")
         ->required()
@@ -66,7 +77,9 @@ void AddSetCommands(CLI::App& app) {
             },
             "", "SetName"));
     AddDirOption(*sections, args->Dir);
-    sections->footer("The numbers and the names are what generate --sections and --reroll take.\n\n"
+    sections->footer("The numbers and the names are what generate --sections and --reroll take. A section\n"
+                     "whose entries are things, not people, is marked \"(not people)\"; the set's own\n"
+                     "options, if it has any, follow under \"[Options]\" as in its set file.\n\n"
                      "Example:\n  quorvane-cli sections --set Noir");
     sections->callback([args] { RunSections(*args); });
 }

@@ -442,6 +442,30 @@ TEST_F(GenerateCli, SectionsByNameAndTheListingCommands) {
     EXPECT_EQ(result.status, 0) << result.err;
 }
 
+TEST_F(GenerateCli, SectionsShowTheSetsOptionsAndAWeightedSetDrawsWithoutSuffixes) {
+    dir_.Write("Sets/Demo/Demo.set", dir_.Read("Sets/Demo/Demo.set") +
+                                         "\r\n[Options]\r\nWeights=1\r\nLeadLabel=Lead\r\nNotPeople=1\r\n");
+    dir_.Write("Sets/Demo/situations.txt", CrLf({"Beach ^0", "Castle ^5"}));
+    CliResult result = RunCli({"sections", "--dir", dir_.Path(), "--set", "Demo"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "0\tHeroes\n1\tVillains\t(not people)\n\n[Options]\nWeights=1\nLeadLabel=Lead\nNotPeople=1\n");
+
+    result = Run({"--sections", "all", "--format", "text", "--lead", "0", "--seed", "3"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("Lead: Max\r\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Number Of Participants In Scene: 2\r\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Scene: Castle\r\n"), std::string::npos) << result.out;
+
+    std::string definition = dir_.Read("Sets/Demo/Demo.set");
+    definition.replace(definition.find("NotPeople=1"), 11, "NotPeople=Villains");
+    dir_.Write("Sets/Demo/Demo.set", definition);
+    result = RunCli({"sections", "--dir", dir_.Path(), "--set", "Demo"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("\"NotPeople=Villains\""), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(dir_ / "Sets/Demo/Demo.set"), std::string::npos) << result.err;
+}
+
 TEST_F(GenerateCli, EachHelpShowsExamples) {
     struct Case {
         std::vector<std::string> args;

@@ -3,6 +3,8 @@
 
 #include "core/exchange/SectionedIni.h"
 #include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
 
 #include <algorithm>
 
@@ -31,6 +33,20 @@ void ExportSet(const std::string& destination, const SetContents& set) {
     ini.WriteNumberedList("Male", set.DetailLists[0]);
     ini.WriteNumberedList("Sex", set.DetailLists[1]);
     ini.WriteNumberedList("Situation", set.DetailLists[2]);
+    // A set without options exports exactly as before: no [Options] section at all.
+    if (!set.Options.IsDefault()) {
+        // A list is stored in a section named after its file; one named like the options
+        // would merge with them.
+        for (int32_t i = 0; i <= last; ++i)
+            if (EqualsIgnoreAsciiCase(ExtractFileName(set.SectionFilenames[i]), kOptionsSection))
+                throw QuorvaneError(
+                    "Cannot export \"" + destination + "\": the list file \"" +
+                    ExtractFileName(set.SectionFilenames[i]) +
+                    "\" has the name of the exchange file's set options. Rename the list first.");
+        for (const auto& [key, value] : SetOptionValues(set.Options))
+            if (!value.empty())
+                ini.WriteString(kOptionsSection, key, value);
+    }
     WriteFileAtomic(destination, ini.Format());
 }
 

@@ -71,6 +71,9 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         sectionNames.push_back(ini.ReadString("SectionNames", "Name" + n, ""));
         CheckListFileName(path, "file name of section " + n, sectionFiles.back(), setName);
     }
+    // A file without [Options] imports a set without options.
+    const SetOptions options = ParseSetOptions(
+        [&](std::string_view key) { return ini.ReadString(kOptionsSection, key, ""); }, path, last);
     std::vector<std::string> index = ReadSetIndex(installation.SetsIndexFile());
 
     const std::string dir = SetDirectory(installation.SetsDir(), setName);
@@ -96,6 +99,9 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
             keys.push_back({"Sections", "Item" + n, sectionNames[static_cast<size_t>(i)]});
             keys.push_back({"Sections", "Filename" + n, sectionFiles[static_cast<size_t>(i)]});
         }
+        // Every key written, the empty ones too: a replaced set keeps none of its old options.
+        for (const auto& [key, value] : SetOptionValues(options))
+            keys.push_back({kOptionsSection, key, value});
         TIniFile(definition).WriteStrings(keys);
     }
     for (const std::string& file : sectionFiles)

@@ -22,6 +22,13 @@ public:
     // Always consumes exactly one output, also for n = 0.
     uint32_t DrawIndex(uint32_t n) { return static_cast<uint32_t>((uint64_t{Next()} * n) >> 32); }
 
+    // floor(x * total / 2^32) of the next output x: uniform in 0 to total - 1 for totals of
+    // any size, one output consumed; equal to DrawIndex for totals below 2^32.
+    uint64_t DrawWeighted(uint64_t total) {
+        const uint64_t x = Next();
+        return x * (total >> 32) + ((x * (total & 0xFFFFFFFFull)) >> 32);
+    }
+
 private:
     std::mt19937 engine_;
 };

@@ -10,8 +10,8 @@
 
 namespace quorvane {
 
-// The fixed row labels of the report; a scene carries its own copy, so a set may one day
-// bring its own words without the renderers changing.
+// The fixed row labels of the report; a scene carries its own copy, which a set's options
+// may replace, so the renderers never look at the set.
 inline constexpr char kMainLeadLabel[] = "Main Lead";
 inline constexpr char kCountLabel[] = "Number Of Participants In Scene";
 inline constexpr char kSceneLabel[] = "Scene";
@@ -70,7 +70,8 @@ struct Scene {
     SceneLabels Labels;
     std::string MainLead;
     std::vector<SceneSection> Sections;   // the ticked sections, in rising number
-    long long Count = 1;                  // the count row: the participants plus the main lead
+    long long Count = 1;                  // the count row: the participants plus the main lead,
+                                          // sections of things (not people) left out
     std::string Setting;                  // the Scene row
     std::optional<std::string> Situation; // the situation row, when one is drawn for the scene
 

@@ -7,6 +7,7 @@
 #include "core/scene/ContentHash.h"
 #include "core/scene/SceneRender.h"
 #include "core/scene/SectionPictures.h"
+#include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
 
 #include <algorithm>
@@ -23,26 +24,85 @@ uint32_t Count(const std::vector<std::string>& list) {
     return static_cast<uint32_t>(list.size());
 }
 
+// A list as the draws see it. In a set that weighs its entries the texts lose their " ^N"
+// and each has its weight; otherwise the texts are the entries as read and every one is
+// drawn as it always was.
+struct DrawList {
+    std::string Path;
+    std::vector<std::string> Texts;
+    std::vector<uint32_t> Weights; // only when Weighted
+    bool Weighted = false;
+
+    DrawList(std::string path, std::vector<std::string> entries, bool weighted)
+        : Path(std::move(path)), Texts(std::move(entries)), Weighted(weighted) {
+        if (!weighted)
+            return;
+        Weights.reserve(Texts.size());
+        for (std::string& text : Texts) {
+            const WeightedEntry e = SplitWeight(text);
+            Weights.push_back(e.Weight);
+            if (e.HasSuffix)
+                text.resize(e.Text.size());
+        }
+    }
+};
+
+// One weighted draw among the entries that fit: exactly one output, nothing (and no output)
+// when their weights add up to 0. Without replacement is the caller leaving drawn entries out.
+template <typename Fits>
+std::optional<uint32_t> WeightedPick(const DrawList& list, RandomSource& random, Fits fits) {
+    uint64_t total = 0;
+    for (uint32_t k = 0; k < Count(list.Texts); ++k)
+        if (fits(k))
+            total += list.Weights[k];
+    if (total == 0)
+        return std::nullopt;
+    uint64_t t = random.DrawWeighted(total);
+    for (uint32_t k = 0;; ++k) {
+        if (!fits(k))
+            continue;
+        if (t < list.Weights[k])
+            return k;
+        t -= list.Weights[k];
+    }
+}
+
+QuorvaneError NothingToDraw(const DrawList& list) {
+    return QuorvaneError("No entry of \"" + list.Path + "\" can be drawn: every entry has the weight 0.");
+}
+
 // One draw from the whole list; an empty list gives the list's index error.
-uint32_t DrawEntryIndex(const std::vector<std::string>& list, RandomSource& random) {
-    const uint32_t k = random.DrawIndex(Count(list));
-    if (k >= list.size())
+uint32_t DrawEntryIndex(const DrawList& list, RandomSource& random) {
+    if (list.Weighted && !list.Texts.empty()) {
+        const std::optional<uint32_t> k = WeightedPick(list, random, [](uint32_t) { return true; });
+        if (!k)
+            throw NothingToDraw(list);
+        return *k;
+    }
+    const uint32_t k = random.DrawIndex(Count(list.Texts));
+    if (k >= list.Texts.size())
         throw ListIndexError(k);
     return k;
 }
 
-const std::string& DrawEntry(const std::vector<std::string>& list, RandomSource& random) {
-    return list[DrawEntryIndex(list, random)];
+const std::string& DrawEntry(const DrawList& list, RandomSource& random) {
+    return list.Texts[DrawEntryIndex(list, random)];
 }
 
 // A re-drawn row takes another text whenever the list holds one, so that a re-roll shows a
 // change; without one it keeps its text and draws nothing.
-std::string DrawOther(const std::vector<std::string>& list, const std::string& current, RandomSource& random,
+std::string DrawOther(const DrawList& list, const std::string& current, RandomSource& random,
                       bool nonEmpty = false) {
-    if (list.empty())
+    const std::vector<std::string>& texts = list.Texts;
+    if (texts.empty())
         throw ListIndexError(0);
     auto fits = [&](const std::string& e) { return e != current && !(nonEmpty && e.empty()); };
-    if (std::none_of(list.begin(), list.end(), fits))
+    if (list.Weighted) {
+        const std::optional<uint32_t> k =
+            WeightedPick(list, random, [&](uint32_t i) { return fits(texts[i]); });
+        return k ? texts[*k] : current;
+    }
+    if (std::none_of(texts.begin(), texts.end(), fits))
         return current;
     const std::string* entry = &DrawEntry(list, random);
     while (!fits(*entry))
@@ -55,10 +115,10 @@ std::string DrawOther(const std::vector<std::string>& list, const std::string& c
 // hashed as read, so the scene's content hash costs no second read.
 class GenerationFiles {
 public:
-    explicit GenerationFiles(bool hashing) : hashing_(hashing) {}
+    GenerationFiles(bool hashing, bool weighted) : hashing_(hashing), weighted_(weighted) {}
     bool Hashing() const { return hashing_; }
 
-    const std::vector<std::string>& List(const std::string& path) {
+    const DrawList& List(const std::string& path) {
         auto it = lists_.find(path);
         if (it == lists_.end()) {
             const std::string bytes = ReadFileBytes(path);
@@ -67,7 +127,7 @@ public:
                 hasher.Add(bytes);
                 hashes_[path] = hasher.Value();
             }
-            it = lists_.emplace(path, ParseListText(bytes)).first;
+            it = lists_.emplace(path, DrawList(path, ParseListText(bytes), weighted_)).first;
         }
         return it->second;
     }
@@ -96,7 +156,8 @@ public:
 
 private:
     bool hashing_;
-    std::map<std::string, std::vector<std::string>> lists_;
+    bool weighted_;
+    std::map<std::string, DrawList> lists_;
     std::map<std::string, uint64_t> hashes_;
     std::map<std::string, SectionPictureFile> pictures_;
 };
@@ -106,7 +167,7 @@ private:
 // read for other sections).
 class HaremDraw {
 public:
-    explicit HaremDraw(const std::vector<std::string>& entries) : entries_(entries) {}
+    explicit HaremDraw(const DrawList& list) : list_(list), entries_(list.Texts) {}
 
     const std::string& Text(uint32_t k) const {
         static const std::string unknown = kUnknownParticipant;
@@ -141,6 +202,9 @@ public:
             ++firstOpen_;
         if (firstOpen_ == count)
             return std::nullopt;
+        // Weighted: one draw among the acceptable entries, that is without replacement.
+        if (list_.Weighted)
+            return WeightedPick(list_, random, [&](uint32_t i) { return i >= firstOpen_ && Acceptable(i); });
         uint32_t k = random.DrawIndex(count);
         while (!Acceptable(k))
             k = random.DrawIndex(count);
@@ -152,6 +216,7 @@ private:
         return !(avoidEmpty_ && entries_[k].empty()) && !drawn_.contains(CollationKey(Text(k)));
     }
 
+    const DrawList& list_;
     const std::vector<std::string>& entries_;
     std::unordered_set<uint32_t> madeUnknown_;
     std::unordered_set<std::string> drawn_;
@@ -163,7 +228,7 @@ class SceneDrawing {
 public:
     SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
                  bool hashing = true)
-        : options_(options), set_(set), random_(random), files_(hashing),
+        : options_(options), set_(set), random_(random), files_(hashing, set.Options.Weights),
           sections_(std::min(options.SectionChecked.size(), size_t{kMaxSections})),
           ticked_(static_cast<int32_t>(std::count(options.SectionChecked.begin(),
                                                   options.SectionChecked.begin() + sections_, true))) {}
@@ -171,6 +236,10 @@ public:
     Scene Draw(const std::vector<std::string>& mainLeads) {
         Scene scene;
         scene.Recipe.Options = options_;
+        Label(scene.Labels.MainLead, set_.Options.LeadLabel);
+        Label(scene.Labels.Situation, set_.Options.SituationLabel);
+        Label(scene.Labels.Scene, set_.Options.SceneLabel);
+        Label(scene.Labels.Count, set_.Options.CountLabel);
         scene.MainLead = MainLead(mainLeads);
         for (size_t i = 0; i < sections_; ++i) {
             if (!options_.SectionChecked[i])
@@ -194,7 +263,7 @@ public:
     void ReDraw(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
         switch (row.Row) {
         case SceneRowId::Kind::Lead:
-            scene.MainLead = DrawOther(mainLeads, scene.MainLead, random_);
+            scene.MainLead = DrawOther(MainLeadList(mainLeads), scene.MainLead, random_);
             break;
         case SceneRowId::Kind::Scene:
             scene.Setting = DrawOther(files_.List(set_.SituationFilename), scene.Setting, random_);
@@ -225,11 +294,22 @@ public:
     }
 
 private:
-    static void Recount(Scene& scene) {
+    static void Label(std::string& label, const std::string& own) {
+        if (!own.empty())
+            label = own;
+    }
+
+    // Sections of things, not people, leave the head count alone.
+    void Recount(Scene& scene) const {
         long long participants = 0;
         for (const SceneSection& s : scene.Sections)
-            participants += static_cast<long long>(s.Participants.size());
+            if (!set_.Options.NotPerson(s.Number))
+                participants += static_cast<long long>(s.Participants.size());
         scene.Count = participants + 1;
+    }
+
+    DrawList MainLeadList(const std::vector<std::string>& mainLeads) const {
+        return DrawList(set_.MaleFilename, mainLeads, set_.Options.Weights);
     }
 
     bool ReadLater(const std::string& path, size_t section) const {
@@ -262,10 +342,24 @@ private:
         hasher.Add(files_.ListHash(set_.SituationFilename));
         if (options_.GenerateSexual)
             hasher.Add(files_.ListHash(set_.SexFilename));
+        // Only a set with options hashes them, so codes of sets without keep their hash.
+        if (!set_.Options.IsDefault())
+            for (const auto& [key, value] : SetOptionValues(set_.Options)) {
+                hasher.Add(key);
+                hasher.Add(value);
+            }
         return hasher.Short();
     }
 
-    const std::string& MainLead(const std::vector<std::string>& mainLeads) {
+    std::string MainLead(const std::vector<std::string>& mainLeads) {
+        if (set_.Options.Weights) {
+            const DrawList leads = MainLeadList(mainLeads);
+            if (options_.RandomMainLead)
+                return DrawEntry(leads, random_);
+            if (options_.MainLeadIndex < 0 || static_cast<size_t>(options_.MainLeadIndex) >= mainLeads.size())
+                throw ListIndexError(options_.MainLeadIndex);
+            return leads.Texts[static_cast<size_t>(options_.MainLeadIndex)];
+        }
         const long long index = options_.RandomMainLead
                                     ? static_cast<long long>(random_.DrawIndex(Count(mainLeads)))
                                     : options_.MainLeadIndex;
@@ -284,7 +378,7 @@ private:
         section.Name = set_.SectionNames[i];
         section.InTotalForm = inTotalRule;
         const std::string& path = set_.SectionFilenames[i];
-        const std::vector<std::string>& entries = files_.List(path);
+        const DrawList& entries = files_.List(path);
         if (options_.Harem)
             HaremCell(section, path, entries, inTotalRule ? share : options_.HaremCount);
         else
@@ -302,10 +396,9 @@ private:
 
     // Up to wanted participants with pairwise different texts. Stops early, without a draw,
     // once no entry is left whose text has not been drawn for this section.
-    void HaremCell(SceneSection& section, const std::string& path, const std::vector<std::string>& entries,
-                   int32_t wanted) {
+    void HaremCell(SceneSection& section, const std::string& path, const DrawList& entries, int32_t wanted) {
         HaremDraw draw(entries);
-        const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), Count(entries));
+        const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), Count(entries.Texts));
         for (uint32_t placed = 0; placed < placeable; ++placed) {
             const std::optional<uint32_t> k = draw.Draw(random_);
             if (!k)
@@ -319,21 +412,32 @@ private:
 
     // One non-empty entry. A list with entries but none non-empty places nothing and draws
     // nothing; an empty list fails with the index error of its first draw.
-    void SingleCell(SceneSection& section, const std::string& path, const std::vector<std::string>& entries) {
+    void SingleCell(SceneSection& section, const std::string& path, const DrawList& list) {
+        const std::vector<std::string>& entries = list.Texts;
+        if (list.Weighted && !entries.empty()) {
+            // A weight of 0 is never drawn: a list of only such entries places nothing, like
+            // a list of only empty ones.
+            const std::optional<uint32_t> k =
+                WeightedPick(list, random_, [&](uint32_t i) { return !entries[i].empty(); });
+            if (k)
+                section.Participants.push_back(Participant(path, *k, entries[*k]));
+            return;
+        }
         if (!entries.empty() &&
             std::all_of(entries.begin(), entries.end(), [](const std::string& e) { return e.empty(); }))
             return;
-        uint32_t k = DrawEntryIndex(entries, random_);
+        uint32_t k = DrawEntryIndex(list, random_);
         while (entries[k].empty())
-            k = DrawEntryIndex(entries, random_);
+            k = DrawEntryIndex(list, random_);
         section.Participants.push_back(Participant(path, k, entries[k]));
     }
 
     void ReDrawSingle(SceneSection& section) {
         const std::string& path = set_.SectionFilenames[static_cast<size_t>(section.Number)];
-        const std::vector<std::string>& entries = files_.List(path);
+        const DrawList& list = files_.List(path);
+        const std::vector<std::string>& entries = list.Texts;
         SceneParticipant& p = section.Participants.front();
-        const std::string text = DrawOther(entries, p.Text, random_, true);
+        const std::string text = DrawOther(list, p.Text, random_, true);
         if (text == p.Text)
             return;
         const auto k =
@@ -343,8 +447,7 @@ private:
 
     void ReDrawParticipant(SceneSection& section, size_t j) {
         const std::string& path = set_.SectionFilenames[static_cast<size_t>(section.Number)];
-        const std::vector<std::string>& entries = files_.List(path);
-        HaremDraw draw(entries);
+        HaremDraw draw(files_.List(path));
         for (const SceneParticipant& p : section.Participants)
             draw.TakeShown(p);
         SceneParticipant& p = section.Participants[j];

@@ -21,6 +21,7 @@ SetContents LoadSetContents(const std::string& setsDir, const std::string& defin
         set.DetailLists[i] = LoadListFile(set.DetailFilenames[i]);
     }
     set.NumberOfSets = std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1);
+    set.Options = ReadSetOptions(ini, set.NumberOfSets);
     for (int i = 0; i <= set.NumberOfSets; ++i) {
         const std::string n = std::to_string(i);
         set.SectionFilenames[i] = dir + ini.ReadString("Sections", "Filename" + n, "");

@@ -10,7 +10,8 @@ namespace quorvane {
 // Reads a set as the set editor holds it: the definition file at definitionPath (missing:
 // no keys), list paths under setsDir + the stored SetName. A detail list that cannot be read
 // fails with QuorvaneError; a section list that cannot be read stays empty. At most
-// kMaxSections sections are read.
+// kMaxSections sections are read. Options that are not allowed fail with a QuorvaneError
+// naming the file and the key.
 SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath);
 
 } // namespace quorvane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/platform/InstallationLayout.h"
+#include "core/setstore/SetOptions.h"
 
 #include <array>
 #include <cstdint>
@@ -46,6 +47,7 @@ struct SetContents {
     std::array<std::string, kMaxSections> SectionFilenames; // full paths
     std::string SetFile;                                    // full path of the definition file
     std::string SetName;
+    SetOptions Options;
 };
 
 } // namespace quorvane

@@ -10,8 +10,11 @@
 namespace quorvane {
 
 LoadSetResult LoadSet(const std::string& setsDir, const std::string& definitionPath, TSetsRecord& record) {
-    record = TSetsRecord{};
     TIniFile ini(definitionPath);
+    SetOptions options =
+        ReadSetOptions(ini, std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1));
+    record = TSetsRecord{};
+    record.Options = std::move(options);
     record.SetName = ini.ReadString("Main", "SetName", "Untitled");
     // The record holds 256 sections; higher indexes in the file are ignored.
     record.NumberOfSets = std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1);

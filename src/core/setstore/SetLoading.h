@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/setstore/SetFiles.h"
+#include "core/setstore/SetOptions.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@ struct TSetsRecord {
     int32_t NumberOfSets = -1; // at most kMaxSections - 1 after a load
     std::array<std::string, kMaxSections> SectionNames;
     std::array<std::string, kMaxSections> SectionFilenames;
+    SetOptions Options;
 };
 
 // What the main window shows after a load.
@@ -30,7 +32,8 @@ struct LoadSetResult {
 
 // Loads the definition file at definitionPath into record, step by step, so that when the
 // main-lead file exists but cannot be read (QuorvaneError) the record keeps the paths already
-// read. Sections above index 255 are ignored.
+// read. Sections above index 255 are ignored. Options that are not allowed fail with a
+// QuorvaneError naming the file and the key before the record changes.
 LoadSetResult LoadSet(const std::string& setsDir, const std::string& definitionPath, TSetsRecord& record);
 
 } // namespace quorvane

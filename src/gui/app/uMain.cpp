@@ -9,6 +9,7 @@
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
+#include "core/setstore/EntryWeight.h"
 #include "core/setstore/SetIndex.h"
 #include "gui/authoring/ModalResult.h"
 #include "gui/authoring/SetNameItems.h"
@@ -496,10 +497,16 @@ void TfrmMain::LoadSet(const std::string& definitionPath) {
     if (loaded.HasMainLeads) {
         MaleList = std::move(loaded.MainLeads);
         cboMaleLead->clear();
+        // A weighted set shows its leads as the report does, without " ^N".
         for (const std::string& lead : MaleList)
-            cboMaleLead->addItem(ToDisplay(lead));
+            cboMaleLead->addItem(
+                ToDisplay(SetsRecord.Options.Weights ? std::string(SplitWeight(lead).Text) : lead));
         cboMaleLead->setCurrentIndex(MaleList.empty() ? -1 : 0);
     }
+    const std::string& leadPage = SetsRecord.Options.LeadPage;
+    tsMaleLead->setProperty("caption", leadPage.empty() ? QString(kPageCaptions[2]) : ToDisplay(leadPage));
+    if (pcProjectWizard->currentIndex() >= 0)
+        ShowPage(pcProjectWizard->currentIndex());
     chklbSections->clear();
     for (const std::string& name : loaded.SectionNames) {
         auto* item = new QListWidgetItem(ToDisplay(name), chklbSections);

@@ -277,6 +277,12 @@ TEST(ImportSet, RefusedFilesWriteNothing) {
          "file name of section 0 \"sub/a.txt\""},
         {"section file missing", exchange("Ok", "2", "m.txt", "a.txt"), "file name of section 2 \"\""},
         {"too many sections", exchange("Ok", "256", "m.txt", "a.txt"), "NumberOfSets is 256"},
+        {"weights neither 0 nor 1",
+         exchange("Ok", "1", "m.txt", "a.txt") + CrLf({"[Options]", "Weights=yes"}),
+         "\"Weights=yes\" in [Options]"},
+        {"not people past the sections",
+         exchange("Ok", "1", "m.txt", "a.txt") + CrLf({"[Options]", "NotPeople=0,2"}),
+         "\"NotPeople=0,2\" in [Options]"},
     };
     for (const auto& c : cases) {
         TempDir inst;
@@ -336,4 +342,52 @@ TEST(ImportSet, WithoutNumberOfSetsOneSectionIsImported) {
                     "SituationFilename=t.txt", "", "[Sections]", "Item0=Only", "Filename0=only.txt"}));
     EXPECT_EQ(inst.Read("Sets/Bare/only.txt"), CrLf({"first", "second"}));
     EXPECT_EQ(inst.Read("Sets/Bare/m.txt"), "");
+}
+
+TEST(ImportSet, SetOptionsRoundTripAndAFileWithoutThemLeavesNone) {
+    TempDir from;
+    MakeSet(from, "Fables",
+            {{"Beasts", "beasts.txt", {"fox ^3", "crow"}}, {"Things", "things.txt", {"cheese"}}},
+            {Lines{"wolf"}, Lines{"kiss"}, Lines{"forest"}});
+    const std::string plainDefinition = from.Read("Sets/Fables/Fables.set");
+    ExportSet(from / "plain.qimpf", Load(from, "Fables"));
+    EXPECT_EQ(from.Read("plain.qimpf").find("[Options]"), std::string::npos);
+
+    TIniFile(from / "Sets/Fables/Fables.set")
+        .WriteStrings({{"Options", "Weights", "1"},
+                       {"Options", "LeadLabel", "Hero"},
+                       {"Options", "SituationLabel", "Tension"},
+                       {"Options", "SceneLabel", "Where"},
+                       {"Options", "CountLabel", "Heads"},
+                       {"Options", "LeadPage", "The Hero"},
+                       {"Options", "NotPeople", "1"}});
+    const SetContents withOptions = Load(from, "Fables");
+    ExportSet(from / "options.qimpf", withOptions);
+    EXPECT_NE(from.Read("options.qimpf").find(CrLf({"[Options]", "Weights=1", "LeadLabel=Hero"})),
+              std::string::npos);
+
+    TempDir to;
+    to.Write("sets_info.sets", "");
+    to.Write("options.qimpf", from.Read("options.qimpf"));
+    to.Write("plain.qimpf", from.Read("plain.qimpf"));
+    auto yes = [](const std::string&) { return true; };
+    ImportSet(to / "options.qimpf", At(to), yes);
+    EXPECT_EQ(Load(to, "Fables").Options, withOptions.Options);
+    EXPECT_EQ(to.Read("Sets/Fables/Fables.Set"), from.Read("Sets/Fables/Fables.set"));
+    EXPECT_EQ(to.Read("Sets/Fables/beasts.txt"), CrLf({"fox ^3", "crow"}))
+        << "the suffix is part of the entry";
+
+    // Replaced by a file without options: the set has none left.
+    ImportSet(to / "plain.qimpf", At(to), yes);
+    EXPECT_EQ(Load(to, "Fables").Options, SetOptions{});
+    EXPECT_EQ(to.Read("Sets/Fables/Fables.Set"), plainDefinition + "\r\n[Options]\r\n");
+}
+
+TEST(ExportSet, AListNamedLikeTheOptionsIsRefusedOnlyWhenTheSetHasOptions) {
+    TempDir inst;
+    MakeSet(inst, "Fables", {{"Beasts", "options", {"fox"}}}, {Lines{"wolf"}, Lines{}, Lines{}});
+    ExportSet(inst / "plain.qimpf", Load(inst, "Fables"));
+    TIniFile(inst / "Sets/Fables/Fables.set").WriteString("Options", "Weights", "1");
+    EXPECT_THROW(ExportSet(inst / "options.qimpf", Load(inst, "Fables")), QuorvaneError);
+    EXPECT_FALSE(inst.Exists("options.qimpf"));
 }

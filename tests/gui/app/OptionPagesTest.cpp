@@ -28,6 +28,29 @@ TEST_F(MainWindowTest, BackAndNextWalkThePagesAndStopAtBothEnds) {
     EXPECT_TRUE(prompts.Calls.empty());
 }
 
+// A set's own lead page caption, and its weighted leads shown without their weights; the
+// next set without options has the usual caption again.
+TEST_F(MainWindowTest, ASetsLeadPageCaptionAndWeightedLeadsFollowTheLoadedSet) {
+    dir.Write("Sets/Beta/Beta.set",
+              dir.Read("Sets/Beta/Beta.set") + CrLf({"", "[Options]", "Weights=1", "LeadPage=Detective"}));
+    dir.Write("Sets/Beta/male.txt", CrLf({"Dee ^3", "Eve"}));
+    auto w = Start();
+    auto* sets = Find<QComboBox>(*w, "cboSets");
+    auto* page = Find<QLabel>(*w, "lblPage");
+    QPushButton* next = Button(*w, "BitBtn2");
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_TRUE(page->text().contains("<b>Male Lead</b>")) << page->text().toStdString();
+    sets->setCurrentIndex(1);
+    EXPECT_TRUE(page->text().contains("<b>Detective</b>")) << page->text().toStdString();
+    auto* leads = Find<QComboBox>(*w, "cboMaleLead");
+    ASSERT_EQ(leads->count(), 2);
+    EXPECT_EQ(leads->itemText(0), "Dee");
+    sets->setCurrentIndex(0);
+    EXPECT_TRUE(page->text().contains("<b>Male Lead</b>")) << page->text().toStdString();
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
 TEST_F(MainWindowTest, HaremTickShowsItsControlsAndKeepsTheirValues) {
     auto w = Start();
     QCheckBox* harem = Check(*w, "chkHarem");

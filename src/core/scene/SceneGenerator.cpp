@@ -31,12 +31,14 @@ struct DrawList {
     std::string Path;
     std::vector<std::string> Texts;
     std::vector<uint32_t> Weights; // only when Weighted
+    std::vector<std::string> Entries; // only when Weighted: as read, with their " ^N"
     bool Weighted = false;
 
     DrawList(std::string path, std::vector<std::string> entries, bool weighted)
         : Path(std::move(path)), Texts(std::move(entries)), Weighted(weighted) {
         if (!weighted)
             return;
+        Entries = Texts;
         Weights.reserve(Texts.size());
         for (std::string& text : Texts) {
             const WeightedEntry e = SplitWeight(text);
@@ -390,6 +392,10 @@ private:
         SceneParticipant p;
         p.Text = text;
         p.Picture = files_.Pictures(path).Find(text);
+        // A picture given to the entry with its weight still belongs to it.
+        const DrawList& list = files_.List(path);
+        if (p.Picture.empty() && k < list.Entries.size() && list.Entries[k] != text)
+            p.Picture = files_.Pictures(path).Find(list.Entries[k]);
         p.Entry = k;
         return p;
     }

@@ -249,6 +249,21 @@ TEST(WeightedDraws, ARowWhoseEntriesAllWeighZeroNamesItsList) {
     }
 }
 
+// The picture file keys an entry by its text; one given with the weight still shows.
+TEST(WeightedDraws, PicturesBelongToTheTextWithOrWithoutTheWeight) {
+    DemoSet demo;
+    WriteOptions(demo, "Weights=1\r\n");
+    demo.dir_.Write("Sets/Demo/heroes.txt", CrLf({"Anna ^2", "Bert ^3"}));
+    demo.dir_.Write("Sets/Demo/heroes.txt.pic", "[Images]\r\nAnna=anna.jpg\r\nBert ^3=bert.jpg\r\n");
+    SceneOptions o = demo.Options();
+    o.Harem = true;
+    o.HaremCount = 2;
+    o.SectionChecked = {true, false, false};
+    const Scene scene = DrawScene(demo.Load(), o, 3);
+    for (const SceneParticipant& p : scene.Sections.at(0).Participants)
+        EXPECT_EQ(p.Picture, p.Text == "Anna" ? "anna.jpg" : "bert.jpg") << p.Text;
+}
+
 TEST(WithoutTheWeightsOption, ASuffixIsOrdinaryText) {
     DemoSet demo;
     demo.dir_.Write("Sets/Demo/situations.txt", CrLf({"Beach ^3"}));

@@ -2,6 +2,7 @@
 #include "gui/authoring/uSetEditor.h"
 
 #include "core/authoring/AssignSectionPicture.h"
+#include "core/authoring/EntryChance.h"
 #include "core/authoring/ListCleanup.h"
 #include "core/exchange/ExportSet.h"
 #include "core/platform/Files.h"
@@ -146,7 +147,9 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     lblCaret->setObjectName("lblCaret");
     lblEntries = new QLabel;
     lblEntries->setObjectName("lblEntries");
-    for (QLabel* label : {lblCaret, lblEntries}) {
+    lblChance = new QLabel;
+    lblChance->setObjectName("lblChance");
+    for (QLabel* label : {lblChance, lblCaret, lblEntries}) {
         label->setContentsMargins(8, 0, 8, 0);
         StatusBar1->addPermanentWidget(label);
     }
@@ -848,6 +851,14 @@ void TfrmSetEDitor::UpdateStatus() {
     const QTextCursor caret = edit->textCursor();
     lblCaret->setText(
         QString("Line %1, Column %2").arg(caret.blockNumber() + 1).arg(caret.positionInBlock() + 1));
+    // Only the end of a line and its emptiness matter to the chance, so the text's encoding
+    // does not.
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(edit->document()->blockCount()));
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        lines.push_back(b.text().toStdString());
+    lblChance->setText(QString::fromStdString(
+        EntryChanceText(lines, static_cast<size_t>(caret.blockNumber()), model_.Set.Options.Weights)));
 }
 
 void TfrmSetEDitor::UpdateMarkers() {

@@ -118,6 +118,7 @@ public:
     QStatusBar* StatusBar1;
     QLabel* lblCaret;
     QLabel* lblEntries;
+    QLabel* lblChance; // how likely the entry under the caret is drawn for one participant
     FileDialogSpec dlgOpen;
     FileDialogSpec dlgExport;
     FileDialogSpec dlgPicture;

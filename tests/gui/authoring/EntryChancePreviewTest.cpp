@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/authoring/uSetEditor.h"
+
+#include "SetEditorFixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+struct PreviewCase {
+    bool weighted;
+    const char* firstLine;  // Joe, Ann, then "Max ^2" typed: the caret on Joe
+    const char* typedLine;  // the caret on the line being typed
+    const char* weightZero; // Joe becomes "Joe ^0"
+};
+
+class EntryChancePreview : public test::SetEditorFixture,
+                           public ::testing::WithParamInterface<PreviewCase> {};
+
+void CaretToLine(QPlainTextEdit* area, int line) {
+    area->setTextCursor(QTextCursor(area->document()->findBlockByNumber(line)));
+}
+
+TEST_P(EntryChancePreview, FollowsTheCaretAndTheTyping) {
+    const PreviewCase& c = GetParam();
+    if (c.weighted) {
+        inst.WriteSetFile("Noir/Noir.set",
+                          inst.ReadSetFile("Noir/Noir.set") + "\r\n[Options]\r\nWeights=1\r\n");
+        editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    }
+    QPlainTextEdit* area = editor->memSections;
+    CaretToLine(area, 0);
+    EXPECT_EQ(editor->lblChance->text(), "50.0%, about 1 in 2");
+    Type(area, "Max ^2");
+    EXPECT_EQ(editor->lblChance->text(), c.typedLine);
+    CaretToLine(area, 0);
+    EXPECT_EQ(editor->lblChance->text(), c.firstLine);
+    area->moveCursor(QTextCursor::EndOfLine);
+    area->insertPlainText(" ^0");
+    EXPECT_EQ(editor->lblChance->text(), c.weightZero);
+    // The other tab's list has its own chances.
+    ShowTab(0);
+    CaretToLine(editor->memDetails, 1);
+    EXPECT_EQ(editor->lblChance->text(), "50.0%, about 1 in 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, EntryChancePreview,
+    ::testing::Values(PreviewCase{false, "33.3%, about 1 in 3", "33.3%, about 1 in 3", "33.3%, about 1 in 3"},
+                      PreviewCase{true, "25.0%, about 1 in 4", "50.0%, about 1 in 2", "0%, never drawn"}),
+    [](const auto& info) { return std::string(info.param.weighted ? "Weighted" : "Unweighted"); });
+
+} // namespace
+} // namespace quorvane

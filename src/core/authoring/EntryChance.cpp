@@ -36,6 +36,8 @@ std::string EntryChanceText(const std::vector<std::string>& entries, size_t line
     char percent[32];
     // One decimal, more for the rare entries of long lists so that none reads as 0.
     std::snprintf(percent, sizeof percent, chance >= 0.001 ? "%.1f%%" : "%.2g%%", chance * 100);
+    if (chance > 0.5)
+        return std::string(percent) + ", more often than not";
     const double oneIn = std::round(1 / chance);
     char text[96];
     std::snprintf(text, sizeof text, "%s, about 1 in %.0f", percent, oneIn);

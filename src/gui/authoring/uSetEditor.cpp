@@ -8,6 +8,8 @@
 #include "core/platform/Files.h"
 #include "core/scene/SectionPictures.h"
 #include "core/setstore/ListFile.h"
+#include "core/setstore/SetOptionsWrite.h"
+#include "gui/authoring/uSetOptions.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Icons.h"
 #include "gui/common/Prompts.h"
@@ -295,6 +297,8 @@ void TfrmSetEDitor::BuildMenus() {
     MenuAction(tools, "MenuItem14", "Remove Blank Lines", QKeySequence("Ctrl+2"),
                &TfrmSetEDitor::btnRemoveBlankClick);
     MenuAction(tools, "MenuItem15", "Sort", QKeySequence("Ctrl+3"), &TfrmSetEDitor::btnSortClick);
+    tools->addSeparator();
+    MenuAction(tools, "mnuSetOptions", "Set Options...", QKeySequence(), &TfrmSetEDitor::SetOptionsClick);
 
     QMenu* help = MainMenu1->addMenu("Help");
     help->setObjectName("MenuItem16");
@@ -629,6 +633,23 @@ void TfrmSetEDitor::btnRemoveBlankClick() {
 }
 void TfrmSetEDitor::btnSortClick() {
     RunCleanup(&SortEntries);
+}
+
+void TfrmSetEDitor::SetOptionsClick() {
+    Guarded(this, [this] {
+        const SetContents& set = model_.Set;
+        const std::vector<std::string> sections(set.SectionNames.begin(),
+                                                set.SectionNames.begin() + std::max(set.NumberOfSets + 1, 0));
+        auto dialog = std::make_unique<TfrmSetOptions>(this, set.Options, sections);
+        if (dialog->exec() != QDialog::Accepted)
+            return;
+        const SetOptions options = dialog->Options();
+        // Options live in the definition file, which the lists' Save never writes: they take
+        // effect at once, like a saved list.
+        WriteSetOptions(set.SetFile, options);
+        model_.Set.Options = options;
+        UpdateStatus();
+    });
 }
 
 void TfrmSetEDitor::btnImportFromDiskClick() {

@@ -61,6 +61,8 @@ public:
     void btnRemoveBlankClick();
     // Sorts the active list.
     void btnSortClick();
+    // Shows the set's own options and writes them into its definition file on OK.
+    void SetOptionsClick();
     // Replaces the active list with a list file the user chooses.
     void btnImportFromDiskClick();
     // Copies the active area's selection.

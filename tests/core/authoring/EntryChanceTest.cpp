@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChanceCase{{"a ^3", "b", "c ^0", "d ^6"}, 2, true, "0%, never drawn"},
                       ChanceCase{{"a ^3", "b ^1"}, 0, false, "50.0%, about 1 in 2"},
                       ChanceCase{{"only ^7", "gone ^0"}, 0, true, "100%, every time"},
+                      ChanceCase{{"a ^3", "b"}, 0, true, "75.0%, more often than not"},
                       ChanceCase{{"x ^1", "y ^1000", "z ^1000"}, 0, true, "0.05%, about 1 in 2001"},
                       ChanceCase{{"a", "", "b"}, 1, false, ""}, ChanceCase{{"a", " ^4"}, 1, true, ""},
                       ChanceCase{{"a"}, 5, false, ""}));

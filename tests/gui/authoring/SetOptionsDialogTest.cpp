@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/authoring/uSetEditor.h"
+#include "gui/authoring/uSetOptions.h"
+
+#include "SetEditorFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+using gui::TfrmSetOptions;
+using SetOptionsDialog = test::SetEditorFixture;
+
+// Triggers the menu command; fill runs on the dialog it shows, which is then closed with button.
+void RunDialog(gui::TfrmSetEDitor& editor, const std::function<void(TfrmSetOptions&)>& fill,
+               QDialogButtonBox::StandardButton button, bool& shown) {
+    QTimer::singleShot(0, &editor, [&] {
+        auto* dialog = qobject_cast<TfrmSetOptions*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        fill(*dialog);
+        dialog->btnsOkCancel->button(button)->click();
+    });
+    editor.findChild<QAction*>("mnuSetOptions")->trigger();
+}
+
+TEST_F(SetOptionsDialog, OkWritesTheOptionsIntoTheSetFileAndTheChanceFollows) {
+    const std::string before = inst.ReadSetFile("Noir/Noir.set");
+    bool shown = false;
+    RunDialog(
+        *editor,
+        [](TfrmSetOptions& d) {
+            EXPECT_FALSE(d.chkWeights->isChecked());
+            EXPECT_EQ(d.txtLeadLabel->text(), "");
+            EXPECT_EQ(d.txtLeadLabel->placeholderText(), "Main Lead");
+            ASSERT_EQ(d.chklbNotPeople->count(), 2);
+            EXPECT_EQ(d.chklbNotPeople->item(1)->text(), "Crooks");
+            d.chkWeights->setChecked(true);
+            d.txtLeadLabel->setText("Detective");
+            d.txtSituationLabel->setText("Tension");
+            d.chklbNotPeople->item(1)->setCheckState(Qt::Checked);
+        },
+        QDialogButtonBox::Ok, shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(
+        inst.ReadSetFile("Noir/Noir.set"),
+        before +
+            "\r\n[Options]\r\nWeights=1\r\nLeadLabel=Detective\r\nSituationLabel=Tension\r\nNotPeople=1\r\n");
+    EXPECT_TRUE(prompts.Calls.empty());
+
+    // The weights count at once in the status bar.
+    editor->memSections->setPlainText("Joe ^3\nAnn\n");
+    editor->memSections->setTextCursor(QTextCursor(editor->memSections->document()->begin()));
+    EXPECT_EQ(editor->lblChance->text(), "75.0%, more often than not");
+
+    // Shown again with what was written; clearing everything leaves no option behind.
+    shown = false;
+    RunDialog(
+        *editor,
+        [](TfrmSetOptions& d) {
+            EXPECT_TRUE(d.chkWeights->isChecked());
+            EXPECT_EQ(d.txtLeadLabel->text(), "Detective");
+            EXPECT_EQ(d.chklbNotPeople->item(1)->checkState(), Qt::Checked);
+            d.chkWeights->setChecked(false);
+            d.txtLeadLabel->clear();
+            d.txtSituationLabel->clear();
+            d.chklbNotPeople->item(1)->setCheckState(Qt::Unchecked);
+        },
+        QDialogButtonBox::Ok, shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(inst.ReadSetFile("Noir/Noir.set"), before + "\r\n[Options]\r\n");
+}
+
+TEST_F(SetOptionsDialog, CancelWritesNothing) {
+    const std::string before = inst.ReadSetFile("Noir/Noir.set");
+    bool shown = false;
+    RunDialog(
+        *editor, [](TfrmSetOptions& d) { d.chkWeights->setChecked(true); }, QDialogButtonBox::Cancel, shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(inst.ReadSetFile("Noir/Noir.set"), before);
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
+} // namespace
+} // namespace quorvane

@@ -30,7 +30,7 @@ uint32_t Count(const std::vector<std::string>& list) {
 struct DrawList {
     std::string Path;
     std::vector<std::string> Texts;
-    std::vector<uint32_t> Weights; // only when Weighted
+    std::vector<uint32_t> Weights;    // only when Weighted
     std::vector<std::string> Entries; // only when Weighted: as read, with their " ^N"
     bool Weighted = false;
 

@@ -42,11 +42,13 @@ TEST_F(MainWindowTest, ASetsLeadPageCaptionAndWeightedLeadsFollowTheLoadedSet) {
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_TRUE(page->text().contains("<b>Male Lead</b>")) << page->text().toStdString();
     sets->setCurrentIndex(1);
+    emit sets->activated(1); // what a user's pick sends
     EXPECT_TRUE(page->text().contains("<b>Detective</b>")) << page->text().toStdString();
     auto* leads = Find<QComboBox>(*w, "cboMaleLead");
     ASSERT_EQ(leads->count(), 2);
     EXPECT_EQ(leads->itemText(0), "Dee");
     sets->setCurrentIndex(0);
+    emit sets->activated(0);
     EXPECT_TRUE(page->text().contains("<b>Male Lead</b>")) << page->text().toStdString();
     EXPECT_TRUE(prompts.Calls.empty());
 }

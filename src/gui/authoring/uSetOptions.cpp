@@ -25,15 +25,16 @@ QLineEdit* LabelEdit(QWidget* owner, const char* name, const std::string& value,
     return edit;
 }
 
-std::string FromEdit(const QLineEdit* edit) {
-    return edit->text().toStdString();
+// A label left as shown keeps its bytes, also when the file holds it in Windows-1252.
+std::string FromEdit(const QLineEdit* edit, const std::string& shown) {
+    return edit->text() == ToDisplay(shown) ? shown : edit->text().toStdString();
 }
 
 } // namespace
 
 TfrmSetOptions::TfrmSetOptions(QWidget* owner, const SetOptions& options,
                                const std::vector<std::string>& sectionNames)
-    : QDialog(owner) {
+    : QDialog(owner), shown_(options) {
     setObjectName("frmSetOptions");
     setWindowTitle("Set Options");
     auto* layout = new QVBoxLayout(this);
@@ -80,11 +81,11 @@ TfrmSetOptions::TfrmSetOptions(QWidget* owner, const SetOptions& options,
 SetOptions TfrmSetOptions::Options() const {
     SetOptions options;
     options.Weights = chkWeights->isChecked();
-    options.LeadLabel = FromEdit(txtLeadLabel);
-    options.SituationLabel = FromEdit(txtSituationLabel);
-    options.SceneLabel = FromEdit(txtSceneLabel);
-    options.CountLabel = FromEdit(txtCountLabel);
-    options.LeadPage = FromEdit(txtLeadPage);
+    options.LeadLabel = FromEdit(txtLeadLabel, shown_.LeadLabel);
+    options.SituationLabel = FromEdit(txtSituationLabel, shown_.SituationLabel);
+    options.SceneLabel = FromEdit(txtSceneLabel, shown_.SceneLabel);
+    options.CountLabel = FromEdit(txtCountLabel, shown_.CountLabel);
+    options.LeadPage = FromEdit(txtLeadPage, shown_.LeadPage);
     for (int i = 0; i < chklbNotPeople->count(); ++i)
         if (chklbNotPeople->item(i)->checkState() == Qt::Checked)
             options.NotPeople.push_back(i);

@@ -32,6 +32,9 @@ public:
     QLineEdit* txtLeadPage;
     QListWidget* chklbNotPeople; // one entry per section; ticked: not people
     QDialogButtonBox* btnsOkCancel;
+
+private:
+    SetOptions shown_;
 };
 
 } // namespace quorvane::gui

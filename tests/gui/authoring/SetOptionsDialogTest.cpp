@@ -83,6 +83,27 @@ TEST_F(SetOptionsDialog, OkWritesTheOptionsIntoTheSetFileAndTheChanceFollows) {
     EXPECT_EQ(inst.ReadSetFile("Noir/Noir.set"), before + "\r\n[Options]\r\n");
 }
 
+// A label the file holds in Windows-1252 keeps its bytes when OK is pressed without editing it;
+// an edited one is written as shown.
+TEST_F(SetOptionsDialog, LabelsLeftAsShownKeepTheirBytes) {
+    const std::string before = inst.ReadSetFile("Noir/Noir.set");
+    inst.WriteSetFile("Noir/Noir.set",
+                      before + "\r\n[Options]\r\nLeadLabel=D\xe9tective\r\nSceneLabel=Caf\xe9\r\n");
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    bool shown = false;
+    RunDialog(
+        *editor,
+        [](TfrmSetOptions& d) {
+            EXPECT_EQ(d.txtLeadLabel->text(), QString::fromUtf8("D\u00e9tective"));
+            d.txtSceneLabel->setText(QString::fromUtf8("Caf\u00e9 noir"));
+        },
+        QDialogButtonBox::Ok, shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(inst.ReadSetFile("Noir/Noir.set"),
+              before + "\r\n[Options]\r\nLeadLabel=D\xe9tective\r\nSceneLabel=Caf\xc3\xa9 noir\r\n");
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
 TEST_F(SetOptionsDialog, CancelWritesNothing) {
     const std::string before = inst.ReadSetFile("Noir/Noir.set");
     bool shown = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ImportSet of a fuzzed exchange file into a temporary installation: it imports or refuses
-// (only QuorvaneError), never writes outside the installation's set folder and set index, and
-// never changes the exchange file.
+// (only QuorvaneError), never writes outside the installation's set folder and set index (the
+// lock file aside; no journal stays), and never changes the exchange file.
 #include "FuzzSupport.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/Files.h"
@@ -15,7 +15,7 @@ namespace {
 
 bool Allowed(const std::string& entry) {
     return entry == "in.qimpf" || entry == "inst/" || entry == "inst/sets_info.sets" ||
-           entry.rfind("inst/Sets/", 0) == 0;
+           entry == "inst/.quorvane.lock" || entry.rfind("inst/Sets/", 0) == 0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
+#include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/scene/RandomSource.h"
@@ -268,6 +269,8 @@ void RunGenerate(const GenerateArgs& args) {
         throw CLI::RequiredError("--set");
     const Installation installation = InstallationFor(args.Dir);
     const std::string setsDir = installation.SetsDir();
+    // The set is read whole: no writer changes it while its lists are drawn from.
+    const InstallationLock lock(installation.Dir, InstallationLock::Mode::Shared);
     const SceneFormat format = FormatOf(args.Format);
     const bool toFile = args.OutputOption->count() > 0;
     Output out(toFile);

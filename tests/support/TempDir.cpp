@@ -51,12 +51,21 @@ void TempDir::MakeDir(std::string_view rel) const {
     fs::create_directories(path_ + std::string(rel));
 }
 
+namespace {
+
+// The installation lock's file stays once made and holds nothing: no test's data.
+bool IsLockFile(const fs::path& p) {
+    return p.filename() == ".quorvane.lock";
+}
+
+} // namespace
+
 std::vector<std::string> TempDir::Files() const {
     std::vector<std::string> out;
     // Symbolic links are listed under their own names, whatever they point at.
     for (const auto& e : fs::recursive_directory_iterator(path_)) {
         std::error_code ec;
-        if (e.symlink_status(ec).type() != fs::file_type::directory)
+        if (e.symlink_status(ec).type() != fs::file_type::directory && !IsLockFile(e.path()))
             out.push_back(e.path().string().substr(path_.size()));
     }
     std::sort(out.begin(), out.end());
@@ -66,6 +75,8 @@ std::vector<std::string> TempDir::Files() const {
 std::map<std::string, std::string> TempDir::Contents() const {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(path_)) {
+        if (IsLockFile(e.path()))
+            continue;
         const std::string rel = fs::relative(e.path(), path_).string();
         out[rel] = e.is_directory() ? std::string("<folder>") : Read(rel);
     }

@@ -25,7 +25,8 @@ public:
     std::string Read(std::string_view rel) const;
     bool Exists(std::string_view rel) const;
     void MakeDir(std::string_view rel) const;
-    // Every file below the folder (relative paths, sorted), for "nothing else was written".
+    // Every file below the folder (relative paths, sorted), for "nothing else was written". The
+    // installation lock's empty ".quorvane.lock" is left out here and in Contents.
     std::vector<std::string> Files() const;
     // Every folder and file below the folder with its bytes: "nothing was written" compares
     // two of these.

@@ -2,15 +2,19 @@
 #include "core/authoring/AddExistingSet.h"
 
 #include "core/platform/Files.h"
+#include "core/platform/Transaction.h"
+#include "core/setstore/ListFile.h"
 #include "core/setstore/SetIndex.h"
 
 namespace quorvane {
 
 AddExistingSetResult AddSetToIndex(const std::string& setsIndexFile, const std::string& setName) {
     AddExistingSetResult result;
+    Transaction transaction(ParentFolder(setsIndexFile));
     result.Names = ReadSetIndex(setsIndexFile);
     result.Added = AddSetName(result.Names, setName);
-    WriteSetIndex(setsIndexFile, result.Names);
+    transaction.Write(setsIndexFile, FormatListText(result.Names));
+    transaction.Commit();
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
+#include "core/platform/Transaction.h"
 #include "core/setstore/IniFile.h"
 
 namespace quorvane {
@@ -30,11 +31,17 @@ AssignPictureResult AssignSectionPicture(const SetEditorModel& model, bool detai
     const std::string name = ExtractFileName(chosen);
     if (!IsBareName(name))
         return AssignPictureResult::Cancelled;
-    {
-        TIniFile ini(pictureFile);
-        ini.WriteString("Images", entry, name);
+    Transaction transaction(InstallationOfSetsDir(model.SetsDir).Dir);
+    transaction.Write(pictureFile, TIniFile(pictureFile).TextAfter({{"Images", entry, name}}));
+    try {
+        const std::string copy = model.SetsDir + set.SetName + "/" + name;
+        // The picture may be the very file in the set's folder: nothing to copy then.
+        if (WriteTargetPath(copy) != WriteTargetPath(chosen))
+            transaction.Write(copy, ReadFileBytes(chosen));
+    } catch (const QuorvaneError&) {
+        // a failed copy is ignored: the name is recorded all the same
     }
-    CopyFileQuietly(chosen, model.SetsDir + set.SetName + "/" + name);
+    transaction.Commit();
     return AssignPictureResult::Assigned;
 }
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/authoring/CreateSet.h"
 
+#include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
+#include "core/platform/Transaction.h"
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetFiles.h"
@@ -43,10 +46,13 @@ std::optional<NewSetProblem> CheckFileName(const std::string& setsDir, const New
         return NewSetProblem{field, section,
                              "The " + what + " " + Quoted(fileName) + " cannot be used: " + *problem +
                                  ". Please enter a file name without any folder."};
-    if (EqualsIgnoreAsciiCase(fileName, input.SetName + ".set"))
+    if (SameName(fileName, input.SetName + ".set"))
         return NewSetProblem{field, section,
                              "The " + what + " " + Quoted(fileName) +
                                  " is the name of the set's definition file. Please choose another name."};
+    if (auto problem = Transaction::WriteProblem(SetDirectory(setsDir, input.SetName) + fileName))
+        return NewSetProblem{
+            field, section, "The " + what + " " + Quoted(fileName) + " cannot be used: it " + *problem + "."};
     return std::nullopt;
 }
 
@@ -85,87 +91,68 @@ std::optional<NewSetProblem> CheckNewSet(const std::string& setsDir,
                                    "filename of section " + std::to_string(i + 1)))
             return p;
     }
+    // One name used twice is one list; two names that differ only in case would be one file.
+    struct Named {
+        const std::string* Name;
+        NewSetField Field;
+        int Section;
+        std::string What;
+    };
+    std::vector<Named> files = {
+        {&input.MaleFilename, NewSetField::MaleFilename, -1, "main lead filename"},
+        {&input.SexFilename, NewSetField::SexFilename, -1, "sexual filename"},
+        {&input.SituationFilename, NewSetField::SituationFilename, -1, "situation filename"}};
+    for (size_t i = 0; i < input.Sections.size(); ++i)
+        files.push_back({&input.Sections[i].Filename, NewSetField::Sections, static_cast<int>(i),
+                         "filename of section " + std::to_string(i + 1)});
+    for (size_t b = 1; b < files.size(); ++b)
+        for (size_t a = 0; a < b; ++a)
+            if (*files[a].Name != *files[b].Name && SameName(*files[a].Name, *files[b].Name))
+                return NewSetProblem{files[b].Field, files[b].Section,
+                                     "The " + files[a].What + " " + Quoted(*files[a].Name) + " and the " +
+                                         files[b].What + " " + Quoted(*files[b].Name) +
+                                         " would name one file. Please choose another name."};
+    if (auto problem = Transaction::WriteProblem(SetDefinitionPath(setsDir, name)))
+        return NewSetProblem{NewSetField::SetName, -1,
+                             "The set name " + Quoted(name) + " cannot be used: its definition file " +
+                                 *problem + "."};
     return std::nullopt;
 }
 
-namespace {
-
-// What CreateSet changed, to put back when it fails part way: the folders it created and the
-// files it wrote, with the bytes of those that were there before.
-class CreationLog {
-public:
-    void FoldersAbout(const std::string& dir) {
-        for (std::string folder = dir; !folder.empty() && !DirectoryExists(folder);) {
-            created_folders_.push_back(folder);
-            const size_t slash = folder.find_last_of('/', folder.size() >= 2 ? folder.size() - 2 : 0);
-            folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-        }
-    }
-    void FileAbout(const std::string& path) {
-        if (FileExists(path))
-            files_.emplace_back(path, ReadFileBytes(path));
-        else
-            files_.emplace_back(path, std::nullopt);
-    }
-    void PutBack() const noexcept {
-        for (auto file = files_.rbegin(); file != files_.rend(); ++file) {
-            try {
-                if (file->second)
-                    WriteFileAtomic(file->first, *file->second);
-                else
-                    DeleteFileQuietly(file->first);
-            } catch (const std::exception&) {
-                // The rest is still put back.
-            }
-        }
-        for (const std::string& folder : created_folders_) // deepest first
-            RemoveDirQuietly(folder);
-    }
-
-private:
-    std::vector<std::string> created_folders_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> files_;
-};
-
-} // namespace
-
 std::string CreateSet(const std::string& setsDir, const NewSetInput& input) {
-    const std::string dir = SetDirectory(setsDir, input.SetName);
-    const std::string definition = SetDefinitionPath(setsDir, input.SetName);
-    CreationLog log;
-    log.FoldersAbout(dir);
-    try {
-        ForceDirectories(dir); // a failure shows up as the first file that cannot be written
-        // The definition file first, in one rewrite; then one list file of one empty line each.
-        log.FileAbout(definition);
-        TIniFile ini(definition);
-        std::vector<TIniFile::Write> keys{
-            {"Main", "SetName", input.SetName},
-            {"Main", "NumberOfSets", std::to_string(static_cast<int>(input.Sections.size()) - 1)},
-            {"Main", "MaleFilename", input.MaleFilename},
-            {"Main", "SexFilename", input.SexFilename},
-            {"Main", "SituationFilename", input.SituationFilename},
-        };
-        for (size_t i = 0; i < input.Sections.size(); ++i) {
-            const std::string n = std::to_string(i);
-            keys.push_back({"Sections", "Item" + n, input.Sections[i].Name});
-            keys.push_back({"Sections", "Filename" + n, input.Sections[i].Filename});
-        }
-        ini.WriteStrings(keys);
+    const Installation installation = InstallationOfSetsDir(setsDir);
+    Transaction transaction(installation.Dir);
+    // Checked again under the lock: another program may have created the set meanwhile.
+    std::vector<std::string> names = ReadSetIndex(installation.SetsIndexFile());
+    if (auto problem = CheckNewSet(setsDir, names, input))
+        throw QuorvaneError(problem->Message);
 
-        const std::vector<std::string> oneEmptyLine{std::string()};
-        std::vector<std::string> lists = {input.MaleFilename, input.SexFilename, input.SituationFilename};
-        for (const NewSetSection& section : input.Sections)
-            lists.push_back(section.Filename);
-        for (const std::string& file : lists) {
-            log.FileAbout(dir + file);
-            SaveListFile(dir + file, oneEmptyLine);
-        }
-    } catch (...) {
-        // A set created in part could never be created again under its name.
-        log.PutBack();
-        throw;
+    const std::string dir = SetDirectory(setsDir, input.SetName);
+    transaction.MakeDirectory(dir);
+    const std::string definition = SetDefinitionPath(setsDir, input.SetName);
+    std::vector<TIniFile::Write> keys{
+        {"Main", "SetName", input.SetName},
+        {"Main", "NumberOfSets", std::to_string(static_cast<int>(input.Sections.size()) - 1)},
+        {"Main", "MaleFilename", input.MaleFilename},
+        {"Main", "SexFilename", input.SexFilename},
+        {"Main", "SituationFilename", input.SituationFilename},
+    };
+    for (size_t i = 0; i < input.Sections.size(); ++i) {
+        const std::string n = std::to_string(i);
+        keys.push_back({"Sections", "Item" + n, input.Sections[i].Name});
+        keys.push_back({"Sections", "Filename" + n, input.Sections[i].Filename});
     }
+    transaction.Write(definition, TIniFile(definition).TextAfter(keys));
+
+    const std::string oneEmptyLine = FormatListText({std::string()});
+    for (const std::string* file : {&input.MaleFilename, &input.SexFilename, &input.SituationFilename})
+        transaction.Write(dir + *file, oneEmptyLine);
+    for (const NewSetSection& section : input.Sections)
+        transaction.Write(dir + section.Filename, oneEmptyLine);
+    // Listed in the same step, so that a set never exists without its index line.
+    if (AddSetName(names, input.SetName))
+        transaction.Write(installation.SetsIndexFile(), FormatListText(names));
+    transaction.Commit();
     return definition;
 }
 

@@ -32,16 +32,20 @@ struct NewSetProblem {
 
 // Checks the input before anything is written: the set name and every file name must be
 // bare names that the definition file keeps unchanged (IsStorableName) and that the file
-// system can hold with the temporary name of the write (LongestWritableName), no list may take the definition
-// file's name, and no set of that name may exist yet (an equal line in the index, or its definition file on
-// disk), because creating it again would overwrite its lists with empty ones.
+// system can hold (LongestWritableName), two different names may not name one file (equal
+// ignoring case), no list may take the definition file's name, no file may be in the way
+// (a folder where a list goes), and no set of that name may exist yet (an equal line in the
+// index, or its definition file on disk), because creating it again would overwrite its
+// lists with empty ones.
 std::optional<NewSetProblem>
 CheckNewSet(const std::string& setsDir, const std::vector<std::string>& indexNames, const NewSetInput& input);
 
 // Creates SetsDir + name + "/" with the definition file and one list file of one empty line
-// for each detail list and each section; the index is not touched. Returns the definition
-// file's path. Fails with QuorvaneError at the first file that cannot be written, after
-// putting back every file and folder as it was, so that the set can be created again.
+// for each detail list and each section, and lists the name in the set index unless an equal
+// name is there: one transaction under the installation lock, so a failure at any file (or a
+// kill) leaves nothing behind and the set can be created again. The input is checked again
+// under the lock (CheckNewSet), a problem failing with QuorvaneError holding its message.
+// Returns the definition file's path.
 std::string CreateSet(const std::string& setsDir, const NewSetInput& input);
 
 // The list file name the wizard offers for a section: its name without blanks at either end,

@@ -3,7 +3,9 @@
 
 #include "core/platform/Files.h"
 #include "core/platform/Text.h"
+#include "core/platform/Transaction.h"
 #include "core/setstore/IniFile.h"
+#include "core/setstore/ListFile.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetIndex.h"
 
@@ -46,6 +48,7 @@ DeleteSetResult DeleteSet(const std::string& setsDir, const std::string& setsInd
                           const std::string& name) {
     if (!IsBareName(name))
         return DeleteSetResult::NotBareName;
+    Transaction transaction(ParentFolder(setsIndexFile));
     const std::string dir = SetDirectory(setsDir, name);
     const std::string definition = SetDefinitionPath(setsDir, name);
     if (!FileExists(definition))
@@ -60,16 +63,16 @@ DeleteSetResult DeleteSet(const std::string& setsDir, const std::string& setsInd
         for (int i : SectionFileIndexes(ini, highest))
             listFiles.push_back(ini.ReadString("Sections", "Filename" + std::to_string(i), ""));
     }
+    std::vector<std::string> names = ReadSetIndex(setsIndexFile);
     for (const std::string& file : listFiles) {
         if (IsBareName(file))
-            DeleteFileQuietly(dir + file);
+            transaction.Remove(dir + file);
     }
-    DeleteFileQuietly(definition);
-    RemoveDirQuietly(dir);
-
-    std::vector<std::string> names = ReadSetIndex(setsIndexFile);
+    transaction.Remove(definition);
+    transaction.RemoveDirectory(dir);
     RemoveSetName(names, name);
-    WriteSetIndex(setsIndexFile, names);
+    transaction.Write(setsIndexFile, FormatListText(names));
+    transaction.Commit();
     return DeleteSetResult::Deleted;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
+#include "core/platform/Transaction.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetContentsLoad.h"
 
@@ -97,14 +98,22 @@ void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailAre
         CheckListInSetFolder(model, path);
     for (int i = 0; i <= set.NumberOfSets; ++i)
         CheckListInSetFolder(model, set.SectionFilenames[i]);
-    for (int i = 0; i < 3; ++i) {
-        SaveListFile(set.DetailFilenames[i], set.DetailLists[i]);
+    Transaction transaction(InstallationOfSetsDir(model.SetsDir).Dir);
+    for (const std::string& path : set.DetailFilenames)
+        if (auto problem = Transaction::WriteProblem(path))
+            throw QuorvaneError("Cannot save \"" + path + "\": it " + *problem + ".");
+    for (int i = 0; i <= set.NumberOfSets; ++i)
+        if (auto problem = Transaction::WriteProblem(set.SectionFilenames[i]))
+            throw QuorvaneError("Cannot save \"" + set.SectionFilenames[i] + "\": it " + *problem + ".");
+    for (int i = 0; i < 3; ++i)
+        transaction.Write(set.DetailFilenames[i], FormatListText(set.DetailLists[i]));
+    for (int i = 0; i <= set.NumberOfSets; ++i)
+        transaction.Write(set.SectionFilenames[i], FormatListText(set.SectionLists[i]));
+    transaction.Commit();
+    for (int i = 0; i < 3; ++i)
         model.SavedDetailLists[i] = set.DetailLists[i];
-    }
-    for (int i = 0; i <= set.NumberOfSets; ++i) {
-        SaveListFile(set.SectionFilenames[i], set.SectionLists[i]);
+    for (int i = 0; i <= set.NumberOfSets; ++i)
         model.SavedSectionLists[i] = set.SectionLists[i];
-    }
 }
 
 bool HasUnsavedChanges(const SetEditorModel& model, AreaLines detailArea, AreaLines sectionArea) {

@@ -44,9 +44,9 @@ const std::vector<std::string>* SwitchSection(SetEditorModel& model, int selecte
 void TakeAreas(SetEditorModel& model, AreaLines detailArea, AreaLines sectionArea);
 
 // Save: takes both areas into the selected lists, then writes the three detail lists and
-// every section list, in that order. A list file that cannot be written stops there with
-// QuorvaneError; the files before it are written. When any list path is not a file directly
-// in the set's own folder (CheckListInSetFolder), nothing is written.
+// every section list as one transaction under the installation lock: all are written or none
+// (QuorvaneError). When any list path is not a file directly in the set's own folder
+// (CheckListInSetFolder) or cannot be written (a folder, a name too long), nothing is written.
 void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,
                   AreaLines sectionArea);
 

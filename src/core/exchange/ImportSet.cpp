@@ -2,12 +2,18 @@
 #include "core/exchange/ImportSet.h"
 
 #include "core/exchange/SectionedIni.h"
+#include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
+#include "core/platform/Transaction.h"
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetIndex.h"
+
+#include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
 
 namespace quorvane {
 
@@ -26,7 +32,7 @@ void CheckBareName(const std::string& path, const std::string& what, const std::
 void CheckListFileName(const std::string& path, const std::string& what, const std::string& value,
                        const std::string& setName) {
     CheckBareName(path, what, value);
-    if (EqualsIgnoreAsciiCase(value, setName + ".set"))
+    if (SameName(value, setName + ".set"))
         throw QuorvaneError("Cannot import \"" + path + "\": the " + what + " \"" + value +
                             "\" is the name of the set's definition file.");
 }
@@ -35,6 +41,52 @@ std::vector<std::string> ReadList(const TSectionedIniFile& ini, const std::strin
     std::vector<std::string> lines;
     ini.ReadNumberedList(section, lines, "");
     return lines;
+}
+
+// The folder as the system names it, symbolic links followed; empty when it does not exist.
+std::string RealFolder(const std::string& dir) {
+    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string result(real);
+    std::free(real);
+    if (result.back() != '/')
+        result += '/';
+    return result;
+}
+
+bool Inside(const std::string& realPath, const std::string& realRoot) {
+    return realPath.compare(0, realRoot.size(), realRoot) == 0;
+}
+
+// A symbolic link on the way from the sets folder to path that leads outside the installation:
+// the link's path, or nothing. Writing through it would write a stranger's file.
+std::optional<std::string> LinkLeadingOutside(const std::string& setsDir, const std::string& path,
+                                              const std::string& realRoot) {
+    std::string walked = setsDir;
+    std::string_view rest = std::string_view(path).substr(setsDir.size());
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        walked = ResolvePath(walked + std::string(rest.substr(0, slash)));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        struct stat st;
+        if (::lstat(walked.c_str(), &st) != 0)
+            return std::nullopt; // nothing more exists: the rest is created inside
+        if (S_ISLNK(st.st_mode)) {
+            const std::string target = WriteTargetPath(walked);
+            std::string folder = RealFolder(ExtractFilePath(target));
+            if (folder.empty() || !Inside(folder, realRoot))
+                return walked;
+            char* real = ::realpath(walked.c_str(), nullptr);
+            const bool outside = real && !Inside(std::string(real) + "/", realRoot);
+            std::free(real);
+            if (outside)
+                return walked;
+        }
+        if (!rest.empty())
+            walked += '/';
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -46,7 +98,7 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         return result;
 
     const TSectionedIniFile ini(path);
-    const std::string setName = ini.ReadString("Import File", "SetName", "");
+    std::string setName = ini.ReadString("Import File", "SetName", "");
     const int32_t last = ini.ReadInteger("Import File", "NumberOfSets", 0);
     const std::string detailNames[3] = {
         ini.ReadString("Import File", "MaleFilename", ""),
@@ -60,9 +112,12 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         throw QuorvaneError("Cannot import \"" + path + "\": its NumberOfSets is " + std::to_string(last) +
                             ", but a set holds at most " + std::to_string(kMaxSections) +
                             " sections (NumberOfSets at most " + std::to_string(kMaxSections - 1) + ").");
-    CheckListFileName(path, "main lead file name", detailNames[0], setName);
-    CheckListFileName(path, "sexual file name", detailNames[1], setName);
-    CheckListFileName(path, "situations file name", detailNames[2], setName);
+    const std::string detailWhat[3] = {"main lead file name", "sexual file name", "situations file name"};
+    std::vector<std::pair<std::string, std::string>> listNames; // name, what
+    for (int i = 0; i < 3; ++i) {
+        CheckListFileName(path, detailWhat[i], detailNames[i], setName);
+        listNames.emplace_back(detailNames[i], detailWhat[i]);
+    }
     std::vector<std::string> sectionFiles;
     std::vector<std::string> sectionNames;
     for (int32_t i = 0; i <= last; ++i) {
@@ -70,23 +125,61 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         sectionFiles.push_back(ini.ReadString("Filenames", "Filename" + n, ""));
         sectionNames.push_back(ini.ReadString("SectionNames", "Name" + n, ""));
         CheckListFileName(path, "file name of section " + n, sectionFiles.back(), setName);
+        listNames.emplace_back(sectionFiles.back(), "file name of section " + n);
     }
     // A file without [Options] imports a set without options.
     const SetOptions options = ParseSetOptions(
         [&](std::string_view key) { return ini.ReadString(kOptionsSection, key, ""); }, path, last);
+    // One name used twice is one list; two names that differ only in case would be one file.
+    for (size_t a = 0; a < listNames.size(); ++a)
+        for (size_t b = a + 1; b < listNames.size(); ++b)
+            if (listNames[a].first != listNames[b].first && SameName(listNames[a].first, listNames[b].first))
+                throw QuorvaneError("Cannot import \"" + path + "\": the " + listNames[a].second + " \"" +
+                                    listNames[a].first + "\" and the " + listNames[b].second + " \"" +
+                                    listNames[b].first + "\" would name one file.");
+
+    Transaction transaction(installation.Dir);
     std::vector<std::string> index = ReadSetIndex(installation.SetsIndexFile());
 
-    const std::string dir = SetDirectory(installation.SetsDir(), setName);
-    const std::string definition = dir + setName + ".Set";
-    if (FileExists(definition) && !(confirmReplace && confirmReplace(setName))) {
+    // An existing set is found by its index line or its folder, with the index's case rules;
+    // replacing it writes into its folder under its own name.
+    const std::string setsDir = installation.SetsDir();
+    const std::string listed = [&] {
+        const auto i = FindSetName(index, setName);
+        return i ? index[*i] : std::string();
+    }();
+    const std::string existingFolder = ResolvePath(setsDir + setName);
+    const bool folderExists = DirectoryExists(existingFolder);
+    if (folderExists)
+        setName = ExtractFileName(existingFolder);
+    else if (!listed.empty() && IsBareName(listed))
+        setName = listed;
+    if ((folderExists || !listed.empty()) && !(confirmReplace && confirmReplace(setName))) {
         result.Outcome = ImportResult::Status::Declined;
         result.SetName = setName;
         return result;
     }
 
-    ForceDirectories(dir); // a failure shows at the first file written into it
+    const std::string dir = SetDirectory(setsDir, setName);
+    const std::string definition = dir + setName + ".Set";
+    if (PathExists(setsDir + setName) && !folderExists)
+        throw QuorvaneError("Cannot import \"" + path + "\": \"" + ResolvePath(setsDir + setName) +
+                            "\" is in the way of the set's folder and is not a folder.");
+    std::vector<std::string> targets = {definition};
+    for (const auto& [name, what] : listNames)
+        targets.push_back(dir + name);
+    const std::string realRoot = RealFolder(installation.Dir);
+    for (const std::string& target : targets) {
+        if (auto problem = Transaction::WriteProblem(target))
+            throw QuorvaneError("Cannot import \"" + path + "\": the file \"" + target + "\" " + *problem +
+                                ".");
+        if (auto link = LinkLeadingOutside(setsDir, target, realRoot))
+            throw QuorvaneError("Cannot import \"" + path + "\": \"" + *link +
+                                "\" is a symbolic link that leads outside the installation.");
+    }
+
+    transaction.MakeDirectory(dir);
     {
-        // One rewrite of the definition file instead of one per key.
         std::vector<TIniFile::Write> keys = {
             {"Main", "SetName", setName},
             {"Main", "NumberOfSets", std::to_string(last)},
@@ -102,17 +195,18 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         // Every key written, the empty ones too: a replaced set keeps none of its old options.
         for (const auto& [key, value] : SetOptionValues(options))
             keys.push_back({kOptionsSection, key, value});
-        TIniFile(definition).WriteStrings(keys);
+        transaction.Write(definition, TIniFile(definition).TextAfter(keys));
     }
     for (const std::string& file : sectionFiles)
-        SaveListFile(dir + file, ReadList(ini, file));
+        transaction.Write(dir + file, FormatListText(ReadList(ini, file)));
     const char* detailSections[3] = {"Male", "Sex", "Situation"};
     for (int i = 0; i < 3; ++i)
-        SaveListFile(dir + detailNames[i], ReadList(ini, detailSections[i]));
+        transaction.Write(dir + detailNames[i], FormatListText(ReadList(ini, detailSections[i])));
 
     result.AddedToIndex = AddSetName(index, setName);
     if (result.AddedToIndex)
-        WriteSetIndex(installation.SetsIndexFile(), index);
+        transaction.Write(installation.SetsIndexFile(), FormatListText(index));
+    transaction.Commit();
 
     result.Outcome = ImportResult::Status::Imported;
     result.FileName = ExtractFileName(path);

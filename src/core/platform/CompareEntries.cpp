@@ -130,4 +130,8 @@ void SetCollationLocale(const std::string& localeName) {
     CurrentCollation() = MakeCollation(localeName);
 }
 
+bool SameName(std::string_view a, std::string_view b) {
+    return a == b || CompareEntries(a, b) == 0;
+}
+
 } // namespace quorvane

@@ -10,6 +10,10 @@ namespace quorvane {
 // locale: negative, zero or positive. Bytes that are not valid UTF-8 are read as Windows-1252.
 int CompareEntries(std::string_view a, std::string_view b);
 
+// Two names of one thing: CompareEntries yields zero. Set names in the index and file names
+// on disk are matched by this one rule, so a name found in one is found in the other.
+bool SameName(std::string_view a, std::string_view b);
+
 // A byte string whose plain byte order equals the CompareEntries order.
 std::string CollationKey(std::string_view entry);
 

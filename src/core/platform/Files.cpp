@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/Files.h"
 
+#include "core/platform/CompareEntries.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 
@@ -26,7 +27,7 @@ bool LstatOk(const std::string& p, struct stat* st) {
     return ::lstat(p.empty() ? "." : p.c_str(), st) == 0;
 }
 
-// The entry of folder dir whose name equals name ignoring ASCII case; the smallest such
+// The entry of folder dir whose name is the same name (SameName); the smallest such
 // name wins so the choice does not depend on the folder's order. Empty when none.
 std::string FindEntryIgnoringCase(const std::string& dir, const std::string& name) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
@@ -38,7 +39,7 @@ std::string FindEntryIgnoringCase(const std::string& dir, const std::string& nam
         std::string_view entry(e->d_name);
         if (entry == "." || entry == "..")
             continue;
-        if (EqualsIgnoreAsciiCase(entry, name) && (!found || entry < best)) {
+        if ((!found || entry < best) && SameName(entry, name)) {
             best = std::string(entry);
             found = true;
         }
@@ -199,6 +200,10 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     }
 }
 
+std::string WriteTargetPath(const std::string& path) {
+    return FollowLinks(ResolvePath(path));
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     std::string r = ResolvePath(path);
@@ -253,6 +258,10 @@ bool CopyFileQuietly(const std::string& from, const std::string& to) {
     }
 }
 
+std::string ParentFolder(std::string_view path) {
+    return ParentDir(std::string(path));
+}
+
 std::string ExtractFileName(std::string_view path) {
     size_t p = path.find_last_of("\\/:");
     return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
@@ -288,8 +297,7 @@ size_t LongestWritableName(const std::string& folder) {
     long limit = ::pathconf(existing.empty() ? "." : ResolvePath(existing).c_str(), _PC_NAME_MAX);
     if (limit <= 0)
         limit = NAME_MAX;
-    const size_t added = TemporaryName("").size();
-    return static_cast<size_t>(limit) > added ? static_cast<size_t>(limit) - added : 0;
+    return static_cast<size_t>(limit);
 }
 
 bool IsBareName(std::string_view name) {

@@ -10,7 +10,7 @@ namespace quorvane {
 
 // The path of an existing entry that names the same thing ignoring letter case: the exact
 // name is kept when it exists, otherwise each missing component is looked up in its folder
-// ignoring ASCII case. Components that match nothing are kept as given, so a new file
+// by SameName, the rule of the set index. Components that match nothing are kept as given, so a new file
 // gets the composed name.
 std::string ResolvePath(const std::string& path);
 
@@ -22,6 +22,9 @@ std::string ReadFileBytes(const std::string& path);
 // target (a symbolic link is followed), folder flushed; permission bits of an old file kept.
 // On failure the old file is untouched and QuorvaneError "Unable to create file" is thrown.
 void WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// The file a write of path replaces or creates: ResolvePath, then symbolic links followed.
+std::string WriteTargetPath(const std::string& path);
 
 bool FileExists(const std::string& path);      // a regular file (after ResolvePath)
 bool DirectoryExists(const std::string& path); // a folder (after ResolvePath)
@@ -36,6 +39,8 @@ bool ForceDirectories(const std::string& path);
 // Copies a file (atomically at the destination); false when that failed.
 bool CopyFileQuietly(const std::string& from, const std::string& to);
 
+// Everything up to and including the last "/": the folder a path's file is in.
+std::string ParentFolder(std::string_view path);
 // The part after the last "\", "/" or ":".
 std::string ExtractFileName(std::string_view path);
 // Everything up to and including the last "\", "/" or ":".
@@ -51,9 +56,9 @@ std::string ExecutablePath();
 // True for a non-empty name that holds none of "\", "/", ":" and is neither "." nor "..".
 bool IsBareName(std::string_view name);
 
-// The longest file name, in bytes, that WriteFileAtomic can write into folder: the file
-// system's limit on names there less what the temporary name adds. folder need not exist
-// yet; its nearest existing parent decides.
+// The longest file name, in bytes, that the file system holds in folder; set files are staged
+// under short names of their own (Transaction), so the whole limit is usable. folder need not
+// exist yet; its nearest existing parent decides.
 size_t LongestWritableName(const std::string& folder);
 
 } // namespace quorvane

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scene/SceneReport.h"
 
+#include "core/scene/ActiveContent.h"
+
 #include <utility>
 
 namespace quorvane {
@@ -95,7 +97,7 @@ void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_vi
                  std::string_view label) {
     doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></TD><TD width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", MainLeadColour(options.UseItemColors),
-                             "\">", lead, "</FONT></TD></TR>"));
+                             "\">", WithoutActiveContent(lead), "</FONT></TD></TR>"));
 }
 
 void CountRow(SceneDocument& doc, const SceneOptions& options, long long count, std::string_view label) {
@@ -108,7 +110,7 @@ void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view 
               std::string_view label) {
     doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></td><td width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", SettingColour(options.UseItemColors), "\">",
-                             setting, "</font></TD></TR>"));
+                             WithoutActiveContent(setting), "</font></TD></TR>"));
 }
 
 void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual,
@@ -116,7 +118,7 @@ void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view
     doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></td><td width=70% bgcolor=\"",
                              Table(options), "\"><font color=\"", SexualRowColour(options.UseItemColors),
                              "\"><a href=\"", SearchAddress(options.SearchHost, sexual),
-                             "\" target=\"_blank\">", sexual, "</a></font></TD></TR>"));
+                             "\" target=\"_blank\">", WithoutActiveContent(sexual), "</a></font></TD></TR>"));
 }
 
 void TableEnd(SceneDocument& doc) {
@@ -134,13 +136,14 @@ void ReportTail(SceneDocument& doc) {
 }
 
 void SectionRowStart(std::string& row, const SceneOptions& options, std::string_view sectionName) {
-    row = Join("\t\t<TR><TD width=30%><B>", sectionName, "</B></TD><TD width=70% align=\"left\" bgcolor=\"",
-               Table(options), "\">");
+    row = Join("\t\t<TR><TD width=30%><B>", WithoutActiveContent(sectionName),
+               "</B></TD><TD width=70% align=\"left\" bgcolor=\"", Table(options), "\">");
 }
 
 void PictureLink(std::string& row, const SceneOptions& options, std::string_view pictureFileName) {
-    row += Join("<a href=\"file://", options.SetDirectory, pictureFileName, "\"><img src=\"file://",
-                options.SetDirectory, pictureFileName, "\" width=50 height=50 border=0></a>");
+    const std::string name = PictureNameForReport(pictureFileName);
+    row += Join("<a href=\"file://", options.SetDirectory, name, "\"><img src=\"file://",
+                options.SetDirectory, name, "\" width=50 height=50 border=0></a>");
 }
 
 void SingleEntryText(std::string& row, const SceneOptions&, std::string_view text) {
@@ -149,13 +152,13 @@ void SingleEntryText(std::string& row, const SceneOptions&, std::string_view tex
 
 void ParticipantText(std::string& row, const SceneOptions& options, int j, std::string_view text) {
     row += Join("<FONT color=\"", ParticipantColour(options.UseItemColors, j), "\">", std::to_string(j + 1),
-                ".) ", text);
+                ".) ", WithoutActiveContent(text));
 }
 
 void ParticipantSexual(std::string& row, const SceneOptions& options, std::string_view sexual) {
-    row +=
-        Join("<I><font color=\"", ParticipantSexualColour(options.UseItemColors), "\">(<a href=\"",
-             SearchAddress(options.SearchHost, sexual), "\" target=\"_blank\">", sexual, "</a>)</font></I>");
+    row += Join("<I><font color=\"", ParticipantSexualColour(options.UseItemColors), "\">(<a href=\"",
+                SearchAddress(options.SearchHost, sexual), "\" target=\"_blank\">",
+                WithoutActiveContent(sexual), "</a>)</font></I>");
 }
 
 void ParticipantBreak(std::string& row, bool inTotalForm) {

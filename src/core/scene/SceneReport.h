@@ -11,7 +11,8 @@
 namespace quorvane {
 
 // The fragments of the scene report, in the order the generator appends them. Entry texts,
-// section names and picture names go in unescaped; only search queries are encoded. The
+// section names and picture names go in unescaped but without active content
+// (WithoutActiveContent); only search queries are encoded. The
 // letter case of tags and colours is part of the format.
 
 // Colours by option; the words are written exactly so, "Black" and "White" included.

@@ -183,7 +183,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     sections_ = Parse(text);
 }
 
-void TIniFile::WriteStrings(const std::vector<Write>& writes) {
+std::string TIniFile::TextAfter(const std::vector<Write>& writes) const {
     std::vector<Section> changed = sections_;
     std::string text = Format(changed);
     for (const Write& w : writes) {
@@ -192,8 +192,13 @@ void TIniFile::WriteStrings(const std::vector<Write>& writes) {
         text = Format(changed);
         changed = Parse(text);
     }
+    return text;
+}
+
+void TIniFile::WriteStrings(const std::vector<Write>& writes) {
+    std::string text = TextAfter(writes);
     WriteFileAtomic(path_, text);
-    sections_ = std::move(changed);
+    sections_ = Parse(text);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

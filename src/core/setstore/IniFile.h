@@ -44,6 +44,9 @@ public:
         std::string Value;
     };
     void WriteStrings(const std::vector<Write>& writes);
+    // The file's text after those writes, without writing it: for a caller that writes it in
+    // a transaction with other files.
+    std::string TextAfter(const std::vector<Write>& writes) const;
 
     // The dialect's reading and rewrite format, exposed for tests and fuzzing.
     static std::vector<Section> Parse(std::string_view text);

@@ -9,7 +9,9 @@
 
 namespace quorvane {
 
-SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath) {
+namespace {
+
+SetContents Load(const std::string& setsDir, const std::string& definitionPath, bool sectionsMustRead) {
     SetContents set;
     TIniFile ini(definitionPath);
     set.SetFile = definitionPath;
@@ -29,10 +31,22 @@ SetContents LoadSetContents(const std::string& setsDir, const std::string& defin
         try {
             set.SectionLists[i] = LoadListFile(set.SectionFilenames[i]);
         } catch (const QuorvaneError&) {
+            if (sectionsMustRead)
+                throw;
             set.SectionLists[i].clear(); // an unreadable section list opens empty
         }
     }
     return set;
+}
+
+} // namespace
+
+SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath) {
+    return Load(setsDir, definitionPath, false);
+}
+
+SetContents LoadWholeSet(const std::string& setsDir, const std::string& definitionPath) {
+    return Load(setsDir, definitionPath, true);
 }
 
 } // namespace quorvane

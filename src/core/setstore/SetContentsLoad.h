@@ -14,4 +14,8 @@ namespace quorvane {
 // naming the file and the key.
 SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath);
 
+// As LoadSetContents, but every list must be read: a section list that is missing or cannot be
+// read fails too (QuorvaneError naming it). What an export writes.
+SetContents LoadWholeSet(const std::string& setsDir, const std::string& definitionPath);
+
 } // namespace quorvane

@@ -25,6 +25,9 @@ struct Installation {
     std::string HelpPagesDir() const { return PagesDir.empty() ? Dir : PagesDir; }
 };
 
+// The installation whose SetsDir() is setsDir (which ends in "Sets/").
+Installation InstallationOfSetsDir(const std::string& setsDir);
+
 // SetsDir + name + "/"
 std::string SetDirectory(const std::string& setsDir, const std::string& name);
 // SetsDir + name + "/" + name + ".set"

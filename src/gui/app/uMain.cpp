@@ -4,6 +4,7 @@
 #include "core/authoring/AddExistingSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/Files.h"
+#include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/scene/SceneGenerator.h"
@@ -361,6 +362,7 @@ void TfrmMain::FormCreate() {
     Random.Seed(runSeed_);
     SetsDir = installation_.SetsDir();
     SetsIndexFile = installation_.SetsIndexFile();
+    RecoverInstallation(installation_.Dir); // a write that a kill interrupted is finished or undone
     // Any failure ends start-up at that step; the window opens with what was done so far.
     Guarded(this, [this] {
         PrepareUserData(layout_);
@@ -485,6 +487,7 @@ void TfrmMain::LoadSet(const std::string& definitionPath) {
     loadedSceneSet_.reset();
     LoadSetResult loaded;
     try {
+        const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
         loaded = quorvane::LoadSet(SetsDir, definitionPath, SetsRecord);
     } catch (...) {
         // An unreadable main-lead file leaves the main-lead choice empty.
@@ -594,6 +597,7 @@ void TfrmMain::btnGenerateClick() {
     Guarded(this, [this] {
         const SceneOptions options = CurrentSceneOptions();
         std::shared_ptr<const SceneSet> set = LoadedSceneSet();
+        const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
         Scene scene = DrawScene(*set, options, SceneSeed(runSeed_, scenesDrawn_++));
         AddToHistory(std::move(scene), std::move(set));
     });

@@ -2,6 +2,7 @@
 // The main window's session commands: history, keep, re-roll, codes and copies of the scene shown,
 // remembered ticks and placement, dropped exchange files.
 #include "core/platform/Files.h"
+#include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
@@ -350,7 +351,11 @@ void TfrmMain::ReRollRowClick(const SceneRowId& row) {
         if (!shown || cboSets->currentIndex() < 0)
             return;
         std::shared_ptr<const SceneSet> set = shown->Set;
-        AddToHistory(ReRollScene(*set, shown->Scene, row), set);
+        Scene scene = [&] {
+            const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
+            return ReRollScene(*set, shown->Scene, row);
+        }();
+        AddToHistory(std::move(scene), set);
     });
 }
 
@@ -431,7 +436,10 @@ void TfrmMain::OpenCodeClick() {
         recipe.Options.SetDirectory = SetDirectory(SetsDir, recipe.SetName);
         recipe.Options.SearchHost = ReadSearchHost(layout_.SettingsFile);
         std::shared_ptr<const SceneSet> set = LoadedSceneSet();
-        Scene scene = ReplayScene(*set, recipe);
+        Scene scene = [&] {
+            const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
+            return ReplayScene(*set, recipe);
+        }();
         const bool changed = scene.Recipe.ContentHash != recipe.ContentHash;
         // The options of the code become the window's, so the next Generate draws alike.
         const SceneOptions& o = scene.Recipe.Options;

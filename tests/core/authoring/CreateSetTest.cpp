@@ -5,6 +5,7 @@
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -16,15 +17,18 @@ NewSetInput OneSection() {
     return {"Fantasy", "male.txt", "sex.txt", "sit.txt", {{"Elves", "elves.txt"}}};
 }
 
-TEST(CreateSetTest, OneSectionGivesFiveFiles) {
+TEST(CreateSetTest, OneSectionGivesFiveFilesAndAnIndexLine) {
     test::Installation inst;
+    inst.WriteIndex({"Noir"});
 
     const std::string path = CreateSet(inst.SetsDir, OneSection());
 
     EXPECT_EQ(path, inst.SetsDir + "Fantasy/Fantasy.set");
-    EXPECT_EQ(inst.Temp.Files(), (std::vector<std::string>{"Sets/Fantasy/Fantasy.set",
-                                                           "Sets/Fantasy/elves.txt", "Sets/Fantasy/male.txt",
-                                                           "Sets/Fantasy/sex.txt", "Sets/Fantasy/sit.txt"}));
+    EXPECT_EQ(inst.Temp.Files(),
+              (std::vector<std::string>{"Sets/Fantasy/Fantasy.set", "Sets/Fantasy/elves.txt",
+                                        "Sets/Fantasy/male.txt", "Sets/Fantasy/sex.txt",
+                                        "Sets/Fantasy/sit.txt", "sets_info.sets"}));
+    EXPECT_EQ(inst.ReadIndex(), test::CrLf({"Noir", "Fantasy"}));
     EXPECT_EQ(
         inst.ReadSetFile("Fantasy/Fantasy.set"),
         "[Main]\r\nSetName=Fantasy\r\nNumberOfSets=0\r\nMaleFilename=male.txt\r\nSexFilename=sex.txt\r\n"
@@ -35,6 +39,7 @@ TEST(CreateSetTest, OneSectionGivesFiveFiles) {
 
 TEST(CreateSetTest, TwoSectionsMayShareOneFile) {
     test::Installation inst;
+    inst.WriteIndex({});
     NewSetInput in = OneSection();
     in.Sections = {{"Elves", "folk.txt"}, {"", "folk.txt"}};
 
@@ -45,46 +50,58 @@ TEST(CreateSetTest, TwoSectionsMayShareOneFile) {
     EXPECT_NE(def.find("[Sections]\r\nItem0=Elves\r\nFilename0=folk.txt\r\nFilename1=folk.txt\r\n"),
               std::string::npos); // an unnamed section has no Item line
     EXPECT_EQ(inst.ReadSetFile("Fantasy/folk.txt"), "\r\n");
-    EXPECT_EQ(inst.Temp.Files().size(), 5u);
+    EXPECT_EQ(inst.Temp.Files().size(), 6u); // four files, the definition and the index
 }
 
-// A failure part way puts back what was there, so the same set can be created once the
-// input is fixed.
-TEST(CreateSetTest, FailureLeavesTheInstallationAsItWasAndCreationCanBeRetried) {
-    struct Case {
+// Refused under the installation lock before anything is written, the index included; once
+// the input is fixed the same set can be created.
+TEST(CreateSetTest, RefusedCreationWritesNothingAndCanBeRetried) {
+    const struct {
         const char* what;
-        std::map<std::string, std::string> before; // files under the installation
+        void (*prepare)(const test::Installation&);
+        bool retry; // a fixed input creates the set
+    } cases[] = {
+        {"a folder where a list goes",
+         [](const test::Installation& inst) { inst.WriteSetFile("Fantasy/sex.txt/blocker", "x"); }, true},
+        {"earlier lists of a leftover folder",
+         [](const test::Installation& inst) {
+             inst.WriteSetFile("Fantasy/sex.txt/blocker", "x");
+             inst.WriteSetFile("Fantasy/male.txt", "Sam\r\n");
+         },
+         true},
+        {"the last section list blocked",
+         [](const test::Installation& inst) { inst.WriteSetFile("Fantasy/elves.txt/blocker", "x"); }, true},
+        {"created meanwhile by another program",
+         [](const test::Installation& inst) { inst.WriteSetFile("FANTASY/FANTASY.set", "[Main]\r\n"); },
+         false},
+        {"no set index", [](const test::Installation& inst) { std::remove(inst.IndexFile.c_str()); }, false},
     };
-    const Case cases[] = {
-        {"blocked list in a leftover folder", {{"Sets/Fantasy/sex.txt/blocker", "x"}}},
-        {"earlier lists of the leftover folder",
-         {{"Sets/Fantasy/sex.txt/blocker", "x"}, {"Sets/Fantasy/male.txt", "Sam\r\n"}}},
-        {"the last section list blocked", {{"Sets/Fantasy/elves.txt/blocker", "x"}}},
-    };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::Installation inst;
-        for (const auto& [path, bytes] : c.before)
-            inst.Temp.Write(path, bytes);
+        inst.WriteIndex({"Noir"});
+        c.prepare(inst);
         const auto before = inst.Temp.Contents();
 
         EXPECT_THROW(CreateSet(inst.SetsDir, OneSection()), QuorvaneError);
 
         EXPECT_EQ(inst.Temp.Contents(), before);
-        EXPECT_FALSE(CheckNewSet(inst.SetsDir, {}, OneSection()).has_value());
-        NewSetInput fixed = OneSection();
-        fixed.SexFilename = "sex2.txt";
-        fixed.Sections[0].Filename = "elves2.txt";
-        EXPECT_EQ(CreateSet(inst.SetsDir, fixed), inst.SetsDir + "Fantasy/Fantasy.set");
-        EXPECT_EQ(inst.ReadSetFile("Fantasy/sex2.txt"), "\r\n");
+        if (c.retry) {
+            NewSetInput fixed = OneSection();
+            fixed.SexFilename = "sex2.txt";
+            fixed.Sections[0].Filename = "elves2.txt";
+            EXPECT_EQ(CreateSet(inst.SetsDir, fixed), inst.SetsDir + "Fantasy/Fantasy.set");
+            EXPECT_EQ(inst.ReadSetFile("Fantasy/sex2.txt"), "\r\n");
+            EXPECT_EQ(inst.ReadIndex(), test::CrLf({"Noir", "Fantasy"}));
+        }
     }
 }
 
-TEST(CreateSetTest, FailureRemovesTheFoldersItCreated) {
+TEST(CreateSetTest, RefusalRemovesNoFolderAndCreatesNone) {
     test::Installation inst;
     NewSetInput in = OneSection();
     in.Sections.push_back({"Orcs", "orcs.txt"});
-    in.Sections.push_back({"Trolls", "orcs.txt/x"}); // passes no check; shows the put-back
+    in.Sections.push_back({"Trolls", "orcs.txt/x"});
     const std::string setsDir = inst.SetsDir + "more/";
 
     EXPECT_THROW(CreateSet(setsDir, in), QuorvaneError);
@@ -162,22 +179,36 @@ TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
          NewSetField::SituationFilename, -1, std::nullopt},
         {"blank before section file", [](NewSetInput& in) { in.Sections[0].Filename = " elves.txt"; },
          NewSetField::Sections, 0, std::nullopt},
-        // The atomic write's temporary name adds 8 bytes, the definition file ".set" more.
-        {"name too long", [](NewSetInput& in) { in.SetName = std::string(244, 'n'); }, NewSetField::SetName,
+        // The staged files have short names of their own; the definition file adds ".set".
+        {"name too long", [](NewSetInput& in) { in.SetName = std::string(252, 'n'); }, NewSetField::SetName,
          -1,
-         "The set name \"" + std::string(244, 'n') +
-             "\" cannot be used: it is 244 bytes long, and the file system holds at most 243 here."},
-        {"section file too long", [](NewSetInput& in) { in.Sections[0].Filename = std::string(248, 'f'); },
+         "The set name \"" + std::string(252, 'n') +
+             "\" cannot be used: it is 252 bytes long, and the file system holds at most 251 here."},
+        {"section file too long", [](NewSetInput& in) { in.Sections[0].Filename = std::string(256, 'f'); },
          NewSetField::Sections, 0, std::nullopt},
+        {"two names of one file",
+         [](NewSetInput& in) {
+             in.Sections.push_back({"Orcs", "ELVES.txt"});
+         },
+         NewSetField::Sections, 1,
+         "The filename of section 1 \"elves.txt\" and the filename of section 2 \"ELVES.txt\" would name one "
+         "file. Please choose another name."},
+        {"detail and section of one file", [](NewSetInput& in) { in.Sections[0].Filename = "Male.TXT"; },
+         NewSetField::Sections, 0, std::nullopt},
+        {"a folder where a list goes", [](NewSetInput& in) { in.SexFilename = "folder"; },
+         NewSetField::SexFilename, -1, "The sexual filename \"folder\" cannot be used: it is a folder."},
     };
     test::Installation inst;
     inst.WriteSetFile("Unlisted/Unlisted.set", "[Main]\r\n");
+    inst.WriteSetFile("Fantasy/folder/x", "");
     const std::vector<std::string> index{"Noir"};
 
     EXPECT_FALSE(CheckNewSet(inst.SetsDir, index, OneSection()).has_value());
-    NewSetInput longest = OneSection(); // the longest names that fit
-    longest.SetName = std::string(243, 'n');
-    longest.Sections[0].Filename = std::string(247, 'f');
+    // The longest names that fit; one name used twice is one list.
+    NewSetInput longest = OneSection();
+    longest.SetName = std::string(251, 'n');
+    longest.Sections[0].Filename = std::string(255, 'f');
+    longest.Sections.push_back({"Again", longest.Sections[0].Filename});
     EXPECT_FALSE(CheckNewSet(inst.SetsDir, index, longest).has_value());
     for (const ProblemCase& c : cases) {
         NewSetInput in = OneSection();

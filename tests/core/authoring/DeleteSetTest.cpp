@@ -118,12 +118,13 @@ TEST_F(DeleteSetTest, HugeNumberOfSetsStillDeletesTheNamedSections) {
     EXPECT_TRUE(inst.SetFileExists("Big/padded.txt")); // "Filename07" is not the key of section 7
 }
 
-TEST_F(DeleteSetTest, MissingIndexFailsAfterTheFilesAreGone) {
+TEST_F(DeleteSetTest, MissingIndexFailsAndDeletesNothing) {
     inst.WriteSet("Lone", {"m", "s", "p"}, {{}, {}, {}}, {});
+    const auto before = inst.Temp.Contents();
 
     EXPECT_THROW(DeleteSet(inst.SetsDir, inst.IndexFile, "Lone"), QuorvaneError);
 
-    EXPECT_FALSE(inst.SetFileExists("Lone/Lone.set"));
+    EXPECT_EQ(inst.Temp.Contents(), before);
 }
 
 } // namespace

@@ -115,14 +115,14 @@ TEST_F(SetEditorModelTest, SaveCreatesMissingListFiles) {
     EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), "");
 }
 
-TEST_F(SetEditorModelTest, FailedSaveStopsAtThatFileAndKeepsTheLists) {
+TEST_F(SetEditorModelTest, FailedSaveWritesNothingAndKeepsTheLists) {
     detailArea = {"new"};
     std::remove((inst.SetsDir + "Noir/s.txt").c_str());
     inst.WriteSetFile("Noir/s.txt/blocker", "");
 
     EXPECT_THROW(SaveSetLists(model, 0, &detailArea, 0, nullptr), QuorvaneError);
 
-    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"new"}));
+    EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera"}));
     EXPECT_EQ(inst.ReadSetFile("Noir/p.txt"), CrLf({"bar", "dock"}));
     EXPECT_EQ(model.Set.DetailLists[0], (Lines{"new"}));
 }

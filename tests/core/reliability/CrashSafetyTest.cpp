@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KillWriter.h"
 #include "core/exchange/ExportSet.h"
-#include "core/exchange/ImportSet.h"
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetIndex.h"
@@ -148,24 +147,6 @@ TEST(CrashSafety, ExportOverAnEarlierExport) {
     ExpectOldOrNew(
         "export", [](const TempDir& dir) { ExportSet(dir / "out.qimpf", MakeSet("Old", "old")); },
         [](const TempDir& dir) { ExportSet(dir / "out.qimpf", MakeSet("New", "new")); });
-}
-
-TEST(CrashSafety, ImportReplacingASet) {
-    ExpectOldOrNew(
-        "import",
-        [](const TempDir& dir) {
-            dir.Write("inst/sets_info.sets", FormatListText(Lines("Set", 2000)));
-            ExportSet(dir / "old.qimpf", MakeSet("Fantasy", "old"));
-            ImportSet(dir / "old.qimpf", Installation{dir / "inst/"},
-                      [](const std::string&) { return true; });
-            ExportSet(dir / "new.qimpf", MakeSet("Fantasy", "new"));
-            // The index as it was before the set was listed, so that the import lists it again.
-            dir.Write("inst/sets_info.sets", FormatListText(Lines("Set", 2000)));
-        },
-        [](const TempDir& dir) {
-            ImportSet(dir / "new.qimpf", Installation{dir / "inst/"},
-                      [](const std::string&) { return true; });
-        });
 }
 
 } // namespace

@@ -66,13 +66,15 @@ inline bool KillWriterRepeatedly(int rounds, uint32_t seed, int maxDelayMicros,
     return true;
 }
 
-// The leftover temporary files of the atomic write (".name.XXXXXX") among names.
+// The leftover temporary files among names: of the atomic write (".name.XXXXXX"), the
+// staged files of a transaction (".qvtx<n>") and its journal.
 inline int CountTempFiles(const std::vector<std::string>& names) {
     int n = 0;
     for (const std::string& name : names) {
         size_t slash = name.rfind('/');
         std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-        if (base.size() > 8 && base[0] == '.' && base[base.size() - 7] == '.')
+        if ((base.size() > 8 && base[0] == '.' && base[base.size() - 7] == '.') ||
+            base.rfind(".qvtx", 0) == 0 || base == ".quorvane.journal")
             ++n;
     }
     return n;

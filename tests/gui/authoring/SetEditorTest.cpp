@@ -337,7 +337,8 @@ TEST_F(SetEditorTest, FailedSaveIsReportedWithoutTheConfirmation) {
     editor->btnSaveClick();
 
     ASSERT_EQ(prompts.Errors().size(), 1);
-    EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to create file"));
+    EXPECT_TRUE(prompts.Errors()[0].startsWith("Cannot save"));
+    EXPECT_TRUE(prompts.Errors()[0].contains("p.txt\": it is a folder."));
     EXPECT_TRUE(prompts.Messages().isEmpty());
     EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
 }

@@ -117,7 +117,8 @@ TEST_F(WizardTest, FinishedCreatesTheSetAndEndsWithOk) {
     EXPECT_EQ(inst.ReadSetFile("Fantasy/list1.txt"), "\r\n");
     EXPECT_NE(inst.ReadSetFile("Fantasy/Fantasy.set").find("Item1=Section 1\r\nFilename1=list1.txt"),
               std::string::npos);
-    EXPECT_EQ(inst.ReadIndex(), "Noir\r\n"); // the wizard never writes the index
+    // Listed in the same step as its files, so that no set exists without its index line.
+    EXPECT_EQ(inst.ReadIndex(), "Noir\r\nFantasy\r\n");
 }
 
 TEST_F(WizardTest, FinishedWithoutTheGridShownUsesOneEmptySectionRow) {
@@ -152,10 +153,10 @@ TEST_F(WizardTest, BadInputIsReportedOnItsPageAndNothingIsCreated) {
         {"quoted name", [](TfrmWizard& w) { w.txtSetName->setText("\"Fantasy\""); }, 0},
         {"NUL in the name", [](TfrmWizard& w) { w.txtSetName->setText(QString("Fan") + QChar(0) + "tasy"); },
          0},
-        {"name too long", [](TfrmWizard& w) { w.txtSetName->setText(QString(250, 'n')); }, 0},
+        {"name too long", [](TfrmWizard& w) { w.txtSetName->setText(QString(252, 'n')); }, 0},
         {"blank after a file", [](TfrmWizard& w) { w.txtSexFilename->setText("sex.txt "); }, 1},
         {"quoted file", [](TfrmWizard& w) { w.txtMaleFilename->setText("'male.txt'"); }, 1},
-        {"section file too long", [](TfrmWizard& w) { w.sgSets->item(0, 1)->setText(QString(250, 'f')); }, 2},
+        {"section file too long", [](TfrmWizard& w) { w.sgSets->item(0, 1)->setText(QString(256, 'f')); }, 2},
     };
     for (const BadInput& c : cases) {
         prompts.Calls.clear();
@@ -172,8 +173,8 @@ TEST_F(WizardTest, BadInputIsReportedOnItsPageAndNothingIsCreated) {
     }
 }
 
-// A failure part way leaves the disk as it was, and Finished works once the input is fixed.
-TEST_F(WizardTest, FailedFinishedLeavesNothingAndCanBeRetried) {
+// Refused before anything is written, and Finished works once the input is fixed.
+TEST_F(WizardTest, AFolderWhereAListGoesIsRefusedAndFinishedWorksOnceFixed) {
     FillValidSet(1);
     inst.WriteSetFile("Fantasy/sit.txt/blocker", "");
     inst.WriteSetFile("Fantasy/male.txt", "Sam\r\n");
@@ -181,17 +182,17 @@ TEST_F(WizardTest, FailedFinishedLeavesNothingAndCanBeRetried) {
 
     wizard->btnFinishedClick();
 
-    ASSERT_EQ(prompts.Errors().size(), 1);
-    EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to create file"));
+    ASSERT_EQ(prompts.Messages().size(), 1);
+    EXPECT_TRUE(prompts.Messages()[0].contains("\"sit.txt\" cannot be used: it is a folder."));
+    EXPECT_EQ(inst.Temp.Contents(), before);
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->result(), gui::mrNone);
-    EXPECT_EQ(inst.Temp.Contents(), before);
 
     wizard->txtSituationFilename->setText("situations.txt");
     wizard->btnFinishedClick();
 
-    EXPECT_EQ(prompts.Errors().size(), 1);
-    EXPECT_TRUE(prompts.Messages().isEmpty());
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+    EXPECT_EQ(prompts.Messages().size(), 1);
     EXPECT_EQ(wizard->result(), gui::mrOk);
     EXPECT_EQ(inst.ReadSetFile("Fantasy/situations.txt"), "\r\n");
     EXPECT_TRUE(inst.SetFileExists("Fantasy/Fantasy.set"));

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/platform/InstallationLock.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvane {
+
+// Several files written as one: all or nothing, also across a kill at any moment.
+//
+// Under the exclusive installation lock, Write stages each file as a temporary file
+// ".qvtx<n>" in its target's folder, and a journal ".quorvane.journal" in the installation
+// folder names every folder that holds staged files or was created for them before the first
+// one is made there. Commit is one place, in phases: flush every staged file, flush their
+// folders, append the commit record (every rename and removal) to the journal and flush it,
+// which is the point of no return; then rename in the order written, remove, flush the
+// folders and delete the journal. Whoever takes the lock next finishes a journal with a
+// commit record and undoes one without (staged files and created folders removed).
+class Transaction {
+public:
+    // Takes the exclusive lock (see InstallationLock), which finishes or undoes an earlier
+    // interrupted transaction.
+    explicit Transaction(const std::string& installDir, int waitMillis = kLockWaitMillis);
+    // Without Commit everything staged is undone.
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Why path cannot be written as a file, in words that follow the quoted file name
+    // ("is a folder", ...), or nothing when it can. Checks done before the first write.
+    static std::optional<std::string> WriteProblem(const std::string& path);
+
+    // Creates the folder and its missing parents; the ones created are removed on undo.
+    // QuorvaneError "Unable to create file" naming the folder when that fails.
+    void MakeDirectory(const std::string& dir);
+    // Stages the new content of path (a symbolic link is followed, the old file's permission
+    // bits kept); a second write of one file replaces the first. QuorvaneError "Unable to
+    // create file" naming path when it cannot be staged.
+    void Write(const std::string& path, std::string_view bytes);
+    // The file is deleted at commit; a missing file is no error.
+    void Remove(const std::string& path);
+    // The folder is removed at commit when it is empty then.
+    void RemoveDirectory(const std::string& dir);
+    // Makes everything staged the new state. QuorvaneError when a file cannot be flushed
+    // (nothing changed) or, past the point of no return, cannot be renamed (the next taker of
+    // the lock finishes the rest).
+    void Commit();
+
+private:
+    struct Staged {
+        std::string Temp;
+        std::string Target;
+        std::string Path; // as the caller named it, for messages
+    };
+    void Record(char tag, const std::vector<std::string>& fields, bool flush);
+    void NoteFolder(const std::string& dir);
+    void Undo() noexcept;
+
+    std::string installDir_;
+    InstallationLock lock_;
+    int journal_ = -1;
+    int nextTemp_ = 0;
+    bool committed_ = false;
+    std::vector<Staged> staged_;
+    std::map<std::string, size_t> stagedByTarget_;
+    std::set<std::string> folders_;     // folders that hold staged files
+    std::vector<std::string> created_;  // folders made, parents first
+    std::vector<std::string> removals_; // files
+    std::vector<std::string> dirRemovals_;
+};
+
+// Finishes or undoes an interrupted transaction of the installation; the caller holds the
+// exclusive lock. Best effort: a step that fails is left for the next taker.
+void RecoverInterruptedTransaction(const std::string& installDir);
+
+} // namespace quorvane

@@ -2,10 +2,14 @@
 #include "core/authoring/SetEditorModel.h"
 
 #include "core/platform/Files.h"
+#include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Transaction.h"
+#include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetContentsLoad.h"
+
+#include <optional>
 
 namespace quorvane {
 
@@ -32,8 +36,13 @@ void TakeArea(std::vector<std::string>& target, const std::vector<std::string>& 
 } // namespace
 
 void LoadSetFile(SetEditorModel& model, const std::string& setsDir, const std::string& path) {
-    SetContents set = LoadSetContents(setsDir, path);
+    std::vector<int> unread;
+    SetContents set = [&] {
+        const InstallationLock lock(InstallationOfSetsDir(setsDir).Dir, InstallationLock::Mode::Shared);
+        return LoadSetContents(setsDir, path, &unread);
+    }();
     model.Set = std::move(set);
+    model.UnreadSections = std::move(unread);
     model.SetsDir = setsDir;
     model.LastDetailIndex = -1;
     model.LastSectionIndex = -1;
@@ -114,6 +123,36 @@ void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailAre
         model.SavedDetailLists[i] = set.DetailLists[i];
     for (int i = 0; i <= set.NumberOfSets; ++i)
         model.SavedSectionLists[i] = set.SectionLists[i];
+    model.UnreadSections.clear();
+}
+
+void SaveSetOptions(SetEditorModel& model, const SetOptions& options) {
+    const std::string& path = model.Set.SetFile;
+    Transaction transaction(InstallationOfSetsDir(model.SetsDir).Dir);
+    if (auto problem = Transaction::WriteProblem(path))
+        throw QuorvaneError("Cannot save \"" + path + "\": it " + *problem + ".");
+    std::vector<TIniFile::Write> writes;
+    for (const auto& [key, value] : SetOptionValues(options))
+        writes.push_back({kOptionsSection, key, value});
+    transaction.Write(path, TIniFile(path).TextAfter(writes));
+    transaction.Commit();
+    model.Set.Options = options;
+}
+
+const SetContents& SetToExport(const SetEditorModel& model, std::optional<SetContents>& copy) {
+    std::optional<InstallationLock> lock;
+    for (const int i : model.UnreadSections) {
+        const auto at = static_cast<size_t>(i);
+        if (i > model.Set.NumberOfSets || model.Set.SectionLists[at] != model.SavedSectionLists[at])
+            continue; // edited: the writer's entries are the list
+        if (!lock)
+            lock.emplace(InstallationOfSetsDir(model.SetsDir).Dir, InstallationLock::Mode::Shared);
+        std::vector<std::string> entries = LoadListFile(model.Set.SectionFilenames[at]);
+        if (!copy)
+            copy = model.Set;
+        copy->SectionLists[at] = std::move(entries);
+    }
+    return copy ? *copy : model.Set;
 }
 
 bool HasUnsavedChanges(const SetEditorModel& model, AreaLines detailArea, AreaLines sectionArea) {

@@ -4,6 +4,7 @@
 #include "core/setstore/SetFiles.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,18 @@ struct SetEditorModel {
     // The lists as last read or written, to tell unsaved edits.
     std::array<std::vector<std::string>, 3> SavedDetailLists;
     std::vector<std::vector<std::string>> SavedSectionLists;
+    // The section lists that could not be read when the set was opened and have not been
+    // written since: they opened empty, but the file may hold entries.
+    std::vector<int> UnreadSections;
 };
 
 // An editing area's lines, or nullptr when the area still holds, unedited, the list it was
 // filled with (which spares converting a large list back and keeps its bytes exactly).
 using AreaLines = const std::vector<std::string>*;
 
-// Reads the set whose definition file is path (lists under setsDir + its SetName) and forgets
-// what the areas held. When a detail list cannot be read the QuorvaneError leaves the model
-// as it was, so a failed revert loses no edits.
+// Reads the set whose definition file is path (lists under setsDir + its SetName), as one
+// whole set under the shared installation lock, and forgets what the areas held. When a detail list cannot be
+// read the QuorvaneError leaves the model as it was, so a failed revert loses no edits.
 void LoadSetFile(SetEditorModel& model, const std::string& setsDir, const std::string& path);
 
 // The detail switch: the area's lines go into the list it held, then the list to show is
@@ -49,6 +53,18 @@ void TakeAreas(SetEditorModel& model, AreaLines detailArea, AreaLines sectionAre
 // (CheckListInSetFolder) or cannot be written (a folder, a name too long), nothing is written.
 void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,
                   AreaLines sectionArea);
+
+// Writes options into the [Options] section of the set's definition file (the keys of default
+// values removed) as one transaction under the installation lock, so that no import or save
+// of the same set interleaves, then keeps them in the model. QuorvaneError when it cannot.
+void SaveSetOptions(SetEditorModel& model, const SetOptions& options);
+
+// The set the editor's export writes: the editor's own lists as they stand, except that a
+// section list that could not be read when the set was opened, and was not edited since, is
+// read now (under the shared installation lock), and the export fails with QuorvaneError
+// naming it when it still cannot be read: a list is never exported empty only because it was
+// unreadable. copy holds the set when a list was read; otherwise model.Set is returned as it is.
+const SetContents& SetToExport(const SetEditorModel& model, std::optional<SetContents>& copy);
 
 // Fails with QuorvaneError naming path unless it is setsDir + SetName + "/" + a file name,
 // both bare names: a crafted definition file must not make the editor write outside the set.

@@ -11,7 +11,8 @@ namespace quorvane {
 
 namespace {
 
-SetContents Load(const std::string& setsDir, const std::string& definitionPath, bool sectionsMustRead) {
+SetContents Load(const std::string& setsDir, const std::string& definitionPath, bool sectionsMustRead,
+                 std::vector<int>* unreadSections) {
     SetContents set;
     TIniFile ini(definitionPath);
     set.SetFile = definitionPath;
@@ -34,6 +35,8 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
             if (sectionsMustRead)
                 throw;
             set.SectionLists[i].clear(); // an unreadable section list opens empty
+            if (unreadSections)
+                unreadSections->push_back(i);
         }
     }
     return set;
@@ -41,12 +44,13 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
 
 } // namespace
 
-SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath) {
-    return Load(setsDir, definitionPath, false);
+SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath,
+                            std::vector<int>* unreadSections) {
+    return Load(setsDir, definitionPath, false, unreadSections);
 }
 
 SetContents LoadWholeSet(const std::string& setsDir, const std::string& definitionPath) {
-    return Load(setsDir, definitionPath, true);
+    return Load(setsDir, definitionPath, true, nullptr);
 }
 
 } // namespace quorvane

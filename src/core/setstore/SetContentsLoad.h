@@ -4,6 +4,7 @@
 #include "core/setstore/SetFiles.h"
 
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -11,8 +12,10 @@ namespace quorvane {
 // no keys), list paths under setsDir + the stored SetName. A detail list that cannot be read
 // fails with QuorvaneError; a section list that cannot be read stays empty. At most
 // kMaxSections sections are read. Options that are not allowed fail with a QuorvaneError
-// naming the file and the key.
-SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath);
+// naming the file and the key. unreadSections, when given, receives the indexes of the section
+// lists that could not be read.
+SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath,
+                            std::vector<int>* unreadSections = nullptr);
 
 // As LoadSetContents, but every list must be read: a section list that is missing or cannot be
 // read fails too (QuorvaneError naming it). What an export writes.

@@ -8,7 +8,6 @@
 #include "core/platform/Files.h"
 #include "core/scene/SectionPictures.h"
 #include "core/setstore/ListFile.h"
-#include "core/setstore/SetOptionsWrite.h"
 #include "gui/authoring/uSetOptions.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Icons.h"
@@ -597,7 +596,8 @@ void TfrmSetEDitor::btnExportToImportClick() {
         const QString destination = CurrentPrompts().SaveFileName(this, dlgExport);
         if (destination.isEmpty())
             return;
-        ExportSet(PathFromQt(destination), model_.Set);
+        std::optional<SetContents> reread;
+        ExportSet(PathFromQt(destination), SetToExport(model_, reread));
         StatusBar1->showMessage("Exported to " + destination + ".");
     });
 }
@@ -646,8 +646,7 @@ void TfrmSetEDitor::SetOptionsClick() {
         const SetOptions options = dialog->Options();
         // Options live in the definition file, which the lists' Save never writes: they take
         // effect at once, like a saved list.
-        WriteSetOptions(set.SetFile, options);
-        model_.Set.Options = options;
+        SaveSetOptions(model_, options);
         UpdateStatus();
     });
 }

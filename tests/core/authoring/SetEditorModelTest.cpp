@@ -7,7 +7,9 @@
 #include "core/setstore/ListFile.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace quorvane {
 namespace {
@@ -16,7 +18,7 @@ using test::CrLf;
 using Lines = std::vector<std::string>;
 
 class SetEditorModelTest : public ::testing::Test {
-protected:
+public: // the case tables act on the fixture
     void SetUp() override {
         inst.WriteSet("Noir", {"m.txt", "s.txt", "p.txt"}, {{"Sam", "Vera"}, {"kiss"}, {"bar", "dock"}},
                       {{"Cops", "cops.txt", {"Joe", "Ann"}}, {"Crooks", "crooks.txt", {"Vic"}}});
@@ -113,6 +115,62 @@ TEST_F(SetEditorModelTest, SaveCreatesMissingListFiles) {
     SaveSetLists(model, 0, nullptr, 0, nullptr);
 
     EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), "");
+}
+
+// A list that could not be read when the set was opened is read again for an export, or the
+// export fails naming it; what the writer typed into it, or saved, is the list.
+TEST_F(SetEditorModelTest, ExportReadsAListUnreadAtOpenOrFailsNamingIt) {
+    const std::string crooks = inst.SetsDir + "Noir/crooks.txt";
+    const struct {
+        const char* what;
+        void (*after)(SetEditorModelTest&); // between the open and the export
+        std::optional<Lines> exported;      // nothing: the export fails
+    } cases[] = {
+        {"still missing", [](SetEditorModelTest&) {}, std::nullopt},
+        {"a folder now", [](SetEditorModelTest& t) { t.inst.WriteSetFile("Noir/crooks.txt/x", ""); },
+         std::nullopt},
+        {"written meanwhile",
+         [](SetEditorModelTest& t) {
+             t.inst.WriteSetFile("Noir/crooks.txt", CrLf({"Vic", "Lou"}));
+         },
+         Lines{"Vic", "Lou"}},
+        {"typed into",
+         [](SetEditorModelTest& t) {
+             t.SwitchSectionTo(1);
+             t.sectionArea = {"Max"};
+             TakeAreas(t.model, nullptr, &t.sectionArea);
+         },
+         Lines{"Max"}},
+        {"saved empty", [](SetEditorModelTest& t) { SaveSetLists(t.model, 0, nullptr, 0, nullptr); },
+         Lines{}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(crooks);
+        SetUp();
+        std::remove(crooks.c_str());
+        Open();
+        c.after(*this);
+        std::optional<SetContents> copy;
+        if (!c.exported) {
+            try {
+                SetToExport(model, copy);
+                ADD_FAILURE() << "exported";
+            } catch (const QuorvaneError& e) {
+                EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + crooks + "\"");
+            }
+            continue;
+        }
+        const SetContents& set = SetToExport(model, copy);
+        EXPECT_EQ(set.SectionLists[1], *c.exported);
+        EXPECT_EQ(set.SectionLists[0], (Lines{"Joe", "Ann"}));
+    }
+    // Nothing unread: the editor's own copy, not a second one.
+    std::filesystem::remove_all(crooks);
+    SetUp();
+    std::optional<SetContents> copy;
+    EXPECT_EQ(&SetToExport(model, copy), &model.Set);
+    EXPECT_FALSE(copy.has_value());
 }
 
 TEST_F(SetEditorModelTest, FailedSaveWritesNothingAndKeepsTheLists) {

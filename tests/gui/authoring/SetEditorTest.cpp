@@ -4,6 +4,8 @@
 #include "SetEditorFixture.h"
 #include "core/scene/SectionPictures.h"
 
+#include <cstdio>
+
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
@@ -228,6 +230,27 @@ TEST_F(SetEditorTest, ExportDialog) {
               "Quorvane Import Files (*.qimpf)|*.qimpf");
     EXPECT_TRUE(test::Dialogs(prompts, test::Kind::SaveFile)[0].ConfirmOverwrite);
     EXPECT_FALSE(inst.Temp.Exists("out.qimpf"));
+}
+
+// A list the editor could not read when it opened the set is read at the export, or the export
+// fails naming it and writes nothing.
+TEST_F(SetEditorTest, ExportReadsAListUnreadAtOpenOrFailsNamingIt) {
+    std::remove((inst.SetsDir() + "Noir/crooks.txt").c_str());
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    const QString out = inst.Path("out.qimpf");
+
+    prompts.SaveFileAnswers = {out};
+    editor->btnExportToImportClick();
+    ASSERT_EQ(prompts.Errors().size(), 1);
+    EXPECT_TRUE(prompts.Errors()[0].contains(QString::fromStdString(inst.SetsDir() + "Noir/crooks.txt")));
+    EXPECT_FALSE(inst.Temp.Exists("out.qimpf"));
+
+    inst.WriteSetFile("Noir/crooks.txt", CrLf({"Vic", "Lou"}));
+    prompts.SaveFileAnswers = {out};
+    editor->btnExportToImportClick();
+    EXPECT_EQ(prompts.Errors().size(), 1);
+    EXPECT_NE(inst.Temp.Read("out.qimpf").find("[crooks.txt]\r\nCount=2\r\n1=Vic\r\n2=Lou\r\n"),
+              std::string::npos);
 }
 
 TEST_F(SetEditorTest, PictureCommandOnBothTabs) {

@@ -151,7 +151,7 @@ std::string CreateSet(const std::string& setsDir, const NewSetInput& input) {
         transaction.Write(dir + section.Filename, oneEmptyLine);
     // Listed in the same step, so that a set never exists without its index line.
     if (AddSetName(names, input.SetName))
-        transaction.Write(installation.SetsIndexFile(), FormatListText(names));
+        transaction.WriteLast(installation.SetsIndexFile(), FormatListText(names));
     transaction.Commit();
     return definition;
 }

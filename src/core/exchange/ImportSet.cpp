@@ -205,7 +205,7 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
 
     result.AddedToIndex = AddSetName(index, setName);
     if (result.AddedToIndex)
-        transaction.Write(installation.SetsIndexFile(), FormatListText(index));
+        transaction.WriteLast(installation.SetsIndexFile(), FormatListText(index));
     transaction.Commit();
 
     result.Outcome = ImportResult::Status::Imported;

@@ -283,6 +283,8 @@ void Transaction::Write(const std::string& path, std::string_view bytes) {
     const mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool ok = fd >= 0 && WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0;
+    if (ok) // the writeback starts now, so the flush pass at commit mostly waits for nothing
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     ok = (fd < 0 || ::close(fd) == 0) && ok;
     if (!ok) {
         ::unlink(temp.c_str());
@@ -298,6 +300,11 @@ void Transaction::Write(const std::string& path, std::string_view bytes) {
         stagedByTarget_[target] = staged_.size();
         staged_.push_back({temp, target, path});
     }
+}
+
+void Transaction::WriteLast(const std::string& path, std::string_view bytes) {
+    Write(path, bytes);
+    staged_[stagedByTarget_.at(WriteTargetPath(path))].Last = true;
 }
 
 void Transaction::Remove(const std::string& path) {
@@ -322,9 +329,15 @@ void Transaction::Commit() {
     for (const std::string& dir : folders)
         SyncPath(dir, true);
 
-    // The point of no return: the complete commit record on disk.
-    for (const Staged& s : staged_)
-        Record(kRename, {s.Temp, s.Target}, false);
+    // The point of no return: the complete commit record on disk, the renames in the order
+    // they are done.
+    std::vector<const Staged*> order;
+    for (const bool last : {false, true})
+        for (const Staged& s : staged_)
+            if (s.Last == last)
+                order.push_back(&s);
+    for (const Staged* s : order)
+        Record(kRename, {s->Temp, s->Target}, false);
     for (const std::string& f : removals_)
         Record(kRemove, {f}, false);
     for (const std::string& d : dirRemovals_)
@@ -332,9 +345,20 @@ void Transaction::Commit() {
     Record(kEnd, {}, true);
     committed_ = true;
 
-    for (const Staged& s : staged_)
-        if (::rename(s.Temp.c_str(), s.Target.c_str()) != 0)
-            throw CreateError(s.Path); // the journal stays: the next taker of the lock finishes
+    // Each folder flushed once after its renames; what comes last waits for the rest.
+    std::set<std::string> lastFolders;
+    for (const Staged* s : order) {
+        if (s->Last && lastFolders.empty()) {
+            for (const std::string& dir : folders)
+                SyncPath(dir, true);
+            folders.clear();
+        }
+        if (::rename(s->Temp.c_str(), s->Target.c_str()) != 0)
+            throw CreateError(s->Path); // the journal stays: the next taker of the lock finishes
+        if (s->Last)
+            lastFolders.insert(FolderOf(s->Target));
+    }
+    folders.insert(lastFolders.begin(), lastFolders.end());
     for (const std::string& f : removals_) {
         ::unlink(f.c_str());
         folders.insert(FolderOf(f));

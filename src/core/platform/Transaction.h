@@ -15,12 +15,13 @@ namespace quorvane {
 // Several files written as one: all or nothing, also across a kill at any moment.
 //
 // Under the exclusive installation lock, Write stages each file as a temporary file
-// ".qvtx<n>" in its target's folder, and a journal ".quorvane.journal" in the installation
-// folder names every folder that holds staged files or was created for them before the first
-// one is made there. Commit is one place, in phases: flush every staged file, flush their
-// folders, append the commit record (every rename and removal) to the journal and flush it,
-// which is the point of no return; then rename in the order written, remove, flush the
-// folders and delete the journal. Whoever takes the lock next finishes a journal with a
+// ".qvtx<n>" in its target's folder (its writeback started at once), and a journal
+// ".quorvane.journal" in the installation folder names every folder that holds staged files or
+// was created for them before the first one is made there. Commit is one place, in phases:
+// one flush pass over the staged files, then their folders, append the commit record (every
+// rename and removal) to the journal and flush it, which is the point of no return; then
+// rename in the order written, flush each folder once, rename what was staged with WriteLast
+// and flush its folder, remove, and delete the journal. Whoever takes the lock next finishes a journal with a
 // commit record and undoes one without (staged files and created folders removed).
 class Transaction {
 public:
@@ -43,6 +44,9 @@ public:
     // bits kept); a second write of one file replaces the first. QuorvaneError "Unable to
     // create file" naming path when it cannot be staged.
     void Write(const std::string& path, std::string_view bytes);
+    // As Write, but renamed only once every file staged with Write is durable in its place:
+    // the set index, which must never name a set that is not whole on disk.
+    void WriteLast(const std::string& path, std::string_view bytes);
     // The file is deleted at commit; a missing file is no error.
     void Remove(const std::string& path);
     // The folder is removed at commit when it is empty then.
@@ -56,7 +60,8 @@ private:
     struct Staged {
         std::string Temp;
         std::string Target;
-        std::string Path; // as the caller named it, for messages
+        std::string Path;  // as the caller named it, for messages
+        bool Last = false; // WriteLast
     };
     void Record(char tag, const std::vector<std::string>& fields, bool flush);
     void NoteFolder(const std::string& dir);

@@ -4,7 +4,7 @@
 #include "gui/app/uMain.h"
 #include "gui/support/FakePrompts.h"
 #include "gui/support/GuiApp.h"
-#include "support/TempDir.h"
+#include "support/SetFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +36,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
         GuiApp();
-        dir.Write("sets_info.sets", CrLf({"Alpha", "Beta"}));
+        setFolder.WriteIndex({"Alpha", "Beta"});
         WriteSet("Alpha", {"Ann", "Bob", "Cid"},
                  {{"Heroes", "heroes.txt", {"Hero1", "Hero2", "Hero3"}},
                   {"Villains", "villains.txt", {"V1", "V2"}}});
@@ -44,33 +44,13 @@ protected:
         dir.Write("quorvane.html", "<html><body><h1>Welcome to the test page</h1></body></html>");
     }
 
-    struct Section {
-        std::string Name;
-        std::string File;
-        std::vector<std::string> Entries;
-    };
+    using Section = SetFolder::Section;
 
+    // A set whose detail lists are the same for every set but its leads.
     void WriteSet(const std::string& name, const std::vector<std::string>& leads,
-                  const std::vector<Section>& sections) {
-        const std::string d = "Sets/" + name + "/";
-        std::vector<std::string> ini = {"[Main]",
-                                        "SetName=" + name,
-                                        "NumberOfSets=" +
-                                            std::to_string(static_cast<int>(sections.size()) - 1),
-                                        "MaleFilename=male.txt",
-                                        "SexFilename=sex.txt",
-                                        "SituationFilename=situations.txt",
-                                        "",
-                                        "[Sections]"};
-        for (size_t i = 0; i < sections.size(); ++i) {
-            ini.push_back("Item" + std::to_string(i) + "=" + sections[i].Name);
-            ini.push_back("Filename" + std::to_string(i) + "=" + sections[i].File);
-            dir.Write(d + sections[i].File, CrLf(sections[i].Entries));
-        }
-        dir.Write(d + name + ".set", CrLf(ini));
-        dir.Write(d + "male.txt", CrLf(leads));
-        dir.Write(d + "sex.txt", CrLf({"Kiss", "Dance", "Talk"}));
-        dir.Write(d + "situations.txt", CrLf({"Park", "Beach", "Library"}));
+                  const std::vector<Section>& sections) const {
+        setFolder.WriteSet(name, {"male.txt", "sex.txt", "situations.txt"},
+                           {leads, {"Kiss", "Dance", "Talk"}, {"Park", "Beach", "Library"}}, sections);
     }
 
     std::string SettingsFile() const { return "quorvane.config"; }
@@ -114,7 +94,8 @@ protected:
     }
     static QString ShownText(const QWidget& w) { return Find<QTextBrowser>(w, "sysHTML")->toPlainText(); }
 
-    TempDir dir;
+    SetFolder setFolder;
+    const TempDir& dir = setFolder.Temp;
     FakePrompts prompts;
     InstallationLayout layout = PortableLayout(dir.Path());
 };

@@ -107,8 +107,11 @@ void WriteWindowMemory(const std::string& path, const TWindowPlacement& p, const
         if (!IsStorableKey(set))
             continue;
         std::string value;
-        for (int32_t n : numbers)
-            value += (value.empty() ? "" : ",") + std::to_string(n);
+        for (int32_t n : numbers) {
+            if (!value.empty())
+                value += ',';
+            value += std::to_string(n);
+        }
         writes.push_back({kTicksSection, set, value});
     }
     ini.WriteStrings(writes);

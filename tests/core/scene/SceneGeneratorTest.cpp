@@ -374,7 +374,7 @@ TEST_F(SceneGeneratorTest, NoTickedSectionCountsOnlyTheMainLead) {
 TEST_F(SceneGeneratorTest, SeededGenerationsRepeatAndTheSequenceContinues) {
     std::vector<std::string> many;
     for (int i = 0; i < 50; ++i)
-        many.push_back("e" + std::to_string(i));
+        many.push_back(std::string("e").append(std::to_string(i)));
     AddSection("A", "a.txt", many);
     options_.Harem = true;
     options_.HaremCount = 5;

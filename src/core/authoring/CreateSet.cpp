@@ -10,6 +10,7 @@
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetIndex.h"
+#include "core/setstore/SetOptions.h"
 
 #include <optional>
 #include <string_view>
@@ -142,7 +143,8 @@ std::string CreateSet(const std::string& setsDir, const NewSetInput& input) {
         keys.push_back({"Sections", "Item" + n, input.Sections[i].Name});
         keys.push_back({"Sections", "Filename" + n, input.Sections[i].Filename});
     }
-    transaction.Write(definition, TIniFile(definition).TextAfter(keys));
+    // A new set has its options section from the start, empty: every option at its default.
+    transaction.Write(definition, WithOptionsSection(TIniFile(definition).TextAfter(keys)));
 
     const std::string oneEmptyLine = FormatListText({std::string()});
     for (const std::string* file : {&input.MaleFilename, &input.SexFilename, &input.SituationFilename})

@@ -2,6 +2,7 @@
 #include "core/setstore/SetOptions.h"
 
 #include "core/platform/QuorvaneError.h"
+#include "core/platform/Text.h"
 #include "core/setstore/IniFile.h"
 
 #include <algorithm>
@@ -83,6 +84,15 @@ SetOptions ReadSetOptions(const TIniFile& definition, int32_t lastSection) {
     return ParseSetOptions(
         [&](std::string_view key) { return definition.ReadString(kOptionsSection, key, ""); },
         definition.FileName(), lastSection);
+}
+
+std::string WithOptionsSection(std::string_view definitionText) {
+    std::vector<TIniFile::Section> sections = TIniFile::Parse(definitionText);
+    for (const TIniFile::Section& s : sections)
+        if (!s.IsCommentBlock && EqualsIgnoreAsciiCase(s.Name, kOptionsSection))
+            return std::string(definitionText);
+    sections.push_back({kOptionsSection, false, {}});
+    return TIniFile::Format(sections);
 }
 
 std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOptions& options) {

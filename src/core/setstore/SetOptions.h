@@ -42,6 +42,10 @@ SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)
 // The options of a set definition file (section [Options]); errors as above.
 SetOptions ReadSetOptions(const TIniFile& definition, int32_t lastSection);
 
+// A definition file's text with an [Options] section: an empty one added at the end when it
+// has none (a writer finds where the options go), the text unchanged otherwise.
+std::string WithOptionsSection(std::string_view definitionText);
+
 // The value each key takes in a file, in kSetOptionKeys order; empty for a default (a key
 // written empty is removed, so default options leave no trace).
 std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOptions& options);

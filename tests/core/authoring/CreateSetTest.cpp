@@ -4,6 +4,7 @@
 #include "AuthoringFixture.h"
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
+#include "core/setstore/SetContentsLoad.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -32,7 +33,10 @@ TEST(CreateSetTest, OneSectionGivesFiveFilesAndAnIndexLine) {
     EXPECT_EQ(
         inst.ReadSetFile("Fantasy/Fantasy.set"),
         "[Main]\r\nSetName=Fantasy\r\nNumberOfSets=0\r\nMaleFilename=male.txt\r\nSexFilename=sex.txt\r\n"
-        "SituationFilename=sit.txt\r\n\r\n[Sections]\r\nItem0=Elves\r\nFilename0=elves.txt\r\n");
+        "SituationFilename=sit.txt\r\n\r\n[Sections]\r\nItem0=Elves\r\nFilename0=elves.txt\r\n\r\n"
+        "[Options]\r\n");
+    // The options section is there to be filled in; empty, the set has none.
+    EXPECT_EQ(LoadSetContents(inst.SetsDir, path).Options, SetOptions{});
     for (const char* list : {"male.txt", "sex.txt", "sit.txt", "elves.txt"})
         EXPECT_EQ(inst.ReadSetFile(std::string("Fantasy/") + list), "\r\n") << list;
 }

@@ -142,3 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
                       WeightCase{"", "", 1}, WeightCase{"2 ^ 3", "2 ^ 3", 1}));
 
 } // namespace
+
+// Where a new set's definition file gets its options section; a file that has one, in any
+// letter case and with or without keys, stays as it is.
+TEST(WithOptionsSection, AddsAnEmptySectionOnlyWhereThereIsNone) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const std::string main = CrLf({"[Main]", "SetName=S"});
+    const Case cases[] = {
+        {"none", main, CrLf({"[Main]", "SetName=S", "", "[Options]"})},
+        {"empty file", "", CrLf({"[Options]"})},
+        {"empty section", CrLf({"[Main]", "SetName=S", "", "[Options]"}),
+         CrLf({"[Main]", "SetName=S", "", "[Options]"})},
+        {"keys, other case, not last", CrLf({"[options]", "Weights=1", "", "[Main]", "SetName=S"}),
+         CrLf({"[options]", "Weights=1", "", "[Main]", "SetName=S"})},
+        {"a comment that names it", CrLf({"; [Options]", "[Main]", "SetName=S"}),
+         CrLf({"; [Options]", "[Main]", "SetName=S", "", "[Options]"})},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WithOptionsSection(c.text), c.expected) << c.what;
+}

@@ -9,6 +9,7 @@
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetContentsLoad.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quorvane {
@@ -114,16 +115,29 @@ void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailAre
     for (int i = 0; i <= set.NumberOfSets; ++i)
         if (auto problem = Transaction::WriteProblem(set.SectionFilenames[i]))
             throw QuorvaneError("Cannot save \"" + set.SectionFilenames[i] + "\": it " + *problem + ".");
+    // A list file that is there but could not be read opened empty; writing that empty copy
+    // back would lose its entries, so it stays as it is unless the writer typed into it.
+    std::vector<int> stillUnread;
+    for (const int i : model.UnreadSections) {
+        const auto at = static_cast<size_t>(i);
+        if (i <= set.NumberOfSets && set.SectionLists[at] == model.SavedSectionLists[at] &&
+            FileExists(set.SectionFilenames[at]))
+            stillUnread.push_back(i);
+    }
+    const auto keep = [&](int i) {
+        return std::find(stillUnread.begin(), stillUnread.end(), i) != stillUnread.end();
+    };
     for (int i = 0; i < 3; ++i)
         transaction.Write(set.DetailFilenames[i], FormatListText(set.DetailLists[i]));
     for (int i = 0; i <= set.NumberOfSets; ++i)
-        transaction.Write(set.SectionFilenames[i], FormatListText(set.SectionLists[i]));
+        if (!keep(i))
+            transaction.Write(set.SectionFilenames[i], FormatListText(set.SectionLists[i]));
     transaction.Commit();
     for (int i = 0; i < 3; ++i)
         model.SavedDetailLists[i] = set.DetailLists[i];
     for (int i = 0; i <= set.NumberOfSets; ++i)
         model.SavedSectionLists[i] = set.SectionLists[i];
-    model.UnreadSections.clear();
+    model.UnreadSections = std::move(stillUnread);
 }
 
 void SaveSetOptions(SetEditorModel& model, const SetOptions& options) {

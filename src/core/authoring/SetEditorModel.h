@@ -51,6 +51,7 @@ void TakeAreas(SetEditorModel& model, AreaLines detailArea, AreaLines sectionAre
 // every section list as one transaction under the installation lock: all are written or none
 // (QuorvaneError). When any list path is not a file directly in the set's own folder
 // (CheckListInSetFolder) or cannot be written (a folder, a name too long), nothing is written.
+// A section list file that could not be read at open and was not edited since is left as it is.
 void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,
                   AreaLines sectionArea);
 

@@ -471,7 +471,10 @@ void TfrmSetEDitor::SettleBeforeSwitch(Area& area) {
 }
 
 void TfrmSetEDitor::FillStep() {
-    const bool more = AppendPending(details_, kStepLines) | AppendPending(sections_, kStepLines);
+    // Both areas take a step each time, so neither waits for the other to finish.
+    const bool moreDetails = AppendPending(details_, kStepLines);
+    const bool moreSections = AppendPending(sections_, kStepLines);
+    const bool more = moreDetails || moreSections;
     if (more)
         fillTimer_->start();
 }

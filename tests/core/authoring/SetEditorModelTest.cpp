@@ -7,9 +7,11 @@
 #include "core/setstore/ListFile.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <unistd.h>
 
 namespace quorvane {
 namespace {
@@ -115,6 +117,32 @@ TEST_F(SetEditorModelTest, SaveCreatesMissingListFiles) {
     SaveSetLists(model, 0, nullptr, 0, nullptr);
 
     EXPECT_EQ(inst.ReadSetFile("Noir/crooks.txt"), "");
+}
+
+// A list file that is there but cannot be read opens empty; Save must not write that empty
+// copy over it (a regular file that fails to read even for root: the process's memory).
+TEST_F(SetEditorModelTest, SaveLeavesAListItCouldNotReadAsItIs) {
+    const int fd = ::open("/proc/self/mem", O_RDONLY);
+    char byte;
+    const bool unreadable = fd >= 0 && ::pread(fd, &byte, 1, 0) < 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!unreadable)
+        GTEST_SKIP() << "no regular file that fails to read";
+    const std::filesystem::path crooks = inst.SetsDir + "Noir/crooks.txt";
+    std::filesystem::remove(crooks);
+    std::filesystem::create_symlink("/proc/self/mem", crooks);
+    Open();
+    ASSERT_EQ(model.UnreadSections, std::vector<int>{1});
+    detailArea = {"Sam"};
+
+    for (int save = 0; save < 2; ++save) {
+        SaveSetLists(model, 0, &detailArea, 0, nullptr);
+        EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam"}));
+        EXPECT_TRUE(std::filesystem::is_symlink(crooks));
+        EXPECT_EQ(std::filesystem::read_symlink(crooks), "/proc/self/mem");
+        EXPECT_FALSE(HasUnsavedChanges(model, nullptr, nullptr));
+    }
 }
 
 // A list that could not be read when the set was opened is read again for an export, or the

@@ -97,8 +97,11 @@ std::string WithOptionsSection(std::string_view definitionText) {
 
 std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOptions& options) {
     std::string notPeople;
-    for (const int32_t n : options.NotPeople)
-        notPeople += (notPeople.empty() ? "" : ",") + std::to_string(n);
+    for (const int32_t n : options.NotPeople) {
+        if (!notPeople.empty())
+            notPeople += ',';
+        notPeople += std::to_string(n);
+    }
     return {{"Weights", options.Weights ? "1" : ""},
             {"LeadLabel", options.LeadLabel},
             {"SituationLabel", options.SituationLabel},

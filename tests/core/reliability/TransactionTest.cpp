@@ -106,28 +106,36 @@ KillTally KillAndStart(const std::function<void(const TempDir&)>& setup,
     EXPECT_NE(before, after) << "the writer changed nothing";
 
     KillTally tally;
-    test::KillWriterRepeatedly(
-        rounds, 7, static_cast<int>(micros * 3 / 2), [&](int) { write(dir); },
-        [&](int round) {
-            tally.Recovered += dir.Exists("inst/.quorvane.journal");
-            RecoverInstallation(dir / "inst/");
-            const State now = dir.Contents();
-            tally.Temps += test::CountTempFiles(dir.Files());
-            if (now == before) {
-                ++tally.Old;
-            } else if (now == after) {
-                ++tally.New;
-            } else if (++tally.Mixed == 1) {
-                for (const auto& [rel, bytes] : now) {
-                    auto b = before.find(rel), a = after.find(rel);
-                    if ((b == before.end() || b->second != bytes) && (a == after.end() || a->second != bytes))
-                        tally.FirstMixed += "round " + std::to_string(round) + ": " + rel + " ";
+    // A short operation gives the commit a narrow window: aim more rounds (other seeds) until
+    // kills have landed before, inside and after it, or the test proved nothing.
+    for (uint32_t seed = 7; seed < 7 + 8; ++seed) {
+        test::KillWriterRepeatedly(
+            rounds, seed, static_cast<int>(micros * 3 / 2), [&](int) { write(dir); },
+            [&](int round) {
+                tally.Recovered += dir.Exists("inst/.quorvane.journal");
+                RecoverInstallation(dir / "inst/");
+                const State now = dir.Contents();
+                tally.Temps += test::CountTempFiles(dir.Files());
+                if (now == before) {
+                    ++tally.Old;
+                } else if (now == after) {
+                    ++tally.New;
+                } else if (++tally.Mixed == 1) {
+                    for (const auto& [rel, bytes] : now) {
+                        auto b = before.find(rel), a = after.find(rel);
+                        if ((b == before.end() || b->second != bytes) &&
+                            (a == after.end() || a->second != bytes))
+                            tally.FirstMixed += "round " + std::to_string(round) + ": " + rel + " ";
+                    }
                 }
-            }
-        },
-        [&] { Restore(dir, before); });
-    std::cout << "kills " << rounds << " within " << micros * 3 / 2 << " us: old " << tally.Old << ", new "
-              << tally.New << ", journal found " << tally.Recovered << ", mixed " << tally.Mixed << "\n";
+            },
+            [&] { Restore(dir, before); });
+        if (tally.Mixed > 0 || (tally.Old > 0 && tally.New > 0 && tally.Recovered > 0))
+            break;
+    }
+    std::cout << "kills " << rounds << " per seed within " << micros * 3 / 2 << " us: old " << tally.Old
+              << ", new " << tally.New << ", journal found " << tally.Recovered << ", mixed " << tally.Mixed
+              << "\n";
     return tally;
 }
 

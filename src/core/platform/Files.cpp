@@ -262,6 +262,10 @@ std::string ParentFolder(std::string_view path) {
     return ParentDir(std::string(path));
 }
 
+std::string NameInFolder(std::string_view path) {
+    return BaseName(std::string(path));
+}
+
 std::string ExtractFileName(std::string_view path) {
     size_t p = path.find_last_of("\\/:");
     return std::string(p == std::string_view::npos ? path : path.substr(p + 1));

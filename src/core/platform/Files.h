@@ -41,6 +41,8 @@ bool CopyFileQuietly(const std::string& from, const std::string& to);
 
 // Everything up to and including the last "/": the folder a path's file is in.
 std::string ParentFolder(std::string_view path);
+// The part after the last "/": the file's name in that folder.
+std::string NameInFolder(std::string_view path);
 // The part after the last "\", "/" or ":".
 std::string ExtractFileName(std::string_view path);
 // Everything up to and including the last "\", "/" or ":".

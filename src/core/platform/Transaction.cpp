@@ -31,16 +31,6 @@ std::string JournalPath(const std::string& installDir) {
     return installDir + ".quorvane.journal";
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t p = path.rfind('/');
-    return p == std::string::npos ? std::string() : path.substr(0, p + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t p = path.rfind('/');
-    return p == std::string::npos ? path : path.substr(p + 1);
-}
-
 std::string Trimmed(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
@@ -174,10 +164,10 @@ void RecoverInterruptedTransaction(const std::string& installDir) {
                     return; // the journal stays for the next taker
             } else if (tag == kRemove && fields.size() == 1) {
                 ::unlink(fields[0].c_str());
-                touched.insert(FolderOf(fields[0]));
+                touched.insert(ParentFolder(fields[0]));
             } else if (tag == kRemoveDir && fields.size() == 1) {
                 ::rmdir(fields[0].c_str());
-                touched.insert(FolderOf(Trimmed(fields[0])));
+                touched.insert(ParentFolder(Trimmed(fields[0])));
             }
         }
     } else {
@@ -189,7 +179,7 @@ void RecoverInterruptedTransaction(const std::string& installDir) {
     if (!journal.Committed)
         for (auto it = created.rbegin(); it != created.rend(); ++it) {
             ::rmdir(it->c_str());
-            touched.insert(FolderOf(Trimmed(*it)));
+            touched.insert(ParentFolder(Trimmed(*it)));
         }
     for (const std::string& dir : touched)
         SyncPath(dir, true);
@@ -210,11 +200,11 @@ std::optional<std::string> Transaction::WriteProblem(const std::string& path) {
     if (path.empty() || path.back() == '/' || path.find('\0') != std::string::npos)
         return "is not a file name";
     const std::string target = WriteTargetPath(path);
-    const std::string name = NameOf(target);
+    const std::string name = NameInFolder(target);
     // The staged files have short names of their own, so only the name itself must fit.
-    if (static_cast<long>(name.size()) > NameMax(FolderOf(target)))
+    if (static_cast<long>(name.size()) > NameMax(ParentFolder(target)))
         return "has a name longer than the file system allows (" + std::to_string(name.size()) +
-               " bytes, at most " + std::to_string(NameMax(FolderOf(target))) + ")";
+               " bytes, at most " + std::to_string(NameMax(ParentFolder(target))) + ")";
     if (target.size() >= PATH_MAX)
         return "has a path longer than the system allows";
     struct stat st;
@@ -256,7 +246,7 @@ void Transaction::MakeDirectory(const std::string& dir) {
     const std::string wanted = Trimmed(ResolvePath(dir));
     if (DirectoryExists(wanted))
         return;
-    const std::string parent = FolderOf(wanted);
+    const std::string parent = ParentFolder(wanted);
     if (!parent.empty() && parent != "/" && Trimmed(parent) != wanted)
         MakeDirectory(parent);
     Record(kCreated, {wanted + "/"}, true);
@@ -274,7 +264,7 @@ void Transaction::Write(const std::string& path, std::string_view bytes) {
     if (again != stagedByTarget_.end()) {
         temp = staged_[again->second].Temp;
     } else {
-        const std::string dir = FolderOf(target);
+        const std::string dir = ParentFolder(target);
         NoteFolder(dir);
         temp = dir + kTempPrefix + std::to_string(nextTemp_++);
     }
@@ -325,7 +315,7 @@ void Transaction::Commit() {
             throw CreateError(s.Path);
     std::set<std::string> folders = folders_;
     for (const std::string& dir : created_)
-        folders.insert(FolderOf(Trimmed(dir)));
+        folders.insert(ParentFolder(Trimmed(dir)));
     for (const std::string& dir : folders)
         SyncPath(dir, true);
 
@@ -356,16 +346,16 @@ void Transaction::Commit() {
         if (::rename(s->Temp.c_str(), s->Target.c_str()) != 0)
             throw CreateError(s->Path); // the journal stays: the next taker of the lock finishes
         if (s->Last)
-            lastFolders.insert(FolderOf(s->Target));
+            lastFolders.insert(ParentFolder(s->Target));
     }
     folders.insert(lastFolders.begin(), lastFolders.end());
     for (const std::string& f : removals_) {
         ::unlink(f.c_str());
-        folders.insert(FolderOf(f));
+        folders.insert(ParentFolder(f));
     }
     for (const std::string& d : dirRemovals_) {
         ::rmdir(d.c_str());
-        folders.insert(FolderOf(d));
+        folders.insert(ParentFolder(d));
     }
     for (const std::string& dir : folders)
         SyncPath(dir, true);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KillWriter.h"
+#include "ReliabilitySets.h"
 #include "core/exchange/ExportSet.h"
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
@@ -13,6 +14,8 @@
 #include <set>
 
 using namespace quorvane;
+using quorvane::test::Lines;
+using quorvane::test::MakeSet;
 using quorvane::test::TempDir;
 
 namespace {
@@ -38,13 +41,6 @@ void Restore(const TempDir& dir, const State& state) {
 std::optional<std::string> Get(const State& state, const std::string& rel) {
     auto it = state.find(rel);
     return it == state.end() ? std::nullopt : std::optional<std::string>(it->second);
-}
-
-std::vector<std::string> Lines(const std::string& stem, size_t count) {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < count; ++i)
-        lines.push_back(stem + " line " + std::to_string(i));
-    return lines;
 }
 
 // Prepares the old state with setup, learns the new state from one uninterrupted run of write,
@@ -84,23 +80,6 @@ void ExpectOldOrNew(const std::string& what, const std::function<void(const Temp
     // Stale temporary files (".name.XXXXXX") are never read as data: readers open named files.
     std::cout << what << ": " << rounds << " kills within " << micros << " us; all old " << oldSeen
               << ", all new " << newSeen << ", stale temporary files " << staleTemps << "\n";
-}
-
-SetContents MakeSet(const std::string& name, const std::string& stem) {
-    SetContents set;
-    set.SetName = name;
-    set.NumberOfSets = 2;
-    const char* details[3] = {"leads.txt", "sexual.txt", "places.txt"};
-    for (int i = 0; i < 3; ++i) {
-        set.DetailFilenames[i] = details[i];
-        set.DetailLists[i] = Lines(stem + details[i], 3000);
-    }
-    for (int i = 0; i <= 2; ++i) {
-        set.SectionNames[i] = stem + " section " + std::to_string(i);
-        set.SectionFilenames[i] = "s" + std::to_string(i) + ".txt";
-        set.SectionLists[i] = Lines(stem + " s" + std::to_string(i), 3000);
-    }
-    return set;
 }
 
 TEST(CrashSafety, SetEditorSaveOfEveryList) {

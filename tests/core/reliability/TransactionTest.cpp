@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/Transaction.h"
 #include "KillWriter.h"
+#include "ReliabilitySets.h"
 #include "core/authoring/CreateSet.h"
 #include "core/authoring/DeleteSet.h"
 #include "core/authoring/SetEditorModel.h"
@@ -24,6 +25,8 @@
 #include <unistd.h>
 
 using namespace quorvane;
+using quorvane::test::Lines;
+using quorvane::test::MakeSet;
 using quorvane::test::TempDir;
 
 namespace {
@@ -40,30 +43,6 @@ void Restore(const TempDir& dir, const State& state) {
         else
             dir.Write(rel, bytes);
     }
-}
-
-std::vector<std::string> Lines(const std::string& stem, size_t count) {
-    std::vector<std::string> lines;
-    for (size_t i = 0; i < count; ++i)
-        lines.push_back(stem + " line " + std::to_string(i));
-    return lines;
-}
-
-SetContents MakeSet(const std::string& name, const std::string& stem, size_t lines = 3000) {
-    SetContents set;
-    set.SetName = name;
-    set.NumberOfSets = 2;
-    const char* details[3] = {"leads.txt", "sexual.txt", "places.txt"};
-    for (int i = 0; i < 3; ++i) {
-        set.DetailFilenames[i] = details[i];
-        set.DetailLists[i] = Lines(stem + details[i], lines);
-    }
-    for (int i = 0; i <= 2; ++i) {
-        set.SectionNames[i] = stem + " section " + std::to_string(i);
-        set.SectionFilenames[i] = "s" + std::to_string(i) + ".txt";
-        set.SectionLists[i] = Lines(stem + " s" + std::to_string(i), lines);
-    }
-    return set;
 }
 
 const auto kReplace = [](const std::string&) { return true; };

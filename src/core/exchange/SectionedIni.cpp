@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -126,6 +128,79 @@ size_t NextLineStartingWithBracket(std::string_view text, size_t from) {
     return text.size();
 }
 
+// Calls f with each non-empty line of text, a run of whole lines: lines end at CR LF, LF or a
+// lone CR, and as empty lines are skipped, every run of line ends is one.
+template <class F> void ForEachLineIn(std::string_view text, F&& f) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* e = p;
+        while (e < end && *e != '\r' && *e != '\n')
+            ++e;
+        if (e != p)
+            f(std::string_view(p, static_cast<size_t>(e - p)));
+        p = e;
+        while (p < end && (*p == '\r' || *p == '\n'))
+            ++p;
+    }
+}
+
+size_t CountLinesIn(std::string_view text) {
+    size_t n = 0;
+    ForEachLineIn(text, [&](std::string_view) { ++n; });
+    return n;
+}
+
+// A header line found by FindHeader: where it starts, where its line end starts, and where the
+// line after it starts.
+struct HeaderLine {
+    size_t Start = 0;
+    size_t End = 0;
+    size_t Next = 0;
+};
+
+// The first header line ("[" first, "]" last, at least two characters) that starts at or after
+// from, which is a line start. Only lines that begin with "[" are looked at, each once.
+std::optional<HeaderLine> FindHeader(std::string_view text, size_t from) {
+    size_t p = from;
+    while (p < text.size()) {
+        const void* hit = std::memchr(text.data() + p, '[', text.size() - p);
+        if (!hit)
+            return std::nullopt;
+        const size_t b = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+        if (b != 0 && text[b - 1] != '\r' && text[b - 1] != '\n') {
+            p = b + 1;
+            continue;
+        }
+        size_t e = b;
+        while (e < text.size() && text[e] != '\r' && text[e] != '\n')
+            ++e;
+        if (e - b >= 2 && text[e - 1] == ']') {
+            size_t next = e;
+            if (next < text.size())
+                next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+            return HeaderLine{b, e, next};
+        }
+        p = e;
+    }
+    return std::nullopt;
+}
+
+// "Count" as WriteNumberedList writes it: decimal digits, no sign, no leading zero.
+std::optional<int32_t> PlainCount(std::string_view s) {
+    if (s.empty() || s.size() > 10 || (s[0] == '0' && s.size() > 1))
+        return std::nullopt;
+    int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    if (v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
 // Makes room for extra more elements without giving up the doubling of the list's capacity:
 // a caller that appends many times in a row must not cost a copy of the whole list each time.
 void ReserveMore(std::vector<std::string>& list, size_t extra) {
@@ -138,23 +213,53 @@ void ReserveMore(std::vector<std::string>& list, size_t extra) {
 // One section: its raw lines in order, and an index from key name (ignoring ASCII case) to the
 // lines that carry it, so that key look-ups do not scan the section. Removed lines stay in
 // place as tombstones until they outnumber the live ones, so removing keys shifts nothing.
+//
+// A section loaded from a file starts as a range of the file's text that the object keeps: its
+// lines are the non-empty lines of that range. They are copied into Lines only when the section
+// is written, merged by the hook, or looked up by key; reading the range in order needs none of
+// that.
 struct TSection {
     std::string Name;
     std::vector<std::string> Lines;
     std::vector<bool> Removed; // empty while no line was removed
     size_t RemovedCount = 0;
+    std::string_view Range; // the lines while not Materialised
+    bool Materialised = true;
 
-    size_t LiveCount() const { return Lines.size() - RemovedCount; }
+    size_t LiveCount() const {
+        if (!Materialised) {
+            if (!rangeCount_)
+                rangeCount_ = CountLinesIn(Range);
+            return *rangeCount_;
+        }
+        return Lines.size() - RemovedCount;
+    }
     bool IsLive(size_t i) const { return Removed.empty() || !Removed[i]; }
 
+    // f gets each line as a view, valid until the section changes.
     template <class F> void ForEachLive(F&& f) const {
+        if (!Materialised) {
+            ForEachLineIn(Range, f);
+            return;
+        }
         for (size_t i = 0; i < Lines.size(); ++i)
             if (IsLive(i))
-                f(Lines[i]);
+                f(std::string_view(Lines[i]));
+    }
+
+    void Materialise() {
+        if (Materialised)
+            return;
+        Lines.reserve(LiveCount());
+        ForEachLineIn(Range, [&](std::string_view line) { Lines.emplace_back(line); });
+        Materialised = true;
+        Range = {};
+        rangeCount_.reset();
     }
 
     // Position of the first live line with that key name.
     std::optional<size_t> Find(std::string_view key) {
+        Materialise();
         if (key.empty())
             return std::nullopt;
         if (!indexed_)
@@ -166,6 +271,7 @@ struct TSection {
     }
 
     void Append(std::string line) {
+        Materialise();
         Lines.push_back(std::move(line));
         if (!Removed.empty())
             Removed.push_back(false);
@@ -204,6 +310,7 @@ struct TSection {
 
     // Drops the tombstones; the index is rebuilt on the next look-up.
     void Compact() {
+        Materialise();
         if (RemovedCount == 0)
             return;
         size_t out = 0;
@@ -249,6 +356,7 @@ private:
     std::vector<Pos> next_;       // per line: the next line with the same key name
     size_t used_ = 0;
     bool indexed_ = false;
+    mutable std::optional<size_t> rangeCount_;
 
     size_t Mask() const { return slots_.size() - 1; }
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);
@@ -343,6 +451,9 @@ private:
 class TSectionList {
 public:
     std::vector<std::unique_ptr<TSection>> Items;
+    // The loaded texts that sections not yet materialised are ranges of; a deque, so that adding
+    // one moves none of the others.
+    std::deque<std::string> Texts;
 
     TSection* Find(std::string_view name) {
         if (last_ < Items.size() && EqualsIgnoreAsciiCase(Items[last_]->Name, name))
@@ -397,6 +508,7 @@ TSectionedIniFile::~TSectionedIniFile() {
 
 void TSectionedIniFile::FreeSections() {
     sections_->Items.clear();
+    sections_->Texts.clear();
     sections_->NamesChanged();
 }
 
@@ -412,11 +524,39 @@ void TSectionedIniFile::SetFileName(const std::string& fileName) {
 void TSectionedIniFile::LoadFile(const std::string& fileName) {
     if (!FileExists(fileName))
         return;
-    const std::string bytes = ReadFileBytes(fileName);
+    std::string bytes = ReadFileBytes(fileName);
     std::string_view text(bytes);
     if (size_t eof = text.find('\x1A'); eof != std::string_view::npos)
         text = text.substr(0, eof);
+    if (!StripComments && !RequireEqualSign && !TrimAroundEqualSign && !StripQuotes && !TrimTrailing) {
+        LoadRanges(std::move(bytes), text.size());
+    } else {
+        LoadLines(text);
+    }
+    sections_->NamesChanged();
+    if (MergeDuplicateSections())
+        modified_ = true;
+}
 
+void TSectionedIniFile::LoadRanges(std::string bytes, size_t size) {
+    // Lines stay as read, so each section is only the range between its header and the next.
+    std::string_view text = std::string_view(sections_->Texts.emplace_back(std::move(bytes))).substr(0, size);
+    TSection* current = nullptr;
+    size_t start = 0;
+    for (auto header = FindHeader(text, 0); header; header = FindHeader(text, header->Next)) {
+        if (current)
+            current->Range = text.substr(start, header->Start - start);
+        sections_->Items.push_back(std::make_unique<TSection>());
+        current = sections_->Items.back().get();
+        current->Name = std::string(text.substr(header->Start + 1, header->End - header->Start - 2));
+        current->Materialised = false;
+        start = header->Next;
+    }
+    if (current)
+        current->Range = text.substr(start);
+}
+
+void TSectionedIniFile::LoadLines(std::string_view text) {
     TSection* current = nullptr;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -484,9 +624,6 @@ void TSectionedIniFile::LoadFile(const std::string& fileName) {
         if (current)
             current->Append(std::move(line));
     }
-    sections_->NamesChanged();
-    if (MergeDuplicateSections())
-        modified_ = true;
 }
 
 bool TSectionedIniFile::MergeDuplicateSections() {
@@ -540,7 +677,7 @@ std::string TSectionedIniFile::Format() const {
         if (s->LiveCount() == 0)
             continue;
         size += s->Name.size() + 6;
-        s->ForEachLive([&](const std::string& l) { size += l.size() + 2; });
+        s->ForEachLive([&](std::string_view l) { size += l.size() + 2; });
     }
     std::string out;
     out.reserve(size);
@@ -550,7 +687,7 @@ std::string TSectionedIniFile::Format() const {
         out += '[';
         out += s->Name;
         out += "]\r\n";
-        s->ForEachLive([&](const std::string& l) {
+        s->ForEachLive([&](std::string_view l) {
             out += l;
             out += "\r\n";
         });
@@ -638,7 +775,7 @@ void TSectionedIniFile::ReadSection(std::string_view section, std::vector<std::s
     TSection* s = sections_->Find(section);
     if (!s)
         return;
-    s->ForEachLive([&](const std::string& l) { list.emplace_back(KeyName(l).value_or(std::string_view())); });
+    s->ForEachLive([&](std::string_view l) { list.emplace_back(KeyName(l).value_or(std::string_view())); });
 }
 
 void TSectionedIniFile::ReadSections(std::vector<std::string>& list) const {
@@ -652,7 +789,7 @@ void TSectionedIniFile::ReadSectionValues(std::string_view section, std::vector<
     if (!s)
         return;
     ReserveMore(list, s->LiveCount());
-    s->ForEachLive([&](const std::string& l) { list.push_back(l); });
+    s->ForEachLive([&](std::string_view l) { list.emplace_back(l); });
 }
 
 void TSectionedIniFile::ReadAll(std::vector<std::string>& list) const {
@@ -660,7 +797,7 @@ void TSectionedIniFile::ReadAll(std::vector<std::string>& list) const {
         if (s->LiveCount() == 0)
             continue;
         list.push_back("[" + s->Name + "]");
-        s->ForEachLive([&](const std::string& l) { list.push_back(l); });
+        s->ForEachLive([&](std::string_view l) { list.emplace_back(l); });
         list.emplace_back();
     }
 }
@@ -689,18 +826,82 @@ void TSectionedIniFile::DeleteKey(std::string_view section, std::string_view key
 
 void TSectionedIniFile::ReadNumberedList(std::string_view section, std::vector<std::string>& list,
                                          std::string_view def) const {
-    const TSection* s = sections_->Find(section);
+    const size_t before = list.size();
+    ReadNumberedListTo(
+        section, def, [&](std::string_view value) { list.emplace_back(value); }, [&] { list.resize(before); },
+        [&](size_t n) { ReserveMore(list, n); });
+}
+
+void TSectionedIniFile::ReadNumberedList(std::string_view section, std::string_view def,
+                                         const std::function<void(std::string_view)>& value,
+                                         const std::function<void()>& restart) const {
+    ReadNumberedListTo(section, def, value, restart, [](size_t) {});
+}
+
+void TSectionedIniFile::ReadNumberedListTo(std::string_view section, std::string_view def,
+                                           const std::function<void(std::string_view)>& value,
+                                           const std::function<void()>& restart,
+                                           const std::function<void(size_t)>& expect) const {
+    TSection* s = sections_->Find(section);
     if (!s)
         return;
+    if (!s->Materialised) {
+        // The layout WriteNumberedList writes, "Count" first and then "1" to "Count" in order, is
+        // read in one pass over the range: there each key's first line is the one in its place.
+        // Anything else is left to the rules below, which then start again.
+        std::optional<int32_t> count;
+        int64_t next = 1;
+        bool plain = true;
+        const char* p = s->Range.data();
+        const char* const end = p + s->Range.size();
+        while (p < end && (!count || next <= *count)) {
+            const char* e = p;
+            while (e < end && *e != '\r' && *e != '\n')
+                ++e;
+            const std::string_view line(p, static_cast<size_t>(e - p));
+            p = e;
+            while (p < end && (*p == '\r' || *p == '\n'))
+                ++p;
+            if (line.empty())
+                continue;
+            const size_t eq = line.find('=');
+            if (!count) {
+                if (eq == std::string_view::npos || !EqualsIgnoreAsciiCase(line.substr(0, eq), "Count") ||
+                    !(count = PlainCount(line.substr(eq + 1)))) {
+                    plain = false;
+                    break;
+                }
+                // Each numbered line takes at least three bytes: a larger count is not plain.
+                expect(std::min<size_t>(static_cast<size_t>(*count), s->Range.size() / 3));
+                continue;
+            }
+            // The key must be next's decimal form: no sign, no leading zero.
+            int64_t key = 0;
+            size_t digits = 0;
+            while (digits < line.size() && digits < 11 && line[digits] >= '0' && line[digits] <= '9')
+                key = key * 10 + (line[digits++] - '0');
+            if (digits == 0 || line[0] == '0' || digits >= line.size() || line[digits] != '=' ||
+                key != next) {
+                plain = false;
+                break;
+            }
+            value(line.substr(digits + 1));
+            ++next;
+        }
+        if (plain && count && next > *count)
+            return;
+        if (next > 1)
+            restart();
+    }
     // A section cannot hold more numbered keys than lines, so a larger "Count" (a damaged or
     // hostile file) reads only as many entries as the section has lines: time and memory stay
     // bounded by the file instead of by a number it names.
     const int64_t n =
         std::min<int64_t>(ReadInteger(section, "Count", 0), static_cast<int64_t>(s->LiveCount()));
     if (n > 0)
-        ReserveMore(list, static_cast<size_t>(n));
+        expect(static_cast<size_t>(n));
     for (int64_t i = 1; i <= n; ++i)
-        list.push_back(ReadString(section, std::to_string(i), def));
+        value(ReadString(section, std::to_string(i), def));
 }
 
 void TSectionedIniFile::WriteNumberedList(std::string_view section, const std::vector<std::string>& list) {
@@ -721,7 +922,7 @@ void TSectionedIniFile::WriteNumberedList(std::string_view section, const std::v
             DeleteKey(section, std::to_string(i));
     } else if (oldCount > 0) {
         std::unordered_set<std::string> present;
-        s->ForEachLive([&](const std::string& l) {
+        s->ForEachLive([&](std::string_view l) {
             auto key = KeyName(l);
             if (key && IsPositiveDecimal(*key) && key->size() <= 10 &&
                 std::stoll(std::string(*key)) <= static_cast<long long>(oldCount))
@@ -753,7 +954,7 @@ void TSectionedIniFile::WriteNumberedList(std::string_view section, const std::v
         bool equal = s->LiveCount() == old.size();
         if (equal) {
             size_t j = 0;
-            s->ForEachLive([&](const std::string& l) { equal = equal && l == old[j++]; });
+            s->ForEachLive([&](std::string_view l) { equal = equal && l == old[j++]; });
         }
         modified_ = !equal;
     }

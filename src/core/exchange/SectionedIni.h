@@ -79,6 +79,13 @@ public:
     // section's number of lines reads as that number.
     void ReadNumberedList(std::string_view section, std::vector<std::string>& list,
                           std::string_view def) const;
+    // The values ReadNumberedList appends, handed to value one at a time as views valid during
+    // the call, with no list built. A section laid out otherwise than WriteNumberedList writes
+    // it may show that only part-way: then restart is called and every value is handed over
+    // again from the first.
+    void ReadNumberedList(std::string_view section, std::string_view def,
+                          const std::function<void(std::string_view)>& value,
+                          const std::function<void()>& restart) const;
     // Stores list under "Count" and "1", "2", ...; Modified only changes when the lines do.
     void WriteNumberedList(std::string_view section, const std::vector<std::string>& list);
 
@@ -87,7 +94,14 @@ public:
 
 private:
     void FreeSections();
+    void LoadRanges(std::string bytes, size_t size);
+    void LoadLines(std::string_view text);
     bool MergeDuplicateSections();
+    // ReadNumberedList, with expect told how many values are coming once that is known.
+    void ReadNumberedListTo(std::string_view section, std::string_view def,
+                            const std::function<void(std::string_view)>& value,
+                            const std::function<void()>& restart,
+                            const std::function<void(size_t)>& expect) const;
 
     std::string fileName_;
     bool modified_ = false;

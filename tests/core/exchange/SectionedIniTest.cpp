@@ -532,3 +532,179 @@ TEST(SectionedIni, LargeListRewrittenWithFewerLinesAgreesWithTheLinearScanReadin
     ini.WriteNumberedList("L", {"only"});
     EXPECT_EQ(Values(ini, "L"), (Lines{"Count=1", "x=1", "1=only"}));
 }
+
+// A loaded section is read in one pass while it is laid out as WriteNumberedList writes it; any
+// other layout must read exactly as the key-by-key rules read it. A key look-up first makes the
+// object read by those rules, so the two objects must agree on every layout.
+namespace {
+
+struct ListReads {
+    Lines Fresh;       // read straight after loading
+    Lines AfterLookUp; // read after a key look-up in the section
+    Lines Streamed;    // handed over one value at a time, restarts applied
+    int Restarts = 0;
+};
+
+ListReads ReadListBothWays(const TempDir& dir, const std::string& text, const std::string& section) {
+    dir.Write("l.qimpf", text);
+    ListReads r;
+    {
+        TSectionedIniFile ini(dir / "l.qimpf");
+        r.Fresh = {"kept"};
+        ini.ReadNumberedList(section, r.Fresh, "def");
+    }
+    {
+        TSectionedIniFile ini(dir / "l.qimpf");
+        (void)ini.ReadString(section, "x", "");
+        r.AfterLookUp = {"kept"};
+        ini.ReadNumberedList(section, r.AfterLookUp, "def");
+    }
+    {
+        TSectionedIniFile ini(dir / "l.qimpf");
+        r.Streamed = {"kept"};
+        ini.ReadNumberedList(
+            section, "def", [&](std::string_view v) { r.Streamed.emplace_back(v); },
+            [&] {
+                ++r.Restarts;
+                r.Streamed = {"kept"};
+            });
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(SectionedIni, NumberedListLayoutsReadAlikeInOnePassAndByKeys) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines expected; // after "kept"
+    };
+    const Case cases[] = {
+        {"plain",
+         CrLf({"[L]", "Count=3", "1=a", "2=", "3=x=y", "", "[M]", "Count=1", "1=m"}),
+         {"a", "", "x=y"}},
+        {"plain, LF and lone CR line ends, empty lines", "[L]\nCount=2\r\r\n\n1=a\r2=b\n[M]\n", {"a", "b"}},
+        {"count in another case, lines after the list",
+         CrLf({"[L]", "cOUNT=1", "1=a", "2=extra", "z=1"}),
+         {"a"}},
+        {"empty list", CrLf({"[L]", "Count=0", "1=a"}), {}},
+        {"count not first", CrLf({"[L]", "1=a", "Count=2", "2=b"}), {"a", "b"}},
+        {"keys out of order", CrLf({"[L]", "Count=3", "2=b", "1=a", "3=c"}), {"a", "b", "c"}},
+        {"a key missing", CrLf({"[L]", "Count=3", "1=a", "3=c", "x=1"}), {"a", "def", "c"}},
+        {"a key twice: the first wins", CrLf({"[L]", "Count=2", "1=a", "1=again", "2=b"}), {"a", "b"}},
+        {"count above the lines", CrLf({"[L]", "Count=9", "1=a", "2=b"}), {"a", "b", "def"}},
+        {"count far above the lines", CrLf({"[L]", "Count=2147483647", "1=a"}), {"a", "def"}},
+        {"count below the entries", CrLf({"[L]", "Count=1", "1=a", "2=b"}), {"a"}},
+        {"hexadecimal count", CrLf({"[L]", "Count=0x2", "1=a", "2=b", "3=c"}), {"a", "b"}},
+        {"dollar count", CrLf({"[L]", "Count=$2", "1=a", "2=b", "3=c"}), {"a", "b"}},
+        {"count with a leading zero", CrLf({"[L]", "Count=02", "1=a", "2=b", "3=c"}), {"a", "b"}},
+        {"count with a sign", CrLf({"[L]", "Count=+2", "1=a", "2=b", "3=c"}), {"a", "b"}},
+        {"negative count", CrLf({"[L]", "Count=-2", "1=a"}), {}},
+        {"count not a number", CrLf({"[L]", "Count=2x", "1=a", "2=b"}), {}},
+        {"count too large for 32 bits", CrLf({"[L]", "Count=99999999999", "1=a"}), {}},
+        {"two count lines: the first wins", CrLf({"[L]", "Count=1", "Count=2", "1=a", "2=b"}), {"a"}},
+        {"a key with a leading zero", CrLf({"[L]", "Count=2", "01=a", "1=b", "2=c"}), {"b", "c"}},
+        {"a key with a blank", CrLf({"[L]", "Count=2", "1 =a", "2=b", "1=c"}), {"c", "b"}},
+        {"a line without =", CrLf({"[L]", "Count=2", "1=a", "junk", "2=b"}), {"a", "b"}},
+        {"no count", CrLf({"[L]", "1=a", "2=b"}), {}},
+        {"an empty section", CrLf({"[L]", "[M]", "Count=1", "1=a"}), {}},
+        {"a same-named later section is dropped",
+         CrLf({"[L]", "Count=1", "1=a", "[l]", "Count=1", "1=b"}),
+         {"a"}},
+        {"a missing section", CrLf({"[M]", "Count=1", "1=a"}), {}},
+        {"a header with a blank is a line", CrLf({"[L]", "Count=2", "1=a", "[M] ", "2=b"}), {"a", "b"}},
+        {"a stop character ends the file",
+         "[L]\r\nCount=2\r\n1=a\r\n\x1A"
+         "2=b\r\n",
+         {"a", "def"}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const ListReads r = ReadListBothWays(dir, c.text, "l");
+        Lines expected = {"kept"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(r.Fresh, expected) << c.what;
+        EXPECT_EQ(r.AfterLookUp, expected) << c.what;
+        EXPECT_EQ(r.Streamed, expected) << c.what;
+    }
+}
+
+TEST(SectionedIni, NumberedListReadsAlikeInOnePassAndByKeysOnGeneratedLayouts) {
+    std::mt19937 rng(20261216);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
+    const char* counts[] = {"", "0x", "$", "0", "+", "-", " "};
+    TempDir dir;
+    int restarted = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int n = pick(12);
+        Lines lines = {"Count=" + std::to_string(n)};
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(std::to_string(i) + "=v" + std::to_string(pick(50)));
+        // Mostly plain, else one to three damages of the layout.
+        for (int damage = pick(3) == 0 ? 0 : 1 + pick(3); damage > 0; --damage) {
+            const size_t at = static_cast<size_t>(pick(static_cast<int>(lines.size()) + 1));
+            switch (pick(7)) {
+            case 0:
+                if (at < lines.size())
+                    lines.erase(lines.begin() + static_cast<long>(at));
+                break;
+            case 1:
+                if (at < lines.size())
+                    lines.insert(lines.begin() + static_cast<long>(at), lines[at]);
+                break;
+            case 2:
+                if (lines.size() > 1)
+                    std::swap(lines[at % lines.size()], lines[(at + 1) % lines.size()]);
+                break;
+            case 3:
+                lines[0] =
+                    std::string(pick(2) ? "COUNT=" : "Count=") + counts[pick(7)] + std::to_string(pick(15));
+                break;
+            case 4:
+                lines.insert(lines.begin() + static_cast<long>(at), pick(2) ? "junk" : "0=zero");
+                break;
+            case 5:
+                lines.insert(lines.begin() + static_cast<long>(at), std::to_string(pick(14)) + "=late");
+                break;
+            case 6:
+                if (at < lines.size())
+                    lines[at] = "0" + lines[at];
+                break;
+            }
+        }
+        std::string text = "[Other]\r\nCount=1\r\n1=o\r\n[L]";
+        for (const std::string& l : lines)
+            text += ends[pick(4)] + l;
+        text += ends[pick(4)];
+        const ListReads r = ReadListBothWays(dir, text, "L");
+        ASSERT_EQ(r.Fresh, r.AfterLookUp) << text;
+        ASSERT_EQ(r.Streamed, r.AfterLookUp) << text;
+        restarted += r.Restarts;
+    }
+    EXPECT_GT(restarted, 0); // damages found part-way were among the layouts
+}
+
+TEST(SectionedIni, LoadedSectionsStayReadableAcrossLoadsMergesAndWrites) {
+    TempDir dir;
+    dir.Write("a.ini", CrLf({"[A]", "Count=2", "1=a1", "2=a2", "[B]", "k=b"}));
+    dir.Write("b.ini", CrLf({"[b]", "k=other", "[C]", "Count=1", "1=c1"}));
+    TSectionedIniFile ini("");
+    ini.OnDuplicateSection = [](const std::string&, Lines& earlier, Lines& later) {
+        earlier.insert(earlier.end(), later.begin(), later.end());
+        return true;
+    };
+    ini.LoadFile(dir / "a.ini");
+    ini.LoadFile(dir / "b.ini"); // the first file's text must outlive this load
+    EXPECT_EQ(Sections(ini), (Lines{"A", "B", "C"}));
+    EXPECT_EQ(Values(ini, "B"), (Lines{"k=b", "k=other"}));
+    Lines list;
+    ini.ReadNumberedList("A", list, "");
+    ini.ReadNumberedList("C", list, "");
+    EXPECT_EQ(list, (Lines{"a1", "a2", "c1"}));
+    ini.WriteString("C", "x", "1");
+    ini.WriteNumberedList("A", {"new"});
+    EXPECT_EQ(ini.Format(), CrLf({"[A]", "Count=1", "1=new", "", "[B]", "k=b", "k=other", "", "[C]",
+                                  "Count=1", "1=c1", "x=1", ""}));
+}

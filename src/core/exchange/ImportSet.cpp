@@ -12,6 +12,7 @@
 #include "core/setstore/SetIndex.h"
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -37,10 +38,18 @@ void CheckListFileName(const std::string& path, const std::string& what, const s
                             "\" is the name of the set's definition file.");
 }
 
-std::vector<std::string> ReadList(const TSectionedIniFile& ini, const std::string& section) {
-    std::vector<std::string> lines;
-    ini.ReadNumberedList(section, lines, "");
-    return lines;
+// The list file of a numbered list, straight from the exchange file's text into the staged
+// file: no entry is held on its own.
+std::function<void(Transaction::Output&)> ListText(const TSectionedIniFile& ini, const std::string& section) {
+    return [&ini, &section](Transaction::Output& out) {
+        ini.ReadNumberedList(
+            section, "",
+            [&](std::string_view entry) {
+                out.Append(entry);
+                out.Append("\r\n");
+            },
+            [&] { out.Restart(); });
+    };
 }
 
 // The folder as the system names it, symbolic links followed; empty when it does not exist.
@@ -198,10 +207,10 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         transaction.Write(definition, TIniFile(definition).TextAfter(keys));
     }
     for (const std::string& file : sectionFiles)
-        transaction.Write(dir + file, FormatListText(ReadList(ini, file)));
-    const char* detailSections[3] = {"Male", "Sex", "Situation"};
+        transaction.Write(dir + file, ListText(ini, file));
+    const std::string detailSections[3] = {"Male", "Sex", "Situation"};
     for (int i = 0; i < 3; ++i)
-        transaction.Write(dir + detailNames[i], FormatListText(ReadList(ini, detailSections[i])));
+        transaction.Write(dir + detailNames[i], ListText(ini, detailSections[i]));
 
     result.AddedToIndex = AddSetName(index, setName);
     if (result.AddedToIndex)

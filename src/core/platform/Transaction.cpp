@@ -27,6 +27,10 @@ constexpr char kEnd = 'E';       // the commit record is complete
 
 constexpr const char* kTempPrefix = ".qvtx";
 
+// The pieces in which staged content goes to its file: large enough that each write and each
+// start of writeback moves a lot, small enough to be no burden held.
+constexpr size_t kPieceSize = size_t{1} << 20;
+
 std::string JournalPath(const std::string& installDir) {
     return installDir + ".quorvane.journal";
 }
@@ -255,7 +259,46 @@ void Transaction::MakeDirectory(const std::string& dir) {
         throw CreateError(dir);
 }
 
+void Transaction::Output::Put(std::string_view bytes) {
+    if (failed_ || bytes.empty())
+        return;
+    if (!WriteAll(fd_, bytes)) {
+        failed_ = true;
+        return;
+    }
+    // The writeback starts now, so the flush pass at commit mostly waits for nothing.
+    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(bytes.size()),
+                      SYNC_FILE_RANGE_WRITE);
+    written_ += bytes.size();
+}
+
+void Transaction::Output::Flush() {
+    Put(std::string_view(buffer_, used_));
+    used_ = 0;
+}
+
+void Transaction::Output::AppendPiece(std::string_view bytes) {
+    Flush();
+    if (bytes.size() >= capacity_)
+        Put(bytes); // whole pieces need no copy
+    else
+        Append(bytes);
+}
+
+void Transaction::Output::Restart() {
+    used_ = 0;
+    if (written_ == 0 || failed_)
+        return;
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0)
+        failed_ = true;
+    written_ = 0;
+}
+
 void Transaction::Write(const std::string& path, std::string_view bytes) {
+    Write(path, [bytes](Output& out) { out.Append(bytes); });
+}
+
+void Transaction::Write(const std::string& path, const std::function<void(Output&)>& produce) {
     if (WriteProblem(path))
         throw CreateError(path);
     const std::string target = WriteTargetPath(path);
@@ -271,12 +314,8 @@ void Transaction::Write(const std::string& path, std::string_view bytes) {
     struct stat old;
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     const mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool ok = fd >= 0 && WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0;
-    if (ok) // the writeback starts now, so the flush pass at commit mostly waits for nothing
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    ok = (fd < 0 || ::close(fd) == 0) && ok;
-    if (!ok) {
+    // A failed staging of a file staged before leaves nothing of it: its temporary file is gone.
+    auto unstage = [&] {
         ::unlink(temp.c_str());
         if (again != stagedByTarget_.end()) {
             staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(again->second));
@@ -284,6 +323,26 @@ void Transaction::Write(const std::string& path, std::string_view bytes) {
             for (size_t i = 0; i < staged_.size(); ++i)
                 stagedByTarget_[staged_[i].Target] = i;
         }
+    };
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool ok = fd >= 0;
+    if (ok) {
+        if (!buffer_)
+            buffer_.reset(new char[kPieceSize]);
+        Output out(fd, buffer_.get(), kPieceSize);
+        try {
+            produce(out);
+        } catch (...) {
+            ::close(fd);
+            unstage();
+            throw;
+        }
+        out.Flush();
+        ok = !out.failed_ && ::fchmod(fd, mode) == 0;
+    }
+    ok = (fd < 0 || ::close(fd) == 0) && ok;
+    if (!ok) {
+        unstage();
         throw CreateError(path);
     }
     if (again == stagedByTarget_.end()) {

@@ -3,7 +3,11 @@
 
 #include "core/platform/InstallationLock.h"
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,6 +48,40 @@ public:
     // bits kept); a second write of one file replaces the first. QuorvaneError "Unable to
     // create file" naming path when it cannot be staged.
     void Write(const std::string& path, std::string_view bytes);
+
+    // The content of a file being staged, taken in large pieces that go to the staged file as
+    // they fill (their writeback started at once), so no whole copy of it is ever held.
+    class Output {
+    public:
+        void Append(std::string_view bytes) {
+            if (bytes.size() <= capacity_ - used_) {
+                if (!bytes.empty())
+                    std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+                used_ += bytes.size();
+            } else {
+                AppendPiece(bytes);
+            }
+        }
+        // Drops everything appended so far: the content starts again empty.
+        void Restart();
+
+    private:
+        friend class Transaction;
+        Output(int fd, char* buffer, size_t capacity) : fd_(fd), buffer_(buffer), capacity_(capacity) {}
+        void AppendPiece(std::string_view bytes);
+        void Flush();
+        void Put(std::string_view bytes);
+
+        int fd_;
+        char* buffer_;
+        size_t capacity_;
+        size_t used_ = 0;
+        uint64_t written_ = 0;
+        bool failed_ = false;
+    };
+    // As Write, with the content appended by produce. An exception from produce undoes the
+    // staging of this file and passes on.
+    void Write(const std::string& path, const std::function<void(Output&)>& produce);
     // As Write, but renamed only once every file staged with Write is durable in its place:
     // the set index, which must never name a set that is not whole on disk.
     void WriteLast(const std::string& path, std::string_view bytes);
@@ -78,6 +116,7 @@ private:
     std::vector<std::string> created_;  // folders made, parents first
     std::vector<std::string> removals_; // files
     std::vector<std::string> dirRemovals_;
+    std::unique_ptr<char[]> buffer_; // of every Output, made on first use
 };
 
 // Finishes or undoes an interrupted transaction of the installation; the caller holds the

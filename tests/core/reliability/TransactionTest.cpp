@@ -367,4 +367,59 @@ TEST(TransactionFullDisk, FailedWritesLeaveTheInstallationAsItWas) {
     }
 }
 
+// Content handed over in pieces of any size ends up byte for byte in the file, also where it
+// crosses the pieces that go to the staged file and where the producer starts again.
+TEST(TransactionStreamedWrite, KeepsEveryByteAndStartsAgainCleanly) {
+    TempDir dir;
+    dir.Write("Sets/A/old.txt", "old");
+    std::string expected, restarted;
+    for (int i = 0; expected.size() < (size_t{3} << 20); ++i)
+        expected += std::string(static_cast<size_t>(i % 37), static_cast<char>('a' + i % 26)) + "\r\n";
+    const std::string whole(size_t{5} << 19, 'w'); // more than one piece in one go
+    {
+        Transaction t(dir.Path());
+        t.Write(dir / "Sets/A/pieces.txt", [&](Transaction::Output& out) {
+            for (size_t at = 0; at < expected.size(); at += 1000)
+                out.Append(std::string_view(expected).substr(at, 1000));
+            out.Append(whole);
+        });
+        t.Write(dir / "Sets/A/old.txt", [&](Transaction::Output& out) {
+            out.Append(expected); // gone to the file already when the producer starts again
+            out.Append("partly");
+            out.Restart();
+            out.Append("again");
+            restarted = "again";
+        });
+        t.Write(dir / "Sets/A/empty.txt", [](Transaction::Output& out) { out.Restart(); });
+        t.Commit();
+    }
+    EXPECT_EQ(dir.Read("Sets/A/pieces.txt"), expected + whole);
+    EXPECT_EQ(dir.Read("Sets/A/old.txt"), restarted);
+    EXPECT_EQ(dir.Read("Sets/A/empty.txt"), "");
+    EXPECT_EQ(test::CountTempFiles(dir.Files()), 0);
+}
+
+// A producer that fails stages nothing of its file, also where that file was staged before,
+// and the exception passes on; the rest of the transaction is unharmed.
+TEST(TransactionStreamedWrite, AFailingProducerLeavesItsFileAsItWas) {
+    TempDir dir;
+    dir.Write("Sets/A/a.txt", "old a");
+    {
+        Transaction t(dir.Path());
+        t.Write(dir / "Sets/A/b.txt", "new b");
+        t.Write(dir / "Sets/A/a.txt", "staged a");
+        const auto fail = [](Transaction::Output& out) {
+            out.Append(std::string(size_t{3} << 19, 'x'));
+            throw std::runtime_error("producer failed");
+        };
+        EXPECT_THROW(t.Write(dir / "Sets/A/a.txt", fail), std::runtime_error);
+        EXPECT_THROW(t.Write(dir / "Sets/A/c.txt", fail), std::runtime_error);
+        t.Commit();
+    }
+    EXPECT_EQ(dir.Read("Sets/A/a.txt"), "old a");
+    EXPECT_EQ(dir.Read("Sets/A/b.txt"), "new b");
+    EXPECT_FALSE(dir.Exists("Sets/A/c.txt"));
+    EXPECT_EQ(test::CountTempFiles(dir.Files()), 0);
+}
+
 } // namespace

@@ -18,7 +18,8 @@ public:
 
     // The folder with a trailing "/".
     const std::string& Path() const { return path_; }
-    std::string operator/(std::string_view rel) const { return path_ + std::string(rel); }
+    // Appended rather than added: GCC 12 reports the sum falsely under -Wrestrict at -O3.
+    std::string operator/(std::string_view rel) const { return std::string(path_).append(rel); }
 
     // Writes bytes to a file below the folder, creating its folders.
     void Write(std::string_view rel, std::string_view bytes) const;

@@ -16,26 +16,18 @@
 using namespace quorvane;
 using quorvane::test::Lines;
 using quorvane::test::MakeSet;
+using quorvane::test::Restore;
+using quorvane::test::State;
 using quorvane::test::TempDir;
 
 namespace {
 
 // Every file of the test folder but the temporary files of interrupted writes, with content.
-using State = std::map<std::string, std::string>;
-
 State Capture(const TempDir& dir) {
     State state;
     for (const std::string& rel : test::WithoutTempFiles(dir.Files()))
         state[rel] = dir.Read(rel);
     return state;
-}
-
-void Restore(const TempDir& dir, const State& state) {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-        std::filesystem::remove_all(e.path(), ec);
-    for (const auto& [rel, bytes] : state)
-        dir.Write(rel, bytes);
 }
 
 std::optional<std::string> Get(const State& state, const std::string& rel) {

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "core/setstore/SetFiles.h"
+#include "support/TempDir.h"
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,22 @@ inline SetContents MakeSet(const std::string& name, const std::string& stem, siz
         set.SectionLists[i] = Lines(stem + " s" + std::to_string(i), lines);
     }
     return set;
+}
+
+// The test folder's files by relative path; the content "<folder>" stands for an empty folder.
+using State = std::map<std::string, std::string>;
+
+// Makes the test folder hold exactly state.
+inline void Restore(const TempDir& dir, const State& state) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        std::filesystem::remove_all(e.path(), ec);
+    for (const auto& [rel, bytes] : state) {
+        if (bytes == "<folder>")
+            dir.MakeDir(rel);
+        else
+            dir.Write(rel, bytes);
+    }
 }
 
 } // namespace quorvane::test

@@ -27,23 +27,11 @@
 using namespace quorvane;
 using quorvane::test::Lines;
 using quorvane::test::MakeSet;
+using quorvane::test::Restore;
+using quorvane::test::State;
 using quorvane::test::TempDir;
 
 namespace {
-
-using State = std::map<std::string, std::string>;
-
-void Restore(const TempDir& dir, const State& state) {
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-        std::filesystem::remove_all(e.path(), ec);
-    for (const auto& [rel, bytes] : state) {
-        if (bytes == "<folder>")
-            dir.MakeDir(rel);
-        else
-            dir.Write(rel, bytes);
-    }
-}
 
 const auto kReplace = [](const std::string&) { return true; };
 

@@ -8,37 +8,9 @@ namespace {
 
 using Kind = FakePrompts::Kind;
 
-// An exchange file holding a set with one section.
-std::string ExchangeFile(const std::string& setName, const std::vector<std::string>& section) {
-    std::vector<std::string> lines = {"[Import File]",
-                                      "SetName=" + setName,
-                                      "NumberOfSets=0",
-                                      "MaleFilename=m.txt",
-                                      "SexFilename=s.txt",
-                                      "SituationFilename=t.txt",
-                                      "",
-                                      "[SectionNames]",
-                                      "Name0=Folk",
-                                      "",
-                                      "[Filenames]",
-                                      "Filename0=folk.txt",
-                                      "",
-                                      "[folk.txt]",
-                                      "Count=" + std::to_string(section.size())};
-    for (size_t i = 0; i < section.size(); ++i)
-        lines.push_back(std::to_string(i + 1) + "=" + section[i]);
-    for (const char* detail : {"Male", "Sex", "Situation"}) {
-        lines.push_back("");
-        lines.push_back(std::string("[") + detail + "]");
-        lines.push_back("Count=1");
-        lines.push_back(std::string("1=") + detail + " entry");
-    }
-    return CrLf(lines);
-}
-
 TEST_F(MainWindowTest, TheFirstArgumentIsImportedBeforeTheWindowShowsAndBeforeTheSettings) {
-    dir.Write("in/gamma.qimpf", ExchangeFile("Gamma", {"Fiddler", "Piper"}));
-    dir.Write("in/delta.qimpf", ExchangeFile("Delta", {"x"}));
+    dir.Write("in/gamma.qimpf", OneSectionExchangeFile("Gamma", {"Fiddler", "Piper"}));
+    dir.Write("in/delta.qimpf", OneSectionExchangeFile("Delta", {"x"}));
     dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=2", "ChkHarem=1"}));
     bool shownWhileHidden = false;
     prompts.OnCall = [&](const FakePrompts::Call& c) {
@@ -70,7 +42,7 @@ TEST_F(MainWindowTest, AMissingArgumentFileIsIgnoredWithoutAMessage) {
 }
 
 TEST_F(MainWindowTest, AFailedStartUpImportIsReportedAndEndsStartUp) {
-    dir.Write("bad.qimpf", ExchangeFile("..", {"x"}));
+    dir.Write("bad.qimpf", OneSectionExchangeFile("..", {"x"}));
     dir.Write(SettingsFile(), CrLf({"[Main]", "ChkHarem=1"}));
     const std::vector<std::string> before = dir.Files();
     auto w = Start({dir / "bad.qimpf"});
@@ -94,7 +66,7 @@ TEST_F(MainWindowTest, SetImporterAsksForAFileAndImportsIt) {
     EXPECT_TRUE(dialogs[0].Dialog.MustExist);
     EXPECT_EQ(prompts.Calls.size(), 1);
 
-    dir.Write("gamma.qimpf", ExchangeFile("Gamma", {"Fiddler"}));
+    dir.Write("gamma.qimpf", OneSectionExchangeFile("Gamma", {"Fiddler"}));
     prompts.OpenFileAnswers = {QString::fromStdString(dir / "gamma.qimpf")};
     QTest::mouseClick(importer, Qt::LeftButton);
     EXPECT_EQ(prompts.Messages(), QStringList({"gamma.qimpf\n\rFile Imported Sucessfully"}));
@@ -105,7 +77,7 @@ TEST_F(MainWindowTest, SetImporterAsksForAFileAndImportsIt) {
 
 TEST_F(MainWindowTest, ImportingAnExistingSetAsksBeforeReplacingIt) {
     auto w = Start();
-    dir.Write("beta.qimpf", ExchangeFile("Beta", {"New1", "New2"}));
+    dir.Write("beta.qimpf", OneSectionExchangeFile("Beta", {"New1", "New2"}));
     const std::string oldCrowd = dir.Read("Sets/Beta/crowd.txt");
 
     prompts.OpenFileAnswers = {QString::fromStdString(dir / "beta.qimpf")};
@@ -128,7 +100,7 @@ TEST_F(MainWindowTest, ImportingAnExistingSetAsksBeforeReplacingIt) {
 
 TEST_F(MainWindowTest, AFailedImportIsReportedAndLeavesTheSetList) {
     auto w = Start();
-    dir.Write("bad.qimpf", ExchangeFile("a/b", {"x"}));
+    dir.Write("bad.qimpf", OneSectionExchangeFile("a/b", {"x"}));
     prompts.OpenFileAnswers = {QString::fromStdString(dir / "bad.qimpf")};
     QTest::mouseClick(Button(*w, "btnSetOrganizer"), Qt::LeftButton);
     ASSERT_EQ(prompts.Errors().size(), 1);

@@ -31,6 +31,35 @@ inline void MakeUnreadable(const TempDir& d, const std::string& rel) {
     std::filesystem::create_symlink("/proc/self/mem", d / rel);
 }
 
+// An exchange file holding a set with one section ("folk.txt") and a one-entry detail list each.
+inline std::string OneSectionExchangeFile(const std::string& setName,
+                                          const std::vector<std::string>& section) {
+    std::vector<std::string> lines = {"[Import File]",
+                                      "SetName=" + setName,
+                                      "NumberOfSets=0",
+                                      "MaleFilename=m.txt",
+                                      "SexFilename=s.txt",
+                                      "SituationFilename=t.txt",
+                                      "",
+                                      "[SectionNames]",
+                                      "Name0=Folk",
+                                      "",
+                                      "[Filenames]",
+                                      "Filename0=folk.txt",
+                                      "",
+                                      "[folk.txt]",
+                                      "Count=" + std::to_string(section.size())};
+    for (size_t i = 0; i < section.size(); ++i)
+        lines.push_back(std::to_string(i + 1) + "=" + section[i]);
+    for (const char* detail : {"Male", "Sex", "Situation"}) {
+        lines.push_back("");
+        lines.push_back(std::string("[") + detail + "]");
+        lines.push_back("Count=1");
+        lines.push_back(std::string("1=") + detail + " entry");
+    }
+    return CrLf(lines);
+}
+
 // A small installation in a temporary folder: two sets, the set index, a start page.
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -25,38 +25,6 @@ namespace {
 
 using Kind = FakePrompts::Kind;
 
-// An exchange file holding a set with one section.
-std::string ExchangeFile(const std::string& setName) {
-    return CrLf({"[Import File]",
-                 "SetName=" + setName,
-                 "NumberOfSets=0",
-                 "MaleFilename=m.txt",
-                 "SexFilename=s.txt",
-                 "SituationFilename=t.txt",
-                 "",
-                 "[SectionNames]",
-                 "Name0=Folk",
-                 "",
-                 "[Filenames]",
-                 "Filename0=folk.txt",
-                 "",
-                 "[folk.txt]",
-                 "Count=1",
-                 "1=Piper",
-                 "",
-                 "[Male]",
-                 "Count=1",
-                 "1=Lead",
-                 "",
-                 "[Sex]",
-                 "Count=1",
-                 "1=Sex",
-                 "",
-                 "[Situation]",
-                 "Count=1",
-                 "1=Place"});
-}
-
 class SessionTest : public MainWindowTest {
 protected:
     // Alpha selected with both sections ticked, harem of two, so every kind of row is there.
@@ -485,8 +453,8 @@ TEST_F(SessionTest, AtTheOpeningSizeTheWholeCodeShowsAndALongerOneShowsItsStart)
 }
 
 TEST_F(SessionTest, AnImportedOrDroppedSetIsSelectedAndLoaded) {
-    dir.Write("in/gamma.qimpf", ExchangeFile("Gamma"));
-    dir.Write("in/delta.qimpf", ExchangeFile("Delta"));
+    dir.Write("in/gamma.qimpf", OneSectionExchangeFile("Gamma", {"Piper"}));
+    dir.Write("in/delta.qimpf", OneSectionExchangeFile("Delta", {"Piper"}));
     dir.Write("in/notes.txt", "not a set");
     auto w = StartOnAlpha();
 

@@ -6,6 +6,8 @@
 #include "core/platform/Text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -13,6 +15,10 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvane {
 
@@ -128,63 +134,195 @@ size_t NextLineStartingWithBracket(std::string_view text, size_t from) {
     return text.size();
 }
 
-// Calls f with each non-empty line of text, a run of whole lines: lines end at CR LF, LF or a
-// lone CR, and as empty lines are skipped, every run of line ends is one.
-template <class F> void ForEachLineIn(std::string_view text, F&& f) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end) {
-        const char* e = p;
-        while (e < end && *e != '\r' && *e != '\n')
-            ++e;
-        if (e != p)
-            f(std::string_view(p, static_cast<size_t>(e - p)));
-        p = e;
-        while (p < end && (*p == '\r' || *p == '\n'))
-            ++p;
+// The first CR or LF in b[from, to), or to; eight bytes at a time where the byte order allows.
+size_t FindLineEnd(const char* b, size_t from, size_t to) {
+    size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101ull;
+        constexpr uint64_t highs = 0x8080808080808080ull;
+        for (; i + 8 <= to; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, b + i, 8);
+            const uint64_t cr = x ^ (ones * '\r');
+            const uint64_t lf = x ^ (ones * '\n');
+            // The lowest flagged byte is the first that equals either; later flags may be false.
+            const uint64_t hit = ((cr - ones) & ~cr & highs) | ((lf - ones) & ~lf & highs);
+            if (hit)
+                return i + static_cast<size_t>(std::countr_zero(hit) >> 3);
+        }
     }
+    while (i < to && b[i] != '\r' && b[i] != '\n')
+        ++i;
+    return i;
 }
 
-size_t CountLinesIn(std::string_view text) {
-    size_t n = 0;
-    ForEachLineIn(text, [&](std::string_view) { ++n; });
-    return n;
-}
+// A file loaded with sections still to be read from it: kept open, so that a file renamed or
+// replaced meanwhile is still the one loaded.
+class TSourceFile {
+public:
+    explicit TSourceFile(const std::string& path) : path_(path) {
+        const std::string resolved = ResolvePath(path);
+        fd_ = resolved.empty() ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0 || ::fstat(fd_, &loaded_) != 0 || !S_ISREG(loaded_.st_mode))
+            throw OpenError(path);
+    }
+    ~TSourceFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TSourceFile(const TSourceFile&) = delete;
+    TSourceFile& operator=(const TSourceFile&) = delete;
 
-// A header line found by FindHeader: where it starts, where its line end starts, and where the
-// line after it starts.
-struct HeaderLine {
-    size_t Start = 0;
-    size_t End = 0;
-    size_t Next = 0;
+    uint64_t Size() const { return static_cast<uint64_t>(loaded_.st_size); }
+
+    // Reads bytes at offset; what the file no longer holds is an error.
+    size_t Read(char* to, size_t size, uint64_t offset) const {
+        for (;;) {
+            const ssize_t n = ::pread(fd_, to, size, static_cast<off_t>(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw OpenError(path_);
+            return static_cast<size_t>(n);
+        }
+    }
+
+    // A file changed in place since it was loaded would give lines that no longer belong to
+    // the sections found then.
+    void CheckUnchanged() const {
+        struct stat now;
+        if (::fstat(fd_, &now) != 0 || now.st_size != loaded_.st_size ||
+            now.st_mtim.tv_sec != loaded_.st_mtim.tv_sec || now.st_mtim.tv_nsec != loaded_.st_mtim.tv_nsec)
+            throw OpenError(path_);
+    }
+
+    // One reading buffer kept between reads, so that each does not fault in fresh memory.
+    mutable std::unique_ptr<char[]> Spare;
+    mutable size_t SpareSize = 0;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    struct stat loaded_ {};
 };
 
-// The first header line ("[" first, "]" last, at least two characters) that starts at or after
-// from, which is a line start. Only lines that begin with "[" are looked at, each once.
-std::optional<HeaderLine> FindHeader(std::string_view text, size_t from) {
-    size_t p = from;
-    while (p < text.size()) {
-        const void* hit = std::memchr(text.data() + p, '[', text.size() - p);
-        if (!hit)
-            return std::nullopt;
-        const size_t b = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-        if (b != 0 && text[b - 1] != '\r' && text[b - 1] != '\n') {
-            p = b + 1;
-            continue;
+// The non-empty lines of a text, or of a range of a file read in pieces of 1 MiB. Lines end at
+// CR LF, LF or a lone CR; as empty lines are skipped, any run of line ends is one.
+class TLineReader {
+public:
+    explicit TLineReader(std::string_view text) : buf_(text.data()), filled_(text.size()) {}
+    // stopAtCtrlZ: a Ctrl-Z character ends the text.
+    TLineReader(const TSourceFile& file, uint64_t begin, uint64_t end, bool stopAtCtrlZ = false)
+        : file_(&file), bufAt_(begin), next_(begin), end_(end), stopAtCtrlZ_(stopAtCtrlZ) {
+        // A range smaller than a piece is read in one go into a buffer of its size.
+        const size_t wanted = static_cast<size_t>(std::clamp<uint64_t>(end - begin, 1, kPiece));
+        if (file.Spare && file.SpareSize >= wanted) {
+            own_ = std::move(file.Spare);
+            size_ = file.SpareSize;
+        } else {
+            own_.reset(new char[wanted]);
+            size_ = wanted;
         }
-        size_t e = b;
-        while (e < text.size() && text[e] != '\r' && text[e] != '\n')
-            ++e;
-        if (e - b >= 2 && text[e - 1] == ']') {
-            size_t next = e;
-            if (next < text.size())
-                next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
-            return HeaderLine{b, e, next};
-        }
-        p = e;
+        buf_ = own_.get();
     }
-    return std::nullopt;
-}
+    ~TLineReader() {
+        if (file_ && own_ && (!file_->Spare || file_->SpareSize < size_)) {
+            file_->Spare = std::move(own_);
+            file_->SpareSize = size_;
+        }
+    }
+    TLineReader(const TLineReader&) = delete;
+    TLineReader& operator=(const TLineReader&) = delete;
+
+    // The next non-empty line and the offset where it starts (in the file, or in the text).
+    bool Next(std::string_view& line, uint64_t& at) {
+        for (;;) {
+            while (start_ < filled_ && (buf_[start_] == '\r' || buf_[start_] == '\n'))
+                ++start_;
+            const size_t e = FindLineEnd(buf_, start_, filled_);
+            if (e < filled_ || (e > start_ && next_ >= end_)) {
+                line = std::string_view(buf_ + start_, e - start_);
+                at = bufAt_ + start_;
+                start_ = e;
+                return true;
+            }
+            if (next_ >= end_)
+                return false;
+            Fill();
+        }
+    }
+    bool Next(std::string_view& line) {
+        uint64_t at;
+        return Next(line, at);
+    }
+    // Passes over the lines up to the next that starts with c, which Next then gives, without
+    // looking for their ends.
+    void SkipToLineStartingWith(char c) {
+        for (;;) {
+            for (size_t from = start_; const void* hit = std::memchr(buf_ + from, c, filled_ - from);) {
+                const size_t b = static_cast<size_t>(static_cast<const char*>(hit) - buf_);
+                if (b == start_ ? atLineStart_ : (buf_[b - 1] == '\r' || buf_[b - 1] == '\n')) {
+                    start_ = b;
+                    return;
+                }
+                from = b + 1;
+            }
+            if (filled_ > start_)
+                atLineStart_ = buf_[filled_ - 1] == '\r' || buf_[filled_ - 1] == '\n';
+            start_ = filled_;
+            if (next_ >= end_)
+                return;
+            Fill();
+        }
+    }
+    // Where the text ended: the range's end, or an earlier Ctrl-Z.
+    uint64_t End() const { return end_; }
+
+private:
+    static constexpr size_t kPiece = size_t{1} << 20;
+
+    void Fill() {
+        const size_t keep = filled_ - start_;
+        if (keep == size_) { // one line fills the buffer: twice the room
+            std::unique_ptr<char[]> bigger(new char[size_ * 2]);
+            std::memcpy(bigger.get(), buf_ + start_, keep);
+            own_ = std::move(bigger);
+            size_ *= 2;
+        } else if (keep > 0) {
+            std::memmove(own_.get(), buf_ + start_, keep);
+        }
+        buf_ = own_.get();
+        bufAt_ += start_;
+        start_ = 0;
+        filled_ = keep;
+        size_t got =
+            file_->Read(own_.get() + filled_,
+                        static_cast<size_t>(std::min<uint64_t>(size_ - filled_, end_ - next_)), next_);
+        if (stopAtCtrlZ_)
+            if (const void* z = std::memchr(own_.get() + filled_, '\x1A', got)) {
+                got = static_cast<size_t>(static_cast<const char*>(z) - (own_.get() + filled_));
+                end_ = next_ + got;
+            }
+        filled_ += got;
+        next_ += got;
+    }
+
+    const TSourceFile* file_ = nullptr;
+    std::unique_ptr<char[]> own_;
+    size_t size_ = 0;
+    const char* buf_ = nullptr;
+    size_t start_ = 0;
+    size_t filled_ = 0;
+    uint64_t bufAt_ = 0; // offset of buf_[0]
+    uint64_t next_ = 0;  // offset of the next byte to read
+    uint64_t end_ = 0;
+    bool stopAtCtrlZ_ = false;
+    bool atLineStart_ = true; // start_ begins a line, where it is no line end
+};
+
+// A section loaded from a file keeps its text in memory up to this size, and beyond it only
+// where it stands in the file.
+constexpr size_t kKeptSectionBytes = 4096;
 
 // "Count" as WriteNumberedList writes it: decimal digits, no sign, no leading zero.
 std::optional<int32_t> PlainCount(std::string_view s) {
@@ -214,32 +352,52 @@ void ReserveMore(std::vector<std::string>& list, size_t extra) {
 // lines that carry it, so that key look-ups do not scan the section. Removed lines stay in
 // place as tombstones until they outnumber the live ones, so removing keys shifts nothing.
 //
-// A section loaded from a file starts as a range of the file's text that the object keeps: its
-// lines are the non-empty lines of that range. They are copied into Lines only when the section
-// is written, merged by the hook, or looked up by key; reading the range in order needs none of
-// that.
+// A section loaded from a file starts as a range of the file: its lines are the non-empty lines
+// there, kept as text when the section is small and read again from the still open file when it
+// is large. They are copied into Lines only when the section is written, merged by the hook, or
+// looked up by key; reading the range in order needs none of that.
 struct TSection {
     std::string Name;
     std::vector<std::string> Lines;
     std::vector<bool> Removed; // empty while no line was removed
     size_t RemovedCount = 0;
-    std::string_view Range; // the lines while not Materialised
     bool Materialised = true;
+    // While not Materialised, the lines are those of Range, or of File from FileBegin to FileEnd.
+    std::string_view Range;
+    std::shared_ptr<const TSourceFile> File;
+    uint64_t FileBegin = 0;
+    uint64_t FileEnd = 0;
+
+    // The lines while not Materialised.
+    TLineReader Reader() const {
+        if (!File)
+            return TLineReader(Range);
+        File->CheckUnchanged();
+        return TLineReader(*File, FileBegin, FileEnd);
+    }
+    uint64_t RangeBytes() const { return File ? FileEnd - FileBegin : Range.size(); }
 
     size_t LiveCount() const {
         if (!Materialised) {
-            if (!rangeCount_)
-                rangeCount_ = CountLinesIn(Range);
+            if (!rangeCount_) {
+                size_t n = 0;
+                TLineReader r = Reader();
+                for (std::string_view l; r.Next(l);)
+                    ++n;
+                rangeCount_ = n;
+            }
             return *rangeCount_;
         }
         return Lines.size() - RemovedCount;
     }
     bool IsLive(size_t i) const { return Removed.empty() || !Removed[i]; }
 
-    // f gets each line as a view, valid until the section changes.
+    // f gets each line as a view, valid until the section changes or f returns.
     template <class F> void ForEachLive(F&& f) const {
         if (!Materialised) {
-            ForEachLineIn(Range, f);
+            TLineReader r = Reader();
+            for (std::string_view l; r.Next(l);)
+                f(l);
             return;
         }
         for (size_t i = 0; i < Lines.size(); ++i)
@@ -251,9 +409,10 @@ struct TSection {
         if (Materialised)
             return;
         Lines.reserve(LiveCount());
-        ForEachLineIn(Range, [&](std::string_view line) { Lines.emplace_back(line); });
+        ForEachLive([&](std::string_view line) { Lines.emplace_back(line); });
         Materialised = true;
         Range = {};
+        File.reset();
         rangeCount_.reset();
     }
 
@@ -524,13 +683,13 @@ void TSectionedIniFile::SetFileName(const std::string& fileName) {
 void TSectionedIniFile::LoadFile(const std::string& fileName) {
     if (!FileExists(fileName))
         return;
-    std::string bytes = ReadFileBytes(fileName);
-    std::string_view text(bytes);
-    if (size_t eof = text.find('\x1A'); eof != std::string_view::npos)
-        text = text.substr(0, eof);
     if (!StripComments && !RequireEqualSign && !TrimAroundEqualSign && !StripQuotes && !TrimTrailing) {
-        LoadRanges(std::move(bytes), text.size());
+        LoadRanges(fileName);
     } else {
+        const std::string bytes = ReadFileBytes(fileName);
+        std::string_view text(bytes);
+        if (size_t eof = text.find('\x1A'); eof != std::string_view::npos)
+            text = text.substr(0, eof);
         LoadLines(text);
     }
     sections_->NamesChanged();
@@ -538,22 +697,53 @@ void TSectionedIniFile::LoadFile(const std::string& fileName) {
         modified_ = true;
 }
 
-void TSectionedIniFile::LoadRanges(std::string bytes, size_t size) {
-    // Lines stay as read, so each section is only the range between its header and the next.
-    std::string_view text = std::string_view(sections_->Texts.emplace_back(std::move(bytes))).substr(0, size);
+void TSectionedIniFile::LoadRanges(const std::string& fileName) {
+    // Lines stay as read, so a section is only where its lines stand: small ones are kept, large
+    // ones read again from the file, which stays open, when they are used.
+    auto file = std::make_shared<const TSourceFile>(fileName);
+    TLineReader reader(*file, 0, file->Size(), true);
     TSection* current = nullptr;
-    size_t start = 0;
-    for (auto header = FindHeader(text, 0); header; header = FindHeader(text, header->Next)) {
-        if (current)
-            current->Range = text.substr(start, header->Start - start);
-        sections_->Items.push_back(std::make_unique<TSection>());
-        current = sections_->Items.back().get();
-        current->Name = std::string(text.substr(header->Start + 1, header->End - header->Start - 2));
-        current->Materialised = false;
-        start = header->Next;
+    std::string kept;
+    bool inFile = false;
+    uint64_t bodyAt = 0;
+    auto finish = [&](uint64_t endAt) {
+        if (!current)
+            return;
+        if (inFile) {
+            current->File = file;
+            current->FileBegin = bodyAt;
+            current->FileEnd = endAt;
+        } else {
+            current->Range = sections_->Texts.emplace_back(std::move(kept));
+        }
+        kept.clear();
+        inFile = false;
+    };
+    std::string_view line;
+    uint64_t at = 0;
+    for (;;) {
+        if (inFile) // only a header ends it
+            reader.SkipToLineStartingWith('[');
+        if (!reader.Next(line, at))
+            break;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            finish(at);
+            sections_->Items.push_back(std::make_unique<TSection>());
+            current = sections_->Items.back().get();
+            current->Name = std::string(line.substr(1, line.size() - 2));
+            current->Materialised = false;
+            bodyAt = at + line.size();
+            continue;
+        }
+        if (!current || inFile)
+            continue;
+        kept.append(line).push_back('\n');
+        if (kept.size() > kKeptSectionBytes) {
+            inFile = true;
+            std::string().swap(kept);
+        }
     }
-    if (current)
-        current->Range = text.substr(start);
+    finish(reader.End());
 }
 
 void TSectionedIniFile::LoadLines(std::string_view text) {
@@ -852,18 +1042,8 @@ void TSectionedIniFile::ReadNumberedListTo(std::string_view section, std::string
         std::optional<int32_t> count;
         int64_t next = 1;
         bool plain = true;
-        const char* p = s->Range.data();
-        const char* const end = p + s->Range.size();
-        while (p < end && (!count || next <= *count)) {
-            const char* e = p;
-            while (e < end && *e != '\r' && *e != '\n')
-                ++e;
-            const std::string_view line(p, static_cast<size_t>(e - p));
-            p = e;
-            while (p < end && (*p == '\r' || *p == '\n'))
-                ++p;
-            if (line.empty())
-                continue;
+        TLineReader reader = s->Reader();
+        for (std::string_view line; (!count || next <= *count) && reader.Next(line);) {
             const size_t eq = line.find('=');
             if (!count) {
                 if (eq == std::string_view::npos || !EqualsIgnoreAsciiCase(line.substr(0, eq), "Count") ||
@@ -872,7 +1052,8 @@ void TSectionedIniFile::ReadNumberedListTo(std::string_view section, std::string
                     break;
                 }
                 // Each numbered line takes at least three bytes: a larger count is not plain.
-                expect(std::min<size_t>(static_cast<size_t>(*count), s->Range.size() / 3));
+                expect(static_cast<size_t>(
+                    std::min<uint64_t>(static_cast<uint64_t>(*count), s->RangeBytes() / 3)));
                 continue;
             }
             // The key must be next's decimal form: no sign, no leading zero.

@@ -12,10 +12,13 @@ namespace quorvane {
 
 class TSectionList;
 
-// The engine of the exchange file: a whole sectioned text file held in memory. Sections hold
+// The engine of the exchange file: a whole sectioned text file, loaded once. Sections hold
 // raw lines kept verbatim; a key line is "name=value" split at its first "=". Section and key
-// names compare ignoring ASCII case. Reads come from memory, writes go to memory, and the file
-// is written in one pass by UpdateFile, and only when something changed.
+// names compare ignoring ASCII case. Writes go to memory, and the file is written in one pass by
+// UpdateFile, and only when something changed. Small sections are held in memory; large ones are
+// read again from the loaded file, which stays open while the object lives: a file replaced
+// meanwhile still reads as loaded, one changed in place makes such a read fail with
+// "Unable to open file".
 class TSectionedIniFile {
 public:
     // Decides which of two same-named sections survives a load: true keeps the earlier one.
@@ -94,7 +97,7 @@ public:
 
 private:
     void FreeSections();
-    void LoadRanges(std::string bytes, size_t size);
+    void LoadRanges(const std::string& fileName);
     void LoadLines(std::string_view text);
     bool MergeDuplicateSections();
     // ReadNumberedList, with expect told how many values are coming once that is known.

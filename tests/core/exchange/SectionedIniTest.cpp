@@ -708,3 +708,86 @@ TEST(SectionedIni, LoadedSectionsStayReadableAcrossLoadsMergesAndWrites) {
     EXPECT_EQ(ini.Format(), CrLf({"[A]", "Count=1", "1=new", "", "[B]", "k=b", "k=other", "", "[C]",
                                   "Count=1", "1=c1", "x=1", ""}));
 }
+
+// Large sections are read again from the file when they are used, in pieces: every reading must
+// give the lines the file holds, also across the pieces, with lines longer than a piece, and
+// with every kind of line end.
+TEST(SectionedIni, LargeSectionsReadAsTheFileHoldsThem) {
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* ends[] = {"\r\n", "\n", "\r", "\r\n\n"};
+    std::vector<std::pair<std::string, Lines>> sections;
+    Lines plain = {"Count=40000"}, entries;
+    for (int i = 1; i <= 40000; ++i) {
+        entries.push_back(std::string(static_cast<size_t>(pick(40)), static_cast<char>('a' + pick(26))));
+        plain.push_back(std::to_string(i) + "=" + entries.back());
+    }
+    sections.emplace_back("Plain", plain);
+    sections.emplace_back("Small", Lines{"k=v", "[not] a header"});
+    Lines shuffled = plain;
+    std::swap(shuffled[5], shuffled[30000]);
+    sections.emplace_back("Shuffled", shuffled);
+    sections.emplace_back("Long", Lines{"Count=2", "1=" + std::string(size_t{3} << 20, 'x'), "2=end"});
+    std::string text = "stray line\r\n";
+    for (const auto& [name, lines] : sections) {
+        text += "[" + name + "]" + ends[pick(4)];
+        for (const std::string& l : lines)
+            text += l + ends[pick(4)];
+    }
+    TempDir dir;
+    dir.Write("big.qimpf", text);
+
+    TSectionedIniFile ini(dir / "big.qimpf");
+    EXPECT_EQ(Sections(ini), (Lines{"Plain", "Small", "Shuffled", "Long"}));
+    std::string expectedFormat;
+    for (const auto& [name, lines] : sections) {
+        EXPECT_EQ(Values(ini, name), lines) << name;
+        expectedFormat += CrLf({"[" + name + "]"}) + CrLf(lines) + "\r\n";
+    }
+    EXPECT_EQ(ini.Format(), expectedFormat);
+    Lines list;
+    ini.ReadNumberedList("Plain", list, "");
+    EXPECT_EQ(list, entries);
+    list.clear();
+    ini.ReadNumberedList("Shuffled", list, "");
+    EXPECT_EQ(list, entries);
+    list.clear();
+    ini.ReadNumberedList("Long", list, "");
+    EXPECT_EQ(list, (Lines{std::string(size_t{3} << 20, 'x'), "end"}));
+    EXPECT_EQ(ini.ReadString("plain", "39999", ""), entries[39998]);
+    ini.WriteNumberedList("Plain", {"one"});
+    EXPECT_EQ(Values(ini, "Plain"), (Lines{"Count=1", "1=one"}));
+    EXPECT_EQ(Values(ini, "Shuffled"), shuffled);
+}
+
+// An object reads a large section from the file it loaded: a file replaced meanwhile leaves it
+// reading what it loaded; a file changed in place is an error naming it, not lines of another.
+TEST(SectionedIni, AFileChangedInPlaceAfterLoadingIsAnError) {
+    Lines lines = {"Count=30000"};
+    for (int i = 1; i <= 30000; ++i)
+        lines.push_back(std::to_string(i) + "=entry " + std::to_string(i));
+    const std::string text = CrLf({"[L]"}) + CrLf(lines);
+    TempDir dir;
+    dir.Write("f.qimpf", text);
+    {
+        TSectionedIniFile ini(dir / "f.qimpf");
+        dir.Write("g.qimpf", CrLf({"[L]", "Count=1", "1=other"}));
+        ASSERT_EQ(::rename((dir / "g.qimpf").c_str(), (dir / "f.qimpf").c_str()), 0);
+        Lines list;
+        ini.ReadNumberedList("L", list, "");
+        ASSERT_EQ(list.size(), 30000u);
+        EXPECT_EQ(list.back(), "entry 30000");
+    }
+    for (const std::string& changed : {text.substr(0, text.size() / 2), text + "more=1\r\n"}) {
+        dir.Write("f.qimpf", text);
+        TSectionedIniFile ini(dir / "f.qimpf");
+        dir.Write("f.qimpf", changed);
+        Lines list;
+        try {
+            ini.ReadNumberedList("L", list, "");
+            ADD_FAILURE() << "no error";
+        } catch (const QuorvaneError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + (dir / "f.qimpf") + "\"");
+        }
+    }
+}

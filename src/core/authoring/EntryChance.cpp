@@ -10,26 +10,32 @@ namespace quorvane {
 
 namespace {
 
-WeightedEntry Split(const std::string& entry, bool weighted) {
+WeightedEntry Split(std::string_view entry, bool weighted) {
     return weighted ? SplitWeight(entry) : WeightedEntry{entry, 1, false};
 }
 
 } // namespace
 
+uint32_t EntryChanceWeight(std::string_view entry, bool weighted) {
+    const WeightedEntry e = Split(entry, weighted);
+    return e.Text.empty() ? 0 : e.Weight;
+}
+
 std::string EntryChanceText(const std::vector<std::string>& entries, size_t line, bool weighted) {
     if (line >= entries.size())
         return {};
-    const WeightedEntry own = Split(entries[line], weighted);
+    uint64_t total = 0;
+    for (const std::string& entry : entries)
+        total += EntryChanceWeight(entry, weighted);
+    return EntryChanceText(entries[line], total, weighted);
+}
+
+std::string EntryChanceText(std::string_view entry, uint64_t total, bool weighted) {
+    const WeightedEntry own = Split(entry, weighted);
     if (own.Text.empty())
         return {};
     if (own.Weight == 0)
         return "0%, never drawn";
-    uint64_t total = 0;
-    for (const std::string& entry : entries) {
-        const WeightedEntry e = Split(entry, weighted);
-        if (!e.Text.empty())
-            total += e.Weight;
-    }
     if (total == own.Weight)
         return "100%, every time";
     const double chance = static_cast<double>(own.Weight) / static_cast<double>(total);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -12,5 +14,11 @@ namespace quorvane {
 // as "8.3%, about 1 in 12", "75.0%, more often than not", "100%, every time", "0%, never drawn"; empty for an
 // empty line or a line past the end, which the draw never shows.
 std::string EntryChanceText(const std::vector<std::string>& entries, size_t line, bool weighted);
+
+// What one entry adds to the total of a list's weights: 0 for an entry the draw never shows.
+uint32_t EntryChanceWeight(std::string_view entry, bool weighted);
+// The text above for entry in a list whose weights add up to total: a caller that keeps the
+// total need not look at every entry again when only the caret moves.
+std::string EntryChanceText(std::string_view entry, uint64_t total, bool weighted);
 
 } // namespace quorvane

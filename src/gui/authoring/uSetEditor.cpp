@@ -208,7 +208,13 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
         edit->setAcceptDrops(true);
         InstallAreaMenu(edit);
         connect(edit, &QPlainTextEdit::cursorPositionChanged, this, &TfrmSetEDitor::UpdateStatus);
-        connect(edit, &QPlainTextEdit::textChanged, this, &TfrmSetEDitor::UpdateStatus);
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
+            // Filling appends the list whose total Fill took; the user cannot type meanwhile.
+            Area& area = AreaOf(edit);
+            if (area.Pending.isEmpty())
+                area.ChanceTotal.reset();
+            UpdateStatus();
+        });
     }
     connect(memSections, &QPlainTextEdit::textChanged, markerTimer_, qOverload<>(&QTimer::start));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSetEDitor::UpdateStatus);
@@ -417,6 +423,10 @@ void TfrmSetEDitor::Fill(Area& area, const std::vector<std::string>& entries, bo
     area.Pending.clear();
     area.PendingAt = 0;
     area.Encoding = DetectListEncoding(entries);
+    // Taken from the list, not the area, so that the preview costs nothing while the area fills.
+    Area::WeightTotal total{0, model_.Set.Options.Weights};
+    for (const std::string& entry : entries)
+        total.Total += EntryChanceWeight(entry, total.Weighted);
     // One joined text per call: never line by line.
     QString text = QString::fromUtf8(ListToAreaText(entries, area.Encoding));
     const qsizetype first = LinesLength(text, 0, kFirstLines);
@@ -426,11 +436,15 @@ void TfrmSetEDitor::Fill(Area& area, const std::vector<std::string>& entries, bo
         area.Edit->setReadOnly(false);
         doc->setUndoRedoEnabled(true);
         doc->setModified(edited);
+        area.ChanceTotal = total;
+        UpdateStatus();
         return;
     }
     area.Edit->setPlainText(text.left(first));
     area.Pending = std::move(text);
     area.PendingAt = first;
+    area.ChanceTotal = total;
+    UpdateStatus();
     area.EditedWhenFilled = edited;
     // Typing waits until the list is complete; reading and scrolling do not.
     area.Edit->setReadOnly(true);
@@ -868,20 +882,30 @@ void TfrmSetEDitor::Find(bool backward) {
 }
 
 void TfrmSetEDitor::UpdateStatus() {
-    const QPlainTextEdit* edit = ActiveArea();
+    QPlainTextEdit* edit = ActiveArea();
     const int entries = EntryCount(edit);
     lblEntries->setText(entries == 1 ? QString("1 entry") : QString("%1 entries").arg(entries));
     const QTextCursor caret = edit->textCursor();
     lblCaret->setText(
         QString("Line %1, Column %2").arg(caret.blockNumber() + 1).arg(caret.positionInBlock() + 1));
-    // Only the end of a line and its emptiness matter to the chance, so the text's encoding
-    // does not.
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(edit->document()->blockCount()));
-    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
-        lines.push_back(b.text().toStdString());
-    lblChance->setText(QString::fromStdString(
-        EntryChanceText(lines, static_cast<size_t>(caret.blockNumber()), model_.Set.Options.Weights)));
+    const bool weighted = model_.Set.Options.Weights;
+    const uint64_t total = ChanceTotal(AreaOf(edit), weighted);
+    lblChance->setText(
+        QString::fromStdString(EntryChanceText(caret.block().text().toStdString(), total, weighted)));
+}
+
+uint64_t TfrmSetEDitor::ChanceTotal(Area& area, bool weighted) {
+    if (!area.ChanceTotal || area.ChanceTotal->Weighted != weighted) {
+        // Only the end of a line and its emptiness matter to the chance, so the text's encoding
+        // does not.
+        Area::WeightTotal sum{0, weighted};
+        for (QTextBlock b = area.Edit->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.length() > 1)
+                sum.Total += weighted ? EntryChanceWeight(b.text().toStdString(), true) : 1;
+        }
+        area.ChanceTotal = sum;
+    }
+    return area.ChanceTotal->Total;
 }
 
 void TfrmSetEDitor::UpdateMarkers() {

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -142,6 +143,13 @@ private:
         QString Pending; // text still to append, from PendingAt on
         qsizetype PendingAt = 0;
         bool EditedWhenFilled = false;
+        // The sum of the shown list's entry weights, for the chance preview: kept while only
+        // the caret moves, dropped when the text changes other than by filling.
+        struct WeightTotal {
+            uint64_t Total = 0;
+            bool Weighted = false;
+        };
+        std::optional<WeightTotal> ChanceTotal;
     };
 
     void BuildMenus();
@@ -172,6 +180,7 @@ private:
     void BuildFindBar();
     void Find(bool backward);
     void UpdateStatus();
+    uint64_t ChanceTotal(Area& area, bool weighted);
     void UpdateMarkers();
     void SaveAll();
     void InstallAreaMenu(QPlainTextEdit* edit);

@@ -3,6 +3,7 @@
 
 #include "SetEditorFixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -46,6 +47,30 @@ TEST_P(EntryChancePreview, FollowsTheCaretAndTheTyping) {
     ShowTab(0);
     CaretToLine(editor->memDetails, 1);
     EXPECT_EQ(editor->lblChance->text(), "50.0%, about 1 in 2");
+}
+
+// A list longer than the first lines an area shows: the chance counts the whole list while the
+// rest is still being appended, and the typed text once it is complete.
+using LargeListChance = test::SetEditorFixture;
+
+TEST_F(LargeListChance, CountsEveryEntryWhileTheListFills) {
+    inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set") + "\r\n[Options]\r\nWeights=1\r\n");
+    std::vector<std::string> entries;
+    for (int i = 0; i < 2999; ++i)
+        entries.push_back("entry number " + std::to_string(i));
+    entries.push_back("heavy ^3");
+    inst.WriteSetFile("Noir/crooks.txt", test::CrLf(entries));
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    editor->cboSections->setCurrentIndex(1);
+    ASSERT_TRUE(editor->IsFilling());
+    CaretToLine(editor->memSections, 0);
+    EXPECT_EQ(editor->lblChance->text(), "0.033%, about 1 in 3002");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsFilling(); }, 20000));
+    CaretToLine(editor->memSections, 2999);
+    EXPECT_EQ(editor->lblChance->text(), "0.1%, about 1 in 1001");
+    Type(editor->memSections, "one more ^2");
+    EXPECT_EQ(editor->lblChance->text(), "0.067%, about 1 in 1502");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/authoring/ListCleanup.h"
 #include "core/platform/CompareEntries.h"
+#include "core/setstore/ListFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cctype>
@@ -71,6 +72,21 @@ void BM_ListOperation(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// Sort with duplicates dropped on a list held as one text, entries handed on as views: what a
+// whole-file tool does, with no string per entry on either side.
+void BM_SortDistinctViews(benchmark::State& state) {
+    const std::string text = quorvane::FormatListText(MakeList(static_cast<size_t>(state.range(0))));
+    for (auto _ : state) {
+        quorvane::DistinctEntries distinct;
+        quorvane::ListTextSplitter splitter;
+        auto add = [&](std::string_view entry) { distinct.Add(entry); };
+        splitter.Feed(text, add);
+        splitter.Finish(add);
+        benchmark::DoNotOptimize(distinct.SortedOrder());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_CompareEntries)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
@@ -89,3 +105,4 @@ BENCHMARK(BM_ListOperation<quorvane::RemoveBlankLines>)
     ->RangeMultiplier(10)
     ->Range(10'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortDistinctViews)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);

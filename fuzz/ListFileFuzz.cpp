@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // List files: read, write, read gives the same entries; the reading agrees with a plain
-// byte-by-byte splitter; a file already in the written form is written back unchanged.
+// byte-by-byte splitter, also when the text comes in pieces; a file already in the written form
+// is written back unchanged.
 #include "FuzzSupport.h"
 #include "core/setstore/ListFile.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using namespace quorvane;
@@ -38,6 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> entries = ParseListText(text);
     FUZZ_CHECK(entries == Reference(text));
+
+    // The same text in pieces of one to eight bytes, their sizes taken from the text itself.
+    std::vector<std::string> split;
+    ListTextSplitter splitter;
+    auto take = [&](std::string_view entry) { split.emplace_back(entry); };
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t piece = std::min(text.size() - pos, size_t{1} + static_cast<uint8_t>(text[pos]) % 8);
+        splitter.Feed(text.substr(pos, piece), take);
+        pos += piece;
+    }
+    splitter.Finish(take);
+    FUZZ_CHECK(split == entries);
     const std::string written = FormatListText(entries);
     FUZZ_CHECK(ParseListText(written) == entries);
     FUZZ_CHECK(FormatListText(ParseListText(written)) == written);

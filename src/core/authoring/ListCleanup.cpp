@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -13,80 +13,135 @@ namespace quorvane {
 
 namespace {
 
-// The first entry of each group of equal entries, in input order, with its collation key.
-// The keys sit one after another in one buffer: a separate string per key would cost a header
-// and an allocation each, more than the short keys of typical entries themselves.
-struct FirstOccurrences {
-    std::vector<size_t> indexes;
-    std::string keyBytes;
-    std::vector<size_t> keyEnds; // key k is keyBytes[keyEnds[k - 1], keyEnds[k])
-
-    std::string_view Key(size_t k) const {
-        const size_t begin = k == 0 ? 0 : keyEnds[k - 1];
-        return std::string_view(keyBytes).substr(begin, keyEnds[k] - begin);
-    }
-};
-
-// Equal entries have equal keys, so one hash look-up per entry replaces the search through
-// everything kept so far. The open-addressing table is probed while the new key is still hot in
-// the cache, keys of later equals are dropped at once, and the table grows with the entries kept
-// rather than with the list, so lists full of repeats stay small.
-FirstOccurrences FindFirstOccurrences(const std::vector<std::string>& lines) {
-    struct Slot {
-        size_t hash = 0;
-        size_t kept = SIZE_MAX; // position in the result, SIZE_MAX when the slot is free
-    };
-    std::vector<Slot> slots(1024);
-    auto place = [&](size_t hash, size_t kept) {
-        const size_t mask = slots.size() - 1;
-        size_t s = hash & mask;
-        while (slots[s].kept != SIZE_MAX)
-            s = (s + 1) & mask;
-        slots[s] = {hash, kept};
-    };
-
-    FirstOccurrences result;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string key = CollationKey(lines[i]);
-        const size_t hash = std::hash<std::string_view>{}(key);
-        const size_t mask = slots.size() - 1;
-        size_t s = hash & mask;
-        for (; slots[s].kept != SIZE_MAX; s = (s + 1) & mask)
-            if (slots[s].hash == hash && result.Key(slots[s].kept) == key)
-                break;
-        if (slots[s].kept != SIZE_MAX)
-            continue;
-        slots[s] = {hash, result.indexes.size()};
-        result.indexes.push_back(i);
-        result.keyBytes += key;
-        result.keyEnds.push_back(result.keyBytes.size());
-        if (result.indexes.size() * 2 > slots.size()) {
-            std::vector<Slot> previous = std::exchange(slots, std::vector<Slot>(slots.size() * 2));
-            for (const Slot& slot : previous)
-                if (slot.kept != SIZE_MAX)
-                    place(slot.hash, slot.kept);
-        }
-    }
-    return result;
+uint32_t Hash32(uint64_t hash) {
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
-// The first eight bytes of a key as a number that orders like the bytes, so that most
-// comparisons of the sort stay inside its own array instead of reaching into the key buffer.
-uint64_t KeyPrefix(std::string_view key) {
-    uint64_t prefix = 0;
-    for (size_t b = 0; b < 8; ++b)
-        prefix = (prefix << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
-    return prefix;
+struct Ranked {
+    uint64_t part; // eight bytes of the entry's collation key
+    uint32_t kept;
+};
+
+// Parts of keys made for a run of tied entries before their whole keys are made instead.
+constexpr size_t deepestPart = 4;
+
+bool HasZeroByte(uint64_t part) {
+    for (int b = 0; b < 8; ++b)
+        if (((part >> (8 * b)) & 0xFF) == 0)
+            return true;
+    return false;
+}
+
+// Ranks entries by their whole keys, made only for them.
+template <class EntryAt> void SortByWholeKeys(Ranked* first, Ranked* last, EntryAt entryAt) {
+    std::string keys;
+    std::vector<size_t> ends;
+    for (Ranked* r = first; r != last; ++r) {
+        keys += CollationKey(entryAt(r->kept));
+        ends.push_back(keys.size());
+    }
+    auto key = [&](size_t i) {
+        const size_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(keys).substr(begin, ends[i] - begin);
+    };
+    std::vector<uint32_t> byKey(static_cast<size_t>(last - first));
+    for (uint32_t i = 0; i < byKey.size(); ++i)
+        byKey[i] = i;
+    std::sort(byKey.begin(), byKey.end(), [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+    std::vector<Ranked> run(first, last);
+    for (size_t i = 0; i < byKey.size(); ++i)
+        first[i] = run[byKey[i]];
+}
+
+// Ranks entries whose keys agree before part depth by that part (made here unless depth is
+// 0), then each run that ties again by the next part: most entries differ early in their keys,
+// and the bytes of a key up to the first difference cost far less than the whole key of a long
+// entry. A run whose keys end tied, or that ties too deep, is ranked by its whole keys.
+template <class EntryAt>
+void RankByKeyParts(Ranked* first, Ranked* last, size_t depth, EntryCollation& collation, EntryAt entryAt) {
+    if (depth > 0)
+        for (Ranked* r = first; r != last; ++r)
+            r->part = collation.KeyPart(entryAt(r->kept), depth * 8);
+    std::sort(first, last, [](const Ranked& a, const Ranked& b) {
+        return a.part != b.part ? a.part < b.part : a.kept < b.kept;
+    });
+    for (Ranked* i = first; i != last;) {
+        Ranked* j = i + 1;
+        while (j != last && j->part == i->part)
+            ++j;
+        if (j - i > 1) {
+            if (HasZeroByte(i->part) || depth + 1 == deepestPart)
+                SortByWholeKeys(i, j, entryAt);
+            else
+                RankByKeyParts(i, j, depth + 1, collation, entryAt);
+        }
+        i = j;
+    }
 }
 
 } // namespace
 
+bool DistinctEntries::Add(std::string_view entry) {
+    if (slots_.empty()) {
+        size_t count = 1024;
+        while (count < 2 * size() + 2)
+            count *= 2;
+        slots_.assign(count, Slot{});
+        for (size_t k = 0; k < size(); ++k)
+            Place({Hash32(collation_.Hash((*this)[k])), static_cast<uint32_t>(k + 1)});
+    }
+    // Equal entries have equal hashes, so one probe sequence replaces a search through
+    // everything kept so far; the table grows with the entries kept rather than with the list.
+    const uint32_t hash = Hash32(collation_.Hash(entry));
+    const size_t mask = slots_.size() - 1;
+    size_t s = hash & mask;
+    for (; slots_[s].kept != 0; s = (s + 1) & mask)
+        if (slots_[s].hash == hash && collation_.Equal((*this)[slots_[s].kept - 1], entry))
+            return false;
+    if (size() >= UINT32_MAX - 1)
+        throw std::length_error("too many distinct entries");
+    slots_[s] = {hash, static_cast<uint32_t>(size() + 1)};
+    text_.append(entry);
+    starts_.push_back(text_.size());
+    if (size() * 2 > slots_.size())
+        Grow(slots_.size() * 2);
+    return true;
+}
+
+void DistinctEntries::Place(Slot slot) {
+    const size_t mask = slots_.size() - 1;
+    size_t s = slot.hash & mask;
+    while (slots_[s].kept != 0)
+        s = (s + 1) & mask;
+    slots_[s] = slot;
+}
+
+void DistinctEntries::Grow(size_t slotCount) {
+    std::vector<Slot> previous = std::exchange(slots_, std::vector<Slot>(slotCount));
+    for (const Slot& slot : previous)
+        if (slot.kept != 0)
+            Place(slot);
+}
+
+std::vector<uint32_t> DistinctEntries::SortedOrder() {
+    std::vector<Slot>().swap(slots_);
+    std::vector<Ranked> ranked(size());
+    for (uint32_t k = 0; k < ranked.size(); ++k)
+        ranked[k] = {collation_.KeyPart((*this)[k], 0), k};
+    RankByKeyParts(ranked.data(), ranked.data() + ranked.size(), 0, collation_,
+                   [this](uint32_t k) { return (*this)[k]; });
+    std::vector<uint32_t> order(ranked.size());
+    for (size_t i = 0; i < ranked.size(); ++i)
+        order[i] = ranked[i].kept;
+    return order;
+}
+
 std::vector<std::string> DeleteDuplicates(const std::vector<std::string>& lines) {
-    FirstOccurrences first = FindFirstOccurrences(lines);
+    DistinctEntries distinct;
     std::vector<std::string> result;
-    result.reserve(first.indexes.size());
-    for (size_t i : first.indexes)
-        result.push_back(lines[i]);
+    for (const std::string& line : lines)
+        if (distinct.Add(line))
+            result.push_back(line);
     return result;
 }
 
@@ -98,24 +153,15 @@ std::vector<std::string> RemoveBlankLines(const std::vector<std::string>& lines)
 }
 
 std::vector<std::string> SortEntries(const std::vector<std::string>& lines) {
-    FirstOccurrences first = FindFirstOccurrences(lines);
-    // No two kept keys are equal, so any sort gives the one ascending order.
-    struct Ranked {
-        uint64_t prefix;
-        size_t kept;
-    };
-    std::vector<Ranked> order(first.indexes.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        order[k] = {KeyPrefix(first.Key(k)), k};
-    std::sort(order.begin(), order.end(), [&](const Ranked& a, const Ranked& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return first.Key(a.kept) < first.Key(b.kept);
-    });
+    DistinctEntries distinct;
+    std::vector<size_t> source;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (distinct.Add(lines[i]))
+            source.push_back(i);
     std::vector<std::string> result;
-    result.reserve(order.size());
-    for (const Ranked& r : order)
-        result.push_back(lines[first.indexes[r.kept]]);
+    result.reserve(source.size());
+    for (uint32_t k : distinct.SortedOrder())
+        result.push_back(lines[source[k]]);
     return result;
 }
 

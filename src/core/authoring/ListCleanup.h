@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/platform/CompareEntries.h"
+
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -17,5 +21,39 @@ std::vector<std::string> SortEntries(const std::vector<std::string>& lines);
 // else the line of the entry it was equal to; for an entry that is gone, the same line
 // number, kept within after. -1 when after is empty.
 int LineAfterCleanup(const std::vector<std::string>& before, int line, const std::vector<std::string>& after);
+
+// The entries of a list given one at a time, each kept unless it is equal to one kept before:
+// what DeleteDuplicates keeps, and in SortedOrder what SortEntries gives. The kept entries sit
+// one after another in one buffer, so a list of a million entries needs neither a string per
+// entry nor the list held whole.
+class DistinctEntries {
+public:
+    // True when entry was kept, false when it equals an earlier one.
+    bool Add(std::string_view entry);
+
+    size_t size() const { return starts_.size() - 1; }
+    // The k-th kept entry, in the order given.
+    std::string_view operator[](size_t k) const {
+        return std::string_view(text_).substr(starts_[k], starts_[k + 1] - starts_[k]);
+    }
+
+    // The kept entries' positions, ascending by CompareEntries. It lets go of the look-up
+    // table of Add, which a later Add builds again.
+    std::vector<uint32_t> SortedOrder();
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t kept = 0; // position + 1; 0 when the slot is free
+    };
+
+    void Place(Slot slot);
+    void Grow(size_t slotCount);
+
+    EntryCollation collation_;
+    std::string text_;
+    std::vector<size_t> starts_{0};
+    std::vector<Slot> slots_;
+};
 
 } // namespace quorvane

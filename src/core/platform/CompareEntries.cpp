@@ -5,11 +5,14 @@
 #include "core/platform/Text.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
-#include <unicode/coll.h>
 #include <unicode/locid.h>
 #include <unicode/stringpiece.h>
 #include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
 #include <unicode/unistr.h>
 
 namespace quorvane {
@@ -20,8 +23,13 @@ namespace {
 // the order, and a tie is broken by the case-folded text. The tie-break matters because the
 // collator ignores some code points entirely (controls, NUL, ...) and treats canonically
 // equivalent or width variants alike, while a de-duplicator must only merge case variants.
+// The C interface of the collator, because only it offers a sort key a few bytes at a time.
+struct CloseCollator {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
 struct Collation {
-    std::unique_ptr<icu::Collator> collator;
+    std::unique_ptr<UCollator, CloseCollator> collator;
     uint32_t foldOptions = U_FOLD_CASE_DEFAULT;
 };
 
@@ -47,17 +55,17 @@ Collation MakeCollation(const std::string& localeName) {
     std::string icuName = IcuLocaleName(localeName);
     icu::Locale locale(icuName.c_str());
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(locale, status));
+    std::unique_ptr<UCollator, CloseCollator> collator(ucol_open(locale.getName(), &status));
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
-        collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        collator.reset(ucol_open("", &status));
     }
     if (U_FAILURE(status) || !collator)
         throw QuorvaneError("Unable to load the collation rules (" + std::string(u_errorName(status)) + ")");
-    collator->setStrength(icu::Collator::SECONDARY);
+    ucol_setStrength(collator.get(), UCOL_SECONDARY);
     // Blanks and punctuation count: "Apple" and "Apple " are different entries.
-    collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
-    collator->setAttribute(UCOL_CASE_LEVEL, UCOL_OFF, status);
+    ucol_setAttribute(collator.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    ucol_setAttribute(collator.get(), UCOL_CASE_LEVEL, UCOL_OFF, &status);
     if (U_FAILURE(status))
         throw QuorvaneError("Unable to load the collation rules (" + std::string(u_errorName(status)) + ")");
 
@@ -95,9 +103,9 @@ int CompareEntries(std::string_view a, std::string_view b) {
     std::string_view textA = AsUtf8(a, storageA);
     std::string_view textB = AsUtf8(b, storageB);
     UErrorCode status = U_ZERO_ERROR;
-    UCollationResult order = collation.collator->compareUTF8(
-        icu::StringPiece(textA.data(), static_cast<int32_t>(textA.size())),
-        icu::StringPiece(textB.data(), static_cast<int32_t>(textB.size())), status);
+    UCollationResult order =
+        ucol_strcollUTF8(collation.collator.get(), textA.data(), static_cast<int32_t>(textA.size()),
+                         textB.data(), static_cast<int32_t>(textB.size()), &status);
     if (U_FAILURE(status))
         throw QuorvaneError("Unable to compare entries (" + std::string(u_errorName(status)) + ")");
     if (order != UCOL_EQUAL)
@@ -115,15 +123,80 @@ std::string CollationKey(std::string_view entry) {
     // The ICU sort key ends with its only zero byte, so appending the folded text after it
     // orders keys first by collation, then by folded text, as CompareEntries does.
     std::string key(64, '\0');
-    int32_t length = collation.collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()),
-                                                    static_cast<int32_t>(key.size()));
+    int32_t length =
+        ucol_getSortKey(collation.collator.get(), text.getBuffer(), text.length(),
+                        reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
     if (length > static_cast<int32_t>(key.size())) {
         key.resize(static_cast<size_t>(length));
-        length = collation.collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), length);
+        length = ucol_getSortKey(collation.collator.get(), text.getBuffer(), text.length(),
+                                 reinterpret_cast<uint8_t*>(key.data()), length);
     }
     key.resize(static_cast<size_t>(length));
     text.foldCase(collation.foldOptions).toUTF8String(key);
     return key;
+}
+
+std::string_view EntryCollation::Folded(std::string_view entry, std::string& storage) {
+    const Collation& collation = CurrentCollation();
+    // ASCII folds to its small letters alone, unless the Turkic rules pair I with dotless i.
+    if (collation.foldOptions == U_FOLD_CASE_DEFAULT) {
+        bool ascii = true, capitals = false;
+        for (char c : entry) {
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+            capitals = capitals || (c >= 'A' && c <= 'Z');
+        }
+        if (ascii && !capitals)
+            return entry;
+        if (ascii) {
+            storage.assign(entry);
+            for (char& c : storage)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            return storage;
+        }
+    }
+    storage.clear();
+    ToUnicode(AsUtf8(entry, utf8_)).foldCase(collation.foldOptions).toUTF8String(storage);
+    return storage;
+}
+
+uint64_t EntryCollation::Hash(std::string_view entry) {
+    return std::hash<std::string_view>{}(Folded(entry, foldedA_));
+}
+
+bool EntryCollation::Equal(std::string_view a, std::string_view b) {
+    if (a == b)
+        return true;
+    if (Folded(a, foldedA_) != Folded(b, foldedB_))
+        return false;
+    std::string storageA, storageB;
+    std::string_view textA = AsUtf8(a, storageA);
+    std::string_view textB = AsUtf8(b, storageB);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationResult order =
+        ucol_strcollUTF8(CurrentCollation().collator.get(), textA.data(), static_cast<int32_t>(textA.size()),
+                         textB.data(), static_cast<int32_t>(textB.size()), &status);
+    if (U_FAILURE(status))
+        throw QuorvaneError("Unable to compare entries (" + std::string(u_errorName(status)) + ")");
+    return order == UCOL_EQUAL;
+}
+
+uint64_t EntryCollation::KeyPart(std::string_view entry, size_t offset) {
+    std::string_view text = AsUtf8(entry, utf8_);
+    UCharIterator iter;
+    uiter_setUTF8(&iter, text.data(), static_cast<int32_t>(text.size()));
+    uint32_t state[2] = {0, 0};
+    keyPart_.assign(offset + 8, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    ucol_nextSortKeyPart(CurrentCollation().collator.get(), &iter, state,
+                         reinterpret_cast<uint8_t*>(keyPart_.data()), static_cast<int32_t>(keyPart_.size()),
+                         &status);
+    if (U_FAILURE(status))
+        throw QuorvaneError("Unable to compare entries (" + std::string(u_errorName(status)) + ")");
+    uint64_t part = 0;
+    for (size_t b = offset; b < keyPart_.size(); ++b)
+        part = (part << 8) | static_cast<unsigned char>(keyPart_[b]);
+    return part;
 }
 
 void SetCollationLocale(const std::string& localeName) {

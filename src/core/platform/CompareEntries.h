@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,31 @@ bool SameName(std::string_view a, std::string_view b);
 
 // A byte string whose plain byte order equals the CompareEntries order.
 std::string CollationKey(std::string_view entry);
+
+// The collation of many entries in a row, with the results of CollationKey, reusing its
+// buffers so that most entries cost no allocation: what a clean-up of a long list needs
+// instead of a whole key per entry.
+class EntryCollation {
+public:
+    // Equal for equal entries (equal CollationKey), and different for most others.
+    uint64_t Hash(std::string_view entry);
+    // CollationKey(a) == CollationKey(b).
+    bool Equal(std::string_view a, std::string_view b);
+    // Eight bytes of the entry's key from the collator, from offset on, before the tie-break
+    // that CollationKey appends, as a number that orders like them; zero past the key's end,
+    // which is the only zero byte of a key. Numbers of equal keys at the same offset are
+    // equal, and where two keys first differ in such numbers, their CollationKeys differ in
+    // the same direction. Making the first bytes only is a small part of the cost of a whole
+    // key for a long entry.
+    uint64_t KeyPart(std::string_view entry, size_t offset);
+
+private:
+    // The text CollationKey breaks ties with: the entry as UTF-8, case-folded.
+    std::string_view Folded(std::string_view entry, std::string& storage);
+
+    std::string foldedA_, foldedB_, utf8_;
+    std::string keyPart_;
+};
 
 // Changes the locale CompareEntries collates in ("" or "C" for the root order). By default
 // the user's locale is taken from LC_ALL, LC_COLLATE or LANG.

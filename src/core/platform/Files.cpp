@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -134,16 +135,33 @@ std::string ResolvePath(const std::string& path) {
     return result;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    std::string resolved = ResolvePath(path);
-    int fd = resolved.empty() ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw OpenError(path);
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw OpenError(path);
+namespace {
+
+// The open regular file at ResolvePath(path), closed with the object.
+struct FileForReading {
+    explicit FileForReading(const std::string& path) {
+        std::string resolved = ResolvePath(path);
+        fd = resolved.empty() ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            if (fd >= 0)
+                ::close(fd);
+            throw OpenError(path);
+        }
     }
+    ~FileForReading() { ::close(fd); }
+    FileForReading(const FileForReading&) = delete;
+    FileForReading& operator=(const FileForReading&) = delete;
+
+    int fd = -1;
+    struct stat st = {};
+};
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& path) {
+    FileForReading file(path);
+    const int fd = file.fd;
+    const struct stat& st = file.st;
     // One byte more than the size, so that reading up to the end needs no reallocation,
     // which would briefly hold the content twice.
     std::string data;
@@ -156,16 +174,31 @@ std::string ReadFileBytes(const std::string& path) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            ::close(fd);
             throw OpenError(path);
         }
         if (n == 0)
             break;
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
     data.resize(got);
     return data;
+}
+
+void ReadFilePieces(const std::string& path, const std::function<void(std::string_view)>& take) {
+    FileForReading file(path);
+    constexpr size_t pieceSize = size_t{256} << 10;
+    std::unique_ptr<char[]> piece(new char[pieceSize]);
+    for (;;) {
+        ssize_t n = ::read(file.fd, piece.get(), pieceSize);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw OpenError(path);
+        }
+        if (n == 0)
+            break;
+        take(std::string_view(piece.get(), static_cast<size_t>(n)));
+    }
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {

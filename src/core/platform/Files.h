@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::string ResolvePath(const std::string& path);
 // Whole content of the file at ResolvePath(path); QuorvaneError "Unable to open file" when
 // it is missing, a folder, or unreadable.
 std::string ReadFileBytes(const std::string& path);
+
+// The same content handed to take in order, a piece of a quarter mebibyte or less at a time,
+// so that a big file is never held whole; the same error as ReadFileBytes, also when a read
+// fails part way.
+void ReadFilePieces(const std::string& path, const std::function<void(std::string_view)>& take);
 
 // Replaces the file atomically: temporary file in the same folder, flushed, renamed over the
 // target (a symbolic link is followed), folder flushed; permission bits of an old file kept.

@@ -61,4 +61,22 @@ void SaveListFile(const std::string& path, const std::vector<std::string>& entri
     WriteFileAtomic(path, FormatListText(entries));
 }
 
+void ReadListFileEntries(const std::string& path, const std::function<void(std::string_view)>& take) {
+    ListTextSplitter splitter;
+    ReadFilePieces(path, [&](std::string_view piece) { splitter.Feed(piece, take); });
+    splitter.Finish(take);
+}
+
+void SaveListFile(const std::string& path, size_t count,
+                  const std::function<std::string_view(size_t)>& entry) {
+    size_t size = 0;
+    for (size_t i = 0; i < count; ++i)
+        size += entry(i).size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (size_t i = 0; i < count; ++i)
+        out.append(entry(i)).append("\r\n");
+    WriteFileAtomic(path, out);
+}
+
 } // namespace quorvane

@@ -3,7 +3,9 @@
 #include "core/platform/QuorvaneError.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace quorvane;
 using quorvane::test::TempDir;
@@ -69,6 +71,56 @@ TEST(ListFile, MissingFileAndFailedWriteNameThePath) {
         EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + dir / "keep.txt/under.txt" + "\"");
     }
     EXPECT_EQ(dir.Read("keep.txt"), "old\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// Entries of text split into pieces at every boundary that matters: line ends cut between CR
+// and LF, empty pieces, and pieces of single bytes.
+TEST(ListFile, SplitterInPiecesMatchesTheWholeText) {
+    std::mt19937 rng(5);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    const std::string alphabet = std::string("ab \t\r\n\r\n\x01\xE9", 11) + std::string(1, '\0');
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (size_t n = pick(40); n > 0; --n)
+            text += alphabet[pick(alphabet.size())];
+        Lines entries;
+        ListTextSplitter splitter;
+        auto take = [&](std::string_view entry) { entries.emplace_back(entry); };
+        for (size_t pos = 0; pos < text.size();) {
+            const size_t size = std::min(text.size() - pos, pick(5));
+            splitter.Feed(std::string_view(text).substr(pos, size), take);
+            pos += size;
+        }
+        splitter.Finish(take);
+        ASSERT_EQ(entries, ParseListText(text)) << testing::PrintToString(text);
+    }
+}
+
+TEST(ListFile, EntriesReadInPiecesAndSavedFromViews) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text += "entry number " + std::to_string(i) + (i % 3 == 0 ? "\n" : "\r\n");
+    text += "no line end";
+    dir.Write("big.txt", text);
+    Lines entries;
+    ReadListFileEntries(dir / "BIG.TXT", [&](std::string_view entry) { entries.emplace_back(entry); });
+    EXPECT_EQ(entries, LoadListFile(dir / "big.txt"));
+
+    SaveListFile(dir / "views.txt", entries.size(), [&](size_t i) { return std::string_view(entries[i]); });
+    SaveListFile(dir / "strings.txt", entries);
+    EXPECT_EQ(dir.Read("views.txt"), dir.Read("strings.txt"));
+
+    try {
+        ReadListFileEntries(dir / "missing.txt", [](std::string_view) {});
+        FAIL();
+    } catch (const QuorvaneError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + dir / "missing.txt" + "\"");
+    }
 }
 
 } // namespace

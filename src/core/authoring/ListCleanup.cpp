@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -101,11 +103,27 @@ bool DistinctEntries::Add(std::string_view entry) {
     if (size() >= UINT32_MAX - 1)
         throw std::length_error("too many distinct entries");
     slots_[s] = {hash, static_cast<uint32_t>(size() + 1)};
-    text_.append(entry);
-    starts_.push_back(text_.size());
+    AppendText(entry);
+    starts_.push_back(textSize_);
     if (size() * 2 > slots_.size())
         Grow(slots_.size() * 2);
     return true;
+}
+
+void DistinctEntries::AppendText(std::string_view entry) {
+    // entry is never a view of the kept text: an entry equal to a kept one is not appended.
+    if (entry.size() > textCapacity_ - textSize_) {
+        const size_t capacity = std::max({textCapacity_ * 2, textSize_ + entry.size(), size_t{1} << 16});
+        char* grown = static_cast<char*>(std::realloc(text_.get(), capacity));
+        if (grown == nullptr)
+            throw std::bad_alloc();
+        static_cast<void>(text_.release());
+        text_.reset(grown);
+        textCapacity_ = capacity;
+    }
+    if (!entry.empty())
+        std::memcpy(text_.get() + textSize_, entry.data(), entry.size());
+    textSize_ += entry.size();
 }
 
 void DistinctEntries::Place(Slot slot) {

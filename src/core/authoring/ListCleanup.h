@@ -4,6 +4,8 @@
 #include "core/platform/CompareEntries.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +36,7 @@ public:
     size_t size() const { return starts_.size() - 1; }
     // The k-th kept entry, in the order given.
     std::string_view operator[](size_t k) const {
-        return std::string_view(text_).substr(starts_[k], starts_[k + 1] - starts_[k]);
+        return std::string_view(text_.get() + starts_[k], starts_[k + 1] - starts_[k]);
     }
 
     // The kept entries' positions, ascending by CompareEntries. It lets go of the look-up
@@ -47,11 +49,19 @@ private:
         uint32_t kept = 0; // position + 1; 0 when the slot is free
     };
 
+    struct FreeBytes {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+
     void Place(Slot slot);
     void Grow(size_t slotCount);
+    void AppendText(std::string_view entry);
 
     EntryCollation collation_;
-    std::string text_;
+    // Grown by realloc, which moves a big block's pages instead of copying them: the text is
+    // never held twice, nor its pages touched twice.
+    std::unique_ptr<char, FreeBytes> text_;
+    size_t textSize_ = 0, textCapacity_ = 0;
     std::vector<size_t> starts_{0};
     std::vector<Slot> slots_;
 };

@@ -1044,8 +1044,8 @@ void TSectionedIniFile::ReadNumberedListTo(std::string_view section, std::string
         bool plain = true;
         TLineReader reader = s->Reader();
         for (std::string_view line; (!count || next <= *count) && reader.Next(line);) {
-            const size_t eq = line.find('=');
             if (!count) {
+                const size_t eq = line.find('=');
                 if (eq == std::string_view::npos || !EqualsIgnoreAsciiCase(line.substr(0, eq), "Count") ||
                     !(count = PlainCount(line.substr(eq + 1)))) {
                     plain = false;

@@ -2,17 +2,15 @@
 #include "cli/Commands.h"
 #include "cli/InstallationOption.h"
 
-#include "core/exchange/ExportSet.h"
+#include "core/exchange/ExportSavedSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
-#include "core/setstore/SetContentsLoad.h"
 #include "core/setstore/SetFiles.h"
 
 #include <iostream>
 #include <memory>
-#include <optional>
 
 namespace quorvane::cli {
 
@@ -58,16 +56,15 @@ void RunExport(const ExportOptions& o) {
                             "\" is not a set name: a set name is not empty, holds none of \"\\\", "
                             "\"/\" and \":\", and is neither \".\" nor \"..\".");
     const Installation inst = InstallationFor(o.Dir);
-    // Read as one whole set: no writer changes it meanwhile.
-    std::optional<InstallationLock> lock;
-    lock.emplace(inst.Dir, InstallationLock::Mode::Shared);
-    const std::string definition = SetDefinitionPath(inst.SetsDir(), o.SetName);
-    if (!FileExists(definition))
-        throw QuorvaneError("There is no set named \"" + o.SetName + "\": the file \"" + definition +
-                            "\" does not exist.");
-    const SetContents set = LoadWholeSet(inst.SetsDir(), definition);
-    lock.reset();
-    ExportSet(o.File, set);
+    {
+        // Read as one whole set: no writer changes it while its lists are streamed out.
+        const InstallationLock lock(inst.Dir, InstallationLock::Mode::Shared);
+        const std::string definition = SetDefinitionPath(inst.SetsDir(), o.SetName);
+        if (!FileExists(definition))
+            throw QuorvaneError("There is no set named \"" + o.SetName + "\": the file \"" + definition +
+                                "\" does not exist.");
+        ExportSavedSet(o.File, inst.SetsDir(), definition);
+    }
     std::cout << "Exported the set \"" << o.SetName << "\" to " << o.File << ".\n";
 }
 

@@ -10,6 +10,16 @@
 
 namespace quorvane {
 
+void CheckNoListNamedLikeOptions(const std::string& destination, const SetContents& set, int32_t last) {
+    // A list is stored in a section named after its file; one named like the options would
+    // merge with them.
+    for (int32_t i = 0; i <= last; ++i)
+        if (EqualsIgnoreAsciiCase(ExtractFileName(set.SectionFilenames[i]), kOptionsSection))
+            throw QuorvaneError("Cannot export \"" + destination + "\": the list file \"" +
+                                ExtractFileName(set.SectionFilenames[i]) +
+                                "\" has the name of the exchange file's set options. Rename the list first.");
+}
+
 void ExportSet(const std::string& destination, const SetContents& set) {
     // Built in memory, bound to no file, and written in one atomic replace: nothing of an old
     // file survives in the new one, and until the new one is complete the old one stays whole
@@ -35,14 +45,7 @@ void ExportSet(const std::string& destination, const SetContents& set) {
     ini.WriteNumberedList("Situation", set.DetailLists[2]);
     // A set without options exports exactly as before: no [Options] section at all.
     if (!set.Options.IsDefault()) {
-        // A list is stored in a section named after its file; one named like the options
-        // would merge with them.
-        for (int32_t i = 0; i <= last; ++i)
-            if (EqualsIgnoreAsciiCase(ExtractFileName(set.SectionFilenames[i]), kOptionsSection))
-                throw QuorvaneError(
-                    "Cannot export \"" + destination + "\": the list file \"" +
-                    ExtractFileName(set.SectionFilenames[i]) +
-                    "\" has the name of the exchange file's set options. Rename the list first.");
+        CheckNoListNamedLikeOptions(destination, set, last);
         for (const auto& [key, value] : SetOptionValues(set.Options))
             if (!value.empty())
                 ini.WriteString(kOptionsSection, key, value);

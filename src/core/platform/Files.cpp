@@ -5,6 +5,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -226,6 +227,74 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
         ::unlink(tmpl.c_str());
         throw CreateError(path);
     }
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
+    if (path.empty() || path.back() == '/')
+        throw CreateError(path);
+    target_ = FollowLinks(ResolvePath(path));
+    struct stat old;
+    const bool hadOld = ::stat(target_.c_str(), &old) == 0;
+    // As in WriteFileAtomic: only a missing target may be created.
+    if (!hadOld && errno != ENOENT)
+        throw CreateError(path);
+    if (hadOld && !S_ISREG(old.st_mode))
+        throw CreateError(path);
+    mode_ = hadOld ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    temp_ = ParentDir(target_) + TemporaryName(BaseName(target_));
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        throw CreateError(path);
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (committed_)
+        return;
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::Flush() {
+    if (used_ == 0)
+        return;
+    if (!WriteAll(fd_, std::string_view(buffer_.get(), used_)))
+        throw CreateError(path_);
+    // Writeback starts now, so the flush at Commit finds little left to write.
+    ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(used_), SYNC_FILE_RANGE_WRITE);
+    written_ += used_;
+    used_ = 0;
+}
+
+void AtomicFileWriter::WriteThrough(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (used_ == kBufferSize)
+            Flush();
+        const size_t n = std::min(bytes.size(), kBufferSize - used_);
+        std::memcpy(buffer_.get() + used_, bytes.data(), n);
+        used_ += n;
+        bytes.remove_prefix(n);
+    }
+}
+
+void AtomicFileWriter::Commit() {
+    if (committed_ || fd_ < 0)
+        throw CreateError(path_);
+    Flush();
+    bool ok = ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0)
+        throw CreateError(path_); // the destructor removes the temporary file
+    committed_ = true;
+    const std::string dir = ParentDir(target_);
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -68,5 +71,43 @@ bool IsBareName(std::string_view name);
 // under short names of their own (Transaction), so the whole limit is usable. folder need not
 // exist yet; its nearest existing parent decides.
 size_t LongestWritableName(const std::string& folder);
+
+// WriteFileAtomic for content produced in pieces: the bytes go through a buffer into the
+// temporary file, and only Commit puts it in place of the target, with the same flushes, link
+// following and permission bits. A writer destroyed without Commit removes its temporary file
+// and leaves the target as it was. Every failure is QuorvaneError "Unable to create file".
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::string& path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void Write(std::string_view bytes) {
+        if (bytes.size() <= kBufferSize - used_) {
+            std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
+        } else {
+            WriteThrough(bytes);
+        }
+    }
+    void Commit();
+
+private:
+    static constexpr size_t kBufferSize = size_t{1} << 20;
+
+    void WriteThrough(std::string_view bytes);
+    void Flush();
+
+    std::string path_;
+    std::string target_;
+    std::string temp_;
+    int fd_ = -1;
+    unsigned mode_ = 0;
+    bool committed_ = false;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
+    uint64_t written_ = 0;
+};
 
 } // namespace quorvane

@@ -11,8 +11,10 @@ namespace quorvane {
 
 namespace {
 
+using ListReader = std::function<std::vector<std::string>(const std::string& path)>;
+
 SetContents Load(const std::string& setsDir, const std::string& definitionPath, bool sectionsMustRead,
-                 std::vector<int>* unreadSections) {
+                 std::vector<int>* unreadSections, const ListReader& readList) {
     SetContents set;
     TIniFile ini(definitionPath);
     set.SetFile = definitionPath;
@@ -21,7 +23,7 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
     const char* detailKeys[3] = {"MaleFilename", "SexFilename", "SituationFilename"};
     for (int i = 0; i < 3; ++i) {
         set.DetailFilenames[i] = dir + ini.ReadString("Main", detailKeys[i], "");
-        set.DetailLists[i] = LoadListFile(set.DetailFilenames[i]);
+        set.DetailLists[i] = readList(set.DetailFilenames[i]);
     }
     set.NumberOfSets = std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1);
     set.Options = ReadSetOptions(ini, set.NumberOfSets);
@@ -30,7 +32,7 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
         set.SectionFilenames[i] = dir + ini.ReadString("Sections", "Filename" + n, "");
         set.SectionNames[i] = ini.ReadString("Sections", "Item" + n, "");
         try {
-            set.SectionLists[i] = LoadListFile(set.SectionFilenames[i]);
+            set.SectionLists[i] = readList(set.SectionFilenames[i]);
         } catch (const QuorvaneError&) {
             if (sectionsMustRead)
                 throw;
@@ -46,11 +48,19 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
 
 SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath,
                             std::vector<int>* unreadSections) {
-    return Load(setsDir, definitionPath, false, unreadSections);
+    return Load(setsDir, definitionPath, false, unreadSections, LoadListFile);
 }
 
 SetContents LoadWholeSet(const std::string& setsDir, const std::string& definitionPath) {
-    return Load(setsDir, definitionPath, true, nullptr);
+    return Load(setsDir, definitionPath, true, nullptr, LoadListFile);
+}
+
+SetContents LoadSetDefinition(const std::string& setsDir, const std::string& definitionPath,
+                              const std::function<void(const std::string& path)>& openList) {
+    return Load(setsDir, definitionPath, true, nullptr, [&](const std::string& path) {
+        openList(path);
+        return std::vector<std::string>();
+    });
 }
 
 } // namespace quorvane

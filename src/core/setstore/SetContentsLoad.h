@@ -3,6 +3,7 @@
 
 #include "core/setstore/SetFiles.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,11 @@ SetContents LoadSetContents(const std::string& setsDir, const std::string& defin
 // As LoadSetContents, but every list must be read: a section list that is missing or cannot be
 // read fails too (QuorvaneError naming it). What an export writes.
 SetContents LoadWholeSet(const std::string& setsDir, const std::string& definitionPath);
+
+// As LoadWholeSet, but each list's path goes to openList, in the order LoadWholeSet reads them
+// (the three detail lists, then the sections), instead of being read: the lists stay empty.
+// openList throws where a read would fail; for a reader that streams the lists afterwards.
+SetContents LoadSetDefinition(const std::string& setsDir, const std::string& definitionPath,
+                              const std::function<void(const std::string& path)>& openList);
 
 } // namespace quorvane

@@ -66,6 +66,50 @@ TEST(Files, WriteThroughSymlinkKeepsTheLink) {
     EXPECT_EQ(dir.Read("real.txt"), "new");
 }
 
+// Written in pieces of every size, one larger than the writer's buffer: the target holds them
+// in order only after Commit, through a link, with its permission bits; a writer given up
+// before Commit leaves the old file and no temporary file.
+TEST(Files, AtomicFileWriterReplacesOnlyOnCommit) {
+    TempDir dir;
+    dir.Write("real.txt", "old");
+    ASSERT_EQ(::chmod((dir / "real.txt").c_str(), 0640), 0);
+    ASSERT_EQ(::symlink("real.txt", (dir / "link.txt").c_str()), 0);
+    const std::string big(3u << 20, 'b');
+    std::string expected;
+    {
+        AtomicFileWriter abandoned(dir / "link.txt");
+        abandoned.Write(big);
+        abandoned.Write("never committed");
+    }
+    EXPECT_EQ(dir.Read("real.txt"), "old");
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"link.txt", "real.txt"}));
+
+    AtomicFileWriter writer(dir / "link.txt");
+    for (std::string_view piece : {std::string_view("head\r\n"), std::string_view(big), std::string_view(""),
+                                   std::string_view("tail")}) {
+        writer.Write(piece);
+        expected += piece;
+    }
+    EXPECT_EQ(dir.Read("real.txt"), "old");
+    writer.Commit();
+    EXPECT_TRUE(dir.Read("real.txt") == expected);
+    struct stat st;
+    ASSERT_EQ(::lstat((dir / "link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat((dir / "real.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"link.txt", "real.txt"}));
+
+    for (std::string rel : {"real.txt/child.txt", "nofolder/x.txt"}) {
+        try {
+            AtomicFileWriter failing(dir / rel);
+            ADD_FAILURE() << rel;
+        } catch (const QuorvaneError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + dir / rel + "\"");
+        }
+    }
+}
+
 TEST(Files, ResolvesLetterCaseExactFirst) {
     TempDir dir;
     dir.Write("Sets/Fantasy/Fantasy.Set", "upper");

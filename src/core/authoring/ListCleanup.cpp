@@ -19,17 +19,42 @@ uint32_t Hash32(uint64_t hash) {
     return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
+// An entry with twelve bytes of its collation key, which tell most entries of a list apart
+// while the record stays as small as one with eight.
 struct Ranked {
-    uint64_t part; // eight bytes of the entry's collation key
+    uint64_t high;
+    uint32_t low;
     uint32_t kept;
+
+    bool operator<(const Ranked& other) const {
+        if (high != other.high)
+            return high < other.high;
+        return low != other.low ? low < other.low : kept < other.kept;
+    }
+    bool SamePart(const Ranked& other) const { return high == other.high && low == other.low; }
 };
 
+constexpr size_t partSize = 12;
 // Parts of keys made for a run of tied entries before their whole keys are made instead.
-constexpr size_t deepestPart = 4;
+constexpr size_t deepestPart = 3;
 
-bool HasZeroByte(uint64_t part) {
+void SetPart(Ranked& r, std::string_view entry, size_t depth, EntryCollation& collation) {
+    unsigned char bytes[partSize];
+    collation.KeyBytes(entry, depth * partSize, partSize, bytes);
+    r.high = 0;
+    for (size_t b = 0; b < 8; ++b)
+        r.high = (r.high << 8) | bytes[b];
+    r.low = 0;
+    for (size_t b = 8; b < partSize; ++b)
+        r.low = (r.low << 8) | bytes[b];
+}
+
+bool HasZeroByte(const Ranked& r) {
     for (int b = 0; b < 8; ++b)
-        if (((part >> (8 * b)) & 0xFF) == 0)
+        if (((r.high >> (8 * b)) & 0xFF) == 0)
+            return true;
+    for (int b = 0; b < 4; ++b)
+        if (((r.low >> (8 * b)) & 0xFF) == 0)
             return true;
     return false;
 }
@@ -63,16 +88,14 @@ template <class EntryAt>
 void RankByKeyParts(Ranked* first, Ranked* last, size_t depth, EntryCollation& collation, EntryAt entryAt) {
     if (depth > 0)
         for (Ranked* r = first; r != last; ++r)
-            r->part = collation.KeyPart(entryAt(r->kept), depth * 8);
-    std::sort(first, last, [](const Ranked& a, const Ranked& b) {
-        return a.part != b.part ? a.part < b.part : a.kept < b.kept;
-    });
+            SetPart(*r, entryAt(r->kept), depth, collation);
+    std::sort(first, last);
     for (Ranked* i = first; i != last;) {
         Ranked* j = i + 1;
-        while (j != last && j->part == i->part)
+        while (j != last && j->SamePart(*i))
             ++j;
         if (j - i > 1) {
-            if (HasZeroByte(i->part) || depth + 1 == deepestPart)
+            if (HasZeroByte(*i) || depth + 1 == deepestPart)
                 SortByWholeKeys(i, j, entryAt);
             else
                 RankByKeyParts(i, j, depth + 1, collation, entryAt);
@@ -144,8 +167,10 @@ void DistinctEntries::Grow(size_t slotCount) {
 std::vector<uint32_t> DistinctEntries::SortedOrder() {
     std::vector<Slot>().swap(slots_);
     std::vector<Ranked> ranked(size());
-    for (uint32_t k = 0; k < ranked.size(); ++k)
-        ranked[k] = {collation_.KeyPart((*this)[k], 0), k};
+    for (uint32_t k = 0; k < ranked.size(); ++k) {
+        ranked[k].kept = k;
+        SetPart(ranked[k], (*this)[k], 0, collation_);
+    }
     RankByKeyParts(ranked.data(), ranked.data() + ranked.size(), 0, collation_,
                    [this](uint32_t k) { return (*this)[k]; });
     std::vector<uint32_t> order(ranked.size());

@@ -181,22 +181,19 @@ bool EntryCollation::Equal(std::string_view a, std::string_view b) {
     return order == UCOL_EQUAL;
 }
 
-uint64_t EntryCollation::KeyPart(std::string_view entry, size_t offset) {
+void EntryCollation::KeyBytes(std::string_view entry, size_t offset, size_t count, unsigned char* out) {
     std::string_view text = AsUtf8(entry, utf8_);
     UCharIterator iter;
     uiter_setUTF8(&iter, text.data(), static_cast<int32_t>(text.size()));
     uint32_t state[2] = {0, 0};
-    keyPart_.assign(offset + 8, '\0');
+    keyPart_.assign(offset + count, '\0');
     UErrorCode status = U_ZERO_ERROR;
     ucol_nextSortKeyPart(CurrentCollation().collator.get(), &iter, state,
                          reinterpret_cast<uint8_t*>(keyPart_.data()), static_cast<int32_t>(keyPart_.size()),
                          &status);
     if (U_FAILURE(status))
         throw QuorvaneError("Unable to compare entries (" + std::string(u_errorName(status)) + ")");
-    uint64_t part = 0;
-    for (size_t b = offset; b < keyPart_.size(); ++b)
-        part = (part << 8) | static_cast<unsigned char>(keyPart_[b]);
-    return part;
+    std::memcpy(out, keyPart_.data() + offset, count);
 }
 
 void SetCollationLocale(const std::string& localeName) {

@@ -27,13 +27,12 @@ public:
     uint64_t Hash(std::string_view entry);
     // CollationKey(a) == CollationKey(b).
     bool Equal(std::string_view a, std::string_view b);
-    // Eight bytes of the entry's key from the collator, from offset on, before the tie-break
-    // that CollationKey appends, as a number that orders like them; zero past the key's end,
-    // which is the only zero byte of a key. Numbers of equal keys at the same offset are
-    // equal, and where two keys first differ in such numbers, their CollationKeys differ in
-    // the same direction. Making the first bytes only is a small part of the cost of a whole
-    // key for a long entry.
-    uint64_t KeyPart(std::string_view entry, size_t offset);
+    // count bytes of the entry's key from the collator, from offset on, into out, before the
+    // tie-break that CollationKey appends; zero past the key's end, which is the only zero
+    // byte of a key. Where two entries' bytes first differ, their CollationKeys differ in the
+    // same direction, and equal keys give equal bytes. Making the first bytes only is a small
+    // part of the cost of a whole key for a long entry.
+    void KeyBytes(std::string_view entry, size_t offset, size_t count, unsigned char* out);
 
 private:
     // The text CollationKey breaks ties with: the entry as UTF-8, case-folded.

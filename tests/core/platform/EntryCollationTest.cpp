@@ -92,20 +92,24 @@ const std::vector<std::string> pool = {"",
 
 } // namespace
 
-// Hash, Equal and KeyPart give what whole collation keys would, in every locale: equal keys
-// are equal entries with equal hashes and parts, and the first part in which two entries
-// differ orders them as their keys do.
+// Hash, Equal and KeyBytes give what whole collation keys would, in every locale: equal keys
+// are equal entries with equal hashes and bytes, and the first byte in which two entries'
+// bytes differ orders them as their keys do; bytes from an offset are those of the whole run.
 TEST_F(EntryCollationTest, AgreesWithWholeKeys) {
+    constexpr size_t length = 80;
     for (const char* locale : {"", "de", "sv", "da", "cs", "tr", "el", "ja"}) {
         SetCollationLocale(locale);
         EntryCollation collation;
-        std::vector<std::string> keys;
-        std::vector<std::vector<uint64_t>> parts;
+        std::vector<std::string> keys, bytes;
         for (const std::string& s : pool) {
             keys.push_back(CollationKey(s));
-            parts.emplace_back();
-            for (size_t offset = 0; offset < 80; offset += 8)
-                parts.back().push_back(collation.KeyPart(s, offset));
+            bytes.emplace_back(length, '\0');
+            collation.KeyBytes(s, 0, length, reinterpret_cast<unsigned char*>(bytes.back().data()));
+            for (size_t offset : {1, 8, 12, 24, 70}) {
+                std::string part(length - offset, '\0');
+                collation.KeyBytes(s, offset, part.size(), reinterpret_cast<unsigned char*>(part.data()));
+                ASSERT_EQ(part, bytes.back().substr(offset)) << locale << ": " << testing::PrintToString(s);
+            }
         }
         for (size_t i = 0; i < pool.size(); ++i) {
             for (size_t j = 0; j < pool.size(); ++j) {
@@ -115,16 +119,13 @@ TEST_F(EntryCollationTest, AgreesWithWholeKeys) {
                 ASSERT_EQ(collation.Equal(pool[i], pool[j]), order == 0);
                 if (order == 0) {
                     ASSERT_EQ(collation.Hash(pool[i]), collation.Hash(pool[j]));
-                }
-                size_t p = 0;
-                while (p < parts[i].size() && parts[i][p] == parts[j][p])
-                    ++p;
-                if (p < parts[i].size()) {
-                    ASSERT_EQ(parts[i][p] < parts[j][p] ? -1 : 1, order) << "part " << p;
-                } else if (order != 0) {
-                    // Keys that agree in every part differ only in the tie-break, after the
-                    // collator's key has ended.
-                    ASSERT_EQ(parts[i].back(), 0u);
+                    ASSERT_EQ(bytes[i], bytes[j]);
+                } else if (bytes[i] != bytes[j]) {
+                    ASSERT_EQ(Sign(bytes[i].compare(bytes[j])), order);
+                } else {
+                    // Keys whose bytes agree differ only in the tie-break, after the collator's
+                    // key has ended.
+                    ASSERT_EQ(bytes[i].back(), '\0');
                 }
             }
         }

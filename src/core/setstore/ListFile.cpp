@@ -58,7 +58,7 @@ std::vector<std::string> LoadListFile(const std::string& path) {
 }
 
 void SaveListFile(const std::string& path, const std::vector<std::string>& entries) {
-    WriteFileAtomic(path, FormatListText(entries));
+    SaveListFile(path, entries.size(), [&](size_t i) { return std::string_view(entries[i]); });
 }
 
 void ReadListFileEntries(const std::string& path, const std::function<void(std::string_view)>& take) {
@@ -69,14 +69,15 @@ void ReadListFileEntries(const std::string& path, const std::function<void(std::
 
 void SaveListFile(const std::string& path, size_t count,
                   const std::function<std::string_view(size_t)>& entry) {
-    size_t size = 0;
-    for (size_t i = 0; i < count; ++i)
-        size += entry(i).size() + 2;
-    std::string out;
-    out.reserve(size);
-    for (size_t i = 0; i < count; ++i)
-        out.append(entry(i)).append("\r\n");
-    WriteFileAtomic(path, out);
+    // Written as it is formed: no copy of the whole file is held.
+    AtomicFileWriter file(path);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string_view e = entry(i);
+        if (!e.empty())
+            file.Write(e);
+        file.Write("\r\n");
+    }
+    file.Commit();
 }
 
 } // namespace quorvane

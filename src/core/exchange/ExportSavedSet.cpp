@@ -23,6 +23,9 @@ namespace quorvane {
 namespace {
 
 constexpr size_t kChunk = size_t{1} << 20;
+// Entries up to this long are copied with copies of this fixed size, which need no call and
+// may read past the entry: the read buffer has this many bytes to spare after a piece.
+constexpr size_t kShortEntry = 32;
 
 // A list file held open from the checks until it is written out, so the file checked is the
 // file read.
@@ -154,9 +157,12 @@ public:
         }
     }
 
+    // A copy of this size from the key's start stays inside the key's storage.
+    static constexpr size_t kCopySize = 24;
+
 private:
     static constexpr size_t kLast = 22;
-    char buf_[kLast + 2] = {};
+    char buf_[kLast + 2 + kCopySize] = {};
     size_t begin_ = kLast;
 };
 
@@ -188,20 +194,30 @@ void WriteEntries(const ListSource& list, char* buffer, const ListSize& size, At
         size_t cr = NextOf(buffer, n, '\r', pos);
         size_t lf = NextOf(buffer, n, '\n', pos);
         while (pos < n) {
-            if (!inEntry) {
-                out.Write(key.WithEqualSign());
-                inEntry = true;
-            }
             if (cr < pos)
                 cr = NextOf(buffer, n, '\r', pos);
             if (lf < pos)
                 lf = NextOf(buffer, n, '\n', pos);
             const size_t end = std::min(cr, lf);
-            out.Write(std::string_view(buffer + pos, end - pos));
-            if (end == n)
-                break; // the entry goes on in the next piece
-            out.Write("\r\n");
-            inEntry = false;
+            if (!inEntry && end < n && end - pos <= kShortEntry) {
+                // Most entries are short: key, entry and line end go into the output at once.
+                const std::string_view k = key.WithEqualSign();
+                char* o = out.Room(NumberedKey::kCopySize + kShortEntry + 2);
+                std::memcpy(o, k.data(), NumberedKey::kCopySize);
+                std::memcpy(o + k.size(), buffer + pos, kShortEntry);
+                std::memcpy(o + k.size() + (end - pos), "\r\n", 2);
+                out.Advance(k.size() + (end - pos) + 2);
+            } else {
+                if (!inEntry) {
+                    out.Write(key.WithEqualSign());
+                    inEntry = true;
+                }
+                out.Write(std::string_view(buffer + pos, end - pos));
+                if (end == n)
+                    break; // the entry goes on in the next piece
+                out.Write("\r\n");
+                inEntry = false;
+            }
             ++written;
             key.Next();
             if (end == cr && end + 1 == n)
@@ -308,7 +324,8 @@ void ExportSavedSet(const std::string& destination, const std::string& setsDir,
                 plan.WriteString(kOptionsSection, key, value);
     }
 
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk + kShortEntry);
+    std::memset(buffer.get() + kChunk, 0, kShortEntry);
     AtomicFileWriter out(destination);
     plan.Write(out, buffer.get());
     out.Commit();

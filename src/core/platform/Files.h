@@ -91,11 +91,20 @@ public:
             WriteThrough(bytes);
         }
     }
+    // Room for n bytes (at most kBufferSize) straight in the buffer, flushing it first when
+    // needed; Advance then counts the bytes put there. Spares a caller that writes many small
+    // pieces a copy call for each.
+    char* Room(size_t n) {
+        if (n > kBufferSize - used_)
+            Flush();
+        return buffer_.get() + used_;
+    }
+    void Advance(size_t n) { used_ += n; }
     void Commit();
 
-private:
     static constexpr size_t kBufferSize = size_t{1} << 20;
 
+private:
     void WriteThrough(std::string_view bytes);
     void Flush();
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
@@ -135,6 +136,25 @@ void BM_FillLargeSection(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FillLargeSection)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One key typed at the end of a large section: what the window does for each keystroke.
+void BM_TypeInLargeSection(benchmark::State& state) {
+    App();
+    BigSet set(static_cast<int>(state.range(0)));
+    auto editor = set.Open();
+    editor->cboSections->setCurrentIndex(1);
+    WaitUntilFilled(*editor);
+    editor->memSections->setFocus();
+    editor->memSections->moveCursor(QTextCursor::End);
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        QApplication::sendEvent(editor->memSections, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
+        QApplication::sendEvent(editor->memSections, &release);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TypeInLargeSection)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SwitchAwayFromEditedLargeSection(benchmark::State& state) {
     App();

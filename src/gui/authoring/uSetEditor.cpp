@@ -7,6 +7,7 @@
 #include "core/exchange/ExportSet.h"
 #include "core/platform/Files.h"
 #include "core/scene/SectionPictures.h"
+#include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
 #include "gui/authoring/uSetOptions.h"
 #include "gui/common/ErrorReport.h"
@@ -208,13 +209,9 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
         edit->setAcceptDrops(true);
         InstallAreaMenu(edit);
         connect(edit, &QPlainTextEdit::cursorPositionChanged, this, &TfrmSetEDitor::UpdateStatus);
-        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
-            // Filling appends the list whose total Fill took; the user cannot type meanwhile.
-            Area& area = AreaOf(edit);
-            if (area.Pending.isEmpty())
-                area.ChanceTotal.reset();
-            UpdateStatus();
-        });
+        connect(edit->document(), &QTextDocument::contentsChange, this,
+                [this, edit](int from, int, int added) { WeighLines(AreaOf(edit), from, from + added); });
+        connect(edit, &QPlainTextEdit::textChanged, this, &TfrmSetEDitor::UpdateStatus);
     }
     connect(memSections, &QPlainTextEdit::textChanged, markerTimer_, qOverload<>(&QTimer::start));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSetEDitor::UpdateStatus);
@@ -423,10 +420,12 @@ void TfrmSetEDitor::Fill(Area& area, const std::vector<std::string>& entries, bo
     area.Pending.clear();
     area.PendingAt = 0;
     area.Encoding = DetectListEncoding(entries);
-    // Taken from the list, not the area, so that the preview costs nothing while the area fills.
-    Area::WeightTotal total{0, model_.Set.Options.Weights};
-    for (const std::string& entry : entries)
-        total.Total += EntryChanceWeight(entry, total.Weighted);
+    // While the area fills, the chance counts the whole list, not the part shown so far.
+    area.ListTotals = {};
+    for (const std::string& entry : entries) {
+        area.ListTotals.Plain += EntryChanceWeight(entry, false);
+        area.ListTotals.Weighted += EntryChanceWeight(entry, true);
+    }
     // One joined text per call: never line by line.
     QString text = QString::fromUtf8(ListToAreaText(entries, area.Encoding));
     const qsizetype first = LinesLength(text, 0, kFirstLines);
@@ -436,14 +435,11 @@ void TfrmSetEDitor::Fill(Area& area, const std::vector<std::string>& entries, bo
         area.Edit->setReadOnly(false);
         doc->setUndoRedoEnabled(true);
         doc->setModified(edited);
-        area.ChanceTotal = total;
-        UpdateStatus();
         return;
     }
     area.Edit->setPlainText(text.left(first));
     area.Pending = std::move(text);
     area.PendingAt = first;
-    area.ChanceTotal = total;
     UpdateStatus();
     area.EditedWhenFilled = edited;
     // Typing waits until the list is complete; reading and scrolling do not.
@@ -888,24 +884,48 @@ void TfrmSetEDitor::UpdateStatus() {
     const QTextCursor caret = edit->textCursor();
     lblCaret->setText(
         QString("Line %1, Column %2").arg(caret.blockNumber() + 1).arg(caret.positionInBlock() + 1));
+    const Area& area = AreaOf(edit);
+    const WeightTotals& totals = area.Pending.isEmpty() ? *area.LineTotals : area.ListTotals;
     const bool weighted = model_.Set.Options.Weights;
-    const uint64_t total = ChanceTotal(AreaOf(edit), weighted);
-    lblChance->setText(
-        QString::fromStdString(EntryChanceText(caret.block().text().toStdString(), total, weighted)));
+    lblChance->setText(QString::fromStdString(EntryChanceText(
+        caret.block().text().toStdString(), weighted ? totals.Weighted : totals.Plain, weighted)));
 }
 
-uint64_t TfrmSetEDitor::ChanceTotal(Area& area, bool weighted) {
-    if (!area.ChanceTotal || area.ChanceTotal->Weighted != weighted) {
-        // Only the end of a line and its emptiness matter to the chance, so the text's encoding
-        // does not.
-        Area::WeightTotal sum{0, weighted};
-        for (QTextBlock b = area.Edit->document()->begin(); b.isValid(); b = b.next()) {
-            if (b.length() > 1)
-                sum.Total += weighted ? EntryChanceWeight(b.text().toStdString(), true) : 1;
-        }
-        area.ChanceTotal = sum;
+// A line's share of its area's weight totals, taken off when the document deletes the line.
+class TfrmSetEDitor::LineWeight final : public QTextBlockUserData {
+public:
+    LineWeight(std::shared_ptr<WeightTotals> totals, const QTextBlock& line) : totals_(std::move(totals)) {
+        // A weight is at most " ^1000" at the line's end, all ASCII: the line's last seven
+        // characters decide it, and whether anything stands before it.
+        constexpr int kTail = 7;
+        const int length = line.length() - 1;
+        const std::string tail = line.text().right(kTail).toStdString();
+        plain_ = length > 0 ? 1 : 0;
+        weighted_ = length > kTail ? SplitWeight(tail).Weight : EntryChanceWeight(tail, true);
+        totals_->Plain += plain_;
+        totals_->Weighted += weighted_;
     }
-    return area.ChanceTotal->Total;
+    ~LineWeight() override {
+        totals_->Plain -= plain_;
+        totals_->Weighted -= weighted_;
+    }
+
+private:
+    std::shared_ptr<WeightTotals> totals_;
+    uint32_t plain_;
+    uint32_t weighted_;
+};
+
+void TfrmSetEDitor::WeighLines(Area& area, int from, int to) {
+    // Only the end of a line and its emptiness matter to the chance, so the text's encoding
+    // does not. Replacing a line's share deletes the old one, which takes it off first.
+    const QTextDocument* doc = area.Edit->document();
+    const QTextBlock last = doc->findBlock(to);
+    for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
+        b.setUserData(new LineWeight(area.LineTotals, b));
+        if (b == last)
+            break;
+    }
 }
 
 void TfrmSetEDitor::UpdateMarkers() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -135,6 +136,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Unweighted and weighted sums of entry weights.
+    struct WeightTotals {
+        uint64_t Plain = 0;
+        uint64_t Weighted = 0;
+    };
+    class LineWeight;
     // One editing area. A long list is shown in steps: the first lines at once, the rest
     // appended between events, so that the window never freezes while it fills.
     struct Area {
@@ -143,13 +150,11 @@ private:
         QString Pending; // text still to append, from PendingAt on
         qsizetype PendingAt = 0;
         bool EditedWhenFilled = false;
-        // The sum of the shown list's entry weights, for the chance preview: kept while only
-        // the caret moves, dropped when the text changes other than by filling.
-        struct WeightTotal {
-            uint64_t Total = 0;
-            bool Weighted = false;
-        };
-        std::optional<WeightTotal> ChanceTotal;
+        // The sums of the area's entry weights for the chance preview: each line carries its
+        // share (a LineWeight) and takes it off when the document deletes the line, so a
+        // keystroke reads the changed lines only.
+        std::shared_ptr<WeightTotals> LineTotals = std::make_shared<WeightTotals>();
+        WeightTotals ListTotals; // of the list being filled in, while the area holds part of it
     };
 
     void BuildMenus();
@@ -180,7 +185,7 @@ private:
     void BuildFindBar();
     void Find(bool backward);
     void UpdateStatus();
-    uint64_t ChanceTotal(Area& area, bool weighted);
+    static void WeighLines(Area& area, int from, int to);
     void UpdateMarkers();
     void SaveAll();
     void InstallAreaMenu(QPlainTextEdit* edit);

@@ -2,12 +2,17 @@
 #include "gui/authoring/uSetEditor.h"
 
 #include "SetEditorFixture.h"
+#include "core/authoring/EntryChance.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace quorvane {
 namespace {
@@ -71,6 +76,69 @@ TEST_F(LargeListChance, CountsEveryEntryWhileTheListFills) {
     EXPECT_EQ(editor->lblChance->text(), "0.1%, about 1 in 1001");
     Type(editor->memSections, "one more ^2");
     EXPECT_EQ(editor->lblChance->text(), "0.067%, about 1 in 1502");
+}
+
+// Each line keeps its own share of the totals: after every kind of edit the preview must equal
+// the chance counted afresh over the whole area.
+TEST_F(LargeListChance, FollowsEveryKindOfEdit) {
+    inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set") + "\r\n[Options]\r\nWeights=1\r\n");
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    QPlainTextEdit* area = editor->memSections;
+    area->setFocus();
+    const auto lineStart = [&](int line) { CaretToLine(area, line); };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"lines typed", [&] { Type(area, "\nMax ^2\nSue ^3\n ^4\nLee"); }},
+        {"a line's end deleted",
+         [&] {
+             lineStart(2);
+             area->moveCursor(QTextCursor::EndOfLine);
+             QTest::keyClick(area, Qt::Key_Delete);
+         }},
+        {"lines joined",
+         [&] {
+             lineStart(3);
+             QTest::keyClick(area, Qt::Key_Backspace);
+         }},
+        {"a weight typed",
+         [&] {
+             lineStart(0);
+             area->moveCursor(QTextCursor::EndOfLine);
+             area->insertPlainText(" ^7");
+         }},
+        {"lines pasted",
+         [&] {
+             lineStart(1);
+             area->insertPlainText("A ^9\nB\n\nC ^0\n");
+         }},
+        {"undone", [&] { area->undo(); }},
+        {"redone", [&] { area->redo(); }},
+        {"two lines selected and deleted",
+         [&] {
+             lineStart(1);
+             area->moveCursor(QTextCursor::Down, QTextCursor::KeepAnchor);
+             area->moveCursor(QTextCursor::Down, QTextCursor::KeepAnchor);
+             area->textCursor().removeSelectedText();
+         }},
+        {"all replaced",
+         [&] {
+             area->selectAll();
+             area->insertPlainText("X ^5\nY");
+         }},
+        {"all undone", [&] { area->undo(); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        const QStringList lines = area->toPlainText().split('\n');
+        std::vector<std::string> entries;
+        for (const QString& line : lines)
+            entries.push_back(line.toStdString());
+        for (int line = 0; line < static_cast<int>(entries.size()); ++line) {
+            CaretToLine(area, line);
+            EXPECT_EQ(editor->lblChance->text().toStdString(),
+                      EntryChanceText(entries, static_cast<size_t>(line), true))
+                << what << ", line " << line;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -153,6 +153,17 @@ struct FileForReading {
     FileForReading(const FileForReading&) = delete;
     FileForReading& operator=(const FileForReading&) = delete;
 
+    // Up to size bytes into buffer; 0 at the end. A failed read is the path's OpenError.
+    size_t Read(char* buffer, size_t size, const std::string& path) const {
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n >= 0)
+                return static_cast<size_t>(n);
+            if (errno != EINTR)
+                throw OpenError(path);
+        }
+    }
+
     int fd = -1;
     struct stat st = {};
 };
@@ -161,25 +172,18 @@ struct FileForReading {
 
 std::string ReadFileBytes(const std::string& path) {
     FileForReading file(path);
-    const int fd = file.fd;
-    const struct stat& st = file.st;
     // One byte more than the size, so that reading up to the end needs no reallocation,
     // which would briefly hold the content twice.
     std::string data;
-    data.resize(static_cast<size_t>(st.st_size) + 1);
+    data.resize(static_cast<size_t>(file.st.st_size) + 1);
     size_t got = 0;
     for (;;) {
         if (got == data.size())
             data.resize(data.size() + 65536);
-        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw OpenError(path);
-        }
+        const size_t n = file.Read(data.data() + got, data.size() - got, path);
         if (n == 0)
             break;
-        got += static_cast<size_t>(n);
+        got += n;
     }
     data.resize(got);
     return data;
@@ -189,17 +193,8 @@ void ReadFilePieces(const std::string& path, const std::function<void(std::strin
     FileForReading file(path);
     constexpr size_t pieceSize = size_t{256} << 10;
     std::unique_ptr<char[]> piece(new char[pieceSize]);
-    for (;;) {
-        ssize_t n = ::read(file.fd, piece.get(), pieceSize);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw OpenError(path);
-        }
-        if (n == 0)
-            break;
-        take(std::string_view(piece.get(), static_cast<size_t>(n)));
-    }
+    while (const size_t n = file.Read(piece.get(), pieceSize, path))
+        take(std::string_view(piece.get(), n));
 }
 
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {

@@ -31,42 +31,26 @@ constexpr size_t kShortEntry = 32;
 // file read.
 class ListSource {
 public:
-    explicit ListSource(const std::string& path) : path_(path) {
-        const std::string resolved = ResolvePath(path);
-        fd_ = resolved.empty() ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st;
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (fd_ >= 0)
-                ::close(fd_);
-            throw OpenError(path);
-        }
-        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    explicit ListSource(const std::string& path) : file_(path) {
+        ::posix_fadvise(file_.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
     }
-    ~ListSource() { ::close(fd_); }
-    ListSource(const ListSource&) = delete;
-    ListSource& operator=(const ListSource&) = delete;
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return file_.Path(); }
 
     // Fills buffer from offset up to kChunk bytes; fewer only at the end of the file.
     size_t ReadAt(char* buffer, uint64_t offset) const {
         size_t got = 0;
         while (got < kChunk) {
-            const ssize_t n = ::pread(fd_, buffer + got, kChunk - got, static_cast<off_t>(offset + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                throw OpenError(path_);
+            const size_t n = file_.ReadAt(buffer + got, kChunk - got, offset + got);
             if (n == 0)
                 break;
-            got += static_cast<size_t>(n);
+            got += n;
         }
         return got;
     }
 
 private:
-    std::string path_;
-    int fd_ = -1;
+    ReadOnlyFile file_;
 };
 
 // A list file's entries are split at CR, LF or CR LF, a final line end adding none: so many

@@ -160,40 +160,25 @@ size_t FindLineEnd(const char* b, size_t from, size_t to) {
 // replaced meanwhile is still the one loaded.
 class TSourceFile {
 public:
-    explicit TSourceFile(const std::string& path) : path_(path) {
-        const std::string resolved = ResolvePath(path);
-        fd_ = resolved.empty() ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0 || ::fstat(fd_, &loaded_) != 0 || !S_ISREG(loaded_.st_mode))
-            throw OpenError(path);
-    }
-    ~TSourceFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    TSourceFile(const TSourceFile&) = delete;
-    TSourceFile& operator=(const TSourceFile&) = delete;
+    explicit TSourceFile(const std::string& path) : file_(path), loaded_(file_.Status()) {}
 
     uint64_t Size() const { return static_cast<uint64_t>(loaded_.st_size); }
 
     // Reads bytes at offset; what the file no longer holds is an error.
     size_t Read(char* to, size_t size, uint64_t offset) const {
-        for (;;) {
-            const ssize_t n = ::pread(fd_, to, size, static_cast<off_t>(offset));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                throw OpenError(path_);
-            return static_cast<size_t>(n);
-        }
+        const size_t n = file_.ReadAt(to, size, offset);
+        if (n == 0)
+            throw OpenError(file_.Path());
+        return n;
     }
 
     // A file changed in place since it was loaded would give lines that no longer belong to
     // the sections found then.
     void CheckUnchanged() const {
         struct stat now;
-        if (::fstat(fd_, &now) != 0 || now.st_size != loaded_.st_size ||
+        if (::fstat(file_.Fd(), &now) != 0 || now.st_size != loaded_.st_size ||
             now.st_mtim.tv_sec != loaded_.st_mtim.tv_sec || now.st_mtim.tv_nsec != loaded_.st_mtim.tv_nsec)
-            throw OpenError(path_);
+            throw OpenError(file_.Path());
     }
 
     // One reading buffer kept between reads, so that each does not fault in fresh memory.
@@ -201,9 +186,8 @@ public:
     mutable size_t SpareSize = 0;
 
 private:
-    std::string path_;
-    int fd_ = -1;
-    struct stat loaded_ {};
+    ReadOnlyFile file_;
+    struct stat loaded_;
 };
 
 // The non-empty lines of a text, or of a range of a file read in pieces of 1 MiB. Lines end at

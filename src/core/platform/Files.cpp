@@ -136,51 +136,51 @@ std::string ResolvePath(const std::string& path) {
     return result;
 }
 
-namespace {
-
-// The open regular file at ResolvePath(path), closed with the object.
-struct FileForReading {
-    explicit FileForReading(const std::string& path) {
-        std::string resolved = ResolvePath(path);
-        fd = resolved.empty() ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (fd >= 0)
-                ::close(fd);
-            throw OpenError(path);
-        }
+ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
+    const std::string resolved = ResolvePath(path);
+    fd_ = resolved.empty() ? -1 : ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0 || ::fstat(fd_, &status_) != 0 || !S_ISREG(status_.st_mode)) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        throw OpenError(path);
     }
-    ~FileForReading() { ::close(fd); }
-    FileForReading(const FileForReading&) = delete;
-    FileForReading& operator=(const FileForReading&) = delete;
+}
 
-    // Up to size bytes into buffer; 0 at the end. A failed read is the path's OpenError.
-    size_t Read(char* buffer, size_t size, const std::string& path) const {
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, size);
-            if (n >= 0)
-                return static_cast<size_t>(n);
-            if (errno != EINTR)
-                throw OpenError(path);
-        }
+ReadOnlyFile::~ReadOnlyFile() {
+    ::close(fd_);
+}
+
+size_t ReadOnlyFile::Read(char* buffer, size_t size) const {
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            throw OpenError(path_);
     }
+}
 
-    int fd = -1;
-    struct stat st = {};
-};
-
-} // namespace
+size_t ReadOnlyFile::ReadAt(char* buffer, size_t size, uint64_t offset) const {
+    for (;;) {
+        const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            throw OpenError(path_);
+    }
+}
 
 std::string ReadFileBytes(const std::string& path) {
-    FileForReading file(path);
+    const ReadOnlyFile file(path);
     // One byte more than the size, so that reading up to the end needs no reallocation,
     // which would briefly hold the content twice.
     std::string data;
-    data.resize(static_cast<size_t>(file.st.st_size) + 1);
+    data.resize(static_cast<size_t>(file.Status().st_size) + 1);
     size_t got = 0;
     for (;;) {
         if (got == data.size())
             data.resize(data.size() + 65536);
-        const size_t n = file.Read(data.data() + got, data.size() - got, path);
+        const size_t n = file.Read(data.data() + got, data.size() - got);
         if (n == 0)
             break;
         got += n;
@@ -190,10 +190,10 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void ReadFilePieces(const std::string& path, const std::function<void(std::string_view)>& take) {
-    FileForReading file(path);
+    const ReadOnlyFile file(path);
     constexpr size_t pieceSize = size_t{256} << 10;
     std::unique_ptr<char[]> piece(new char[pieceSize]);
-    while (const size_t n = file.Read(piece.get(), pieceSize, path))
+    while (const size_t n = file.Read(piece.get(), pieceSize))
         take(std::string_view(piece.get(), n));
 }
 

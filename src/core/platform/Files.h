@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace quorvane {
 
@@ -17,6 +18,31 @@ namespace quorvane {
 // by SameName, the rule of the set index. Components that match nothing are kept as given, so a new file
 // gets the composed name.
 std::string ResolvePath(const std::string& path);
+
+// A regular file at ResolvePath(path), open for reading until the object goes.
+// QuorvaneError "Unable to open file" naming path when it is missing, a folder, or cannot be
+// opened; every failed read later is the same error.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::string& path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    int Fd() const { return fd_; }
+    // As the file was when it was opened.
+    const struct stat& Status() const { return status_; }
+
+    // Up to size bytes into buffer, from the file position or from offset; 0 at the end.
+    size_t Read(char* buffer, size_t size) const;
+    size_t ReadAt(char* buffer, size_t size, uint64_t offset) const;
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    struct stat status_ = {};
+};
 
 // Whole content of the file at ResolvePath(path); QuorvaneError "Unable to open file" when
 // it is missing, a folder, or unreadable.

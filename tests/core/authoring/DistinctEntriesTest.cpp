@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "RandomLists.h"
 #include "core/authoring/ListCleanup.h"
 #include "core/platform/CompareEntries.h"
 #include "core/setstore/ListFile.h"
 #include "support/TempDir.h"
 
-#include <cctype>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -104,25 +104,7 @@ const Lines pieces = {"a",
                       "Tell of the long road to the northern sea, and of the way back "};
 
 Lines MakeList(std::mt19937& rng, size_t count) {
-    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-    Lines lines;
-    while (lines.size() < count) {
-        std::string line;
-        if (!lines.empty() && pick(3) == 0) {
-            // An earlier entry again, its ASCII letters' case changed at random.
-            line = lines[pick(lines.size())];
-            for (char& c : line)
-                if (std::isalpha(static_cast<unsigned char>(c)) && pick(2) == 0)
-                    c = static_cast<char>(c ^ 0x20);
-        } else {
-            if (pick(4) == 0)
-                line = pieces.back();
-            for (size_t k = pick(6); k > 0; --k)
-                line += pieces[pick(pieces.size())];
-        }
-        lines.push_back(line);
-    }
-    return lines;
+    return test::RandomCleanupList(rng, pieces, count, 5, pieces.back());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/authoring/ListCleanup.h"
+#include "RandomLists.h"
 #include "core/platform/CompareEntries.h"
 
-#include <cctype>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -131,25 +131,10 @@ TEST_F(ListCleanupTest, SameResultsAsTheObviousAlgorithms) {
         "\xC9", "\xC3\xA4", "\xE4", "z",  " ",        "\t", "-",        "\x01",     std::string(1, '\0'),
         "\x80", "\x81",     "\xFF", "ss", "\xC3\x9F", "1",  "I",        "\xC4\xB1"};
     std::mt19937 rng(4711);
-    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
     for (const char* locale : {"", "sv", "tr"}) {
         SetCollationLocale(locale);
         for (int round = 0; round < 2; ++round) {
-            Lines lines;
-            while (lines.size() < 2000) {
-                std::string line;
-                if (!lines.empty() && pick(3) == 0) {
-                    // An earlier entry again, its ASCII letters' case changed at random.
-                    line = lines[pick(lines.size())];
-                    for (char& c : line)
-                        if (std::isalpha(static_cast<unsigned char>(c)) && pick(2) == 0)
-                            c = static_cast<char>(c ^ 0x20);
-                } else {
-                    for (size_t k = pick(5); k > 0; --k)
-                        line += pieces[pick(pieces.size())];
-                }
-                lines.push_back(line);
-            }
+            const Lines lines = test::RandomCleanupList(rng, pieces, 2000, 4);
             SCOPED_TRACE(std::string("locale \"") + locale + "\", round " + std::to_string(round));
             EXPECT_EQ(RemoveBlankLines(lines), ReferenceRemoveBlankLines(lines));
             Lines unique = ReferenceDeleteDuplicates(lines);

@@ -226,92 +226,52 @@ private:
     bool avoidEmpty_ = false;
 };
 
-class SceneDrawing {
+// Ticks past the last section a set can have are ignored.
+size_t SectionsInPlay(const SceneOptions& options) {
+    return std::min(options.SectionChecked.size(), size_t{kMaxSections});
+}
+
+// The rows of the ticked sections: one entry each, or a harem cell of participants.
+class SectionRows {
 public:
-    SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
-                 bool hashing = true)
-        : options_(options), set_(set), random_(random), files_(hashing, set.Options.Weights),
-          sections_(std::min(options.SectionChecked.size(), size_t{kMaxSections})),
+    SectionRows(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
+                GenerationFiles& files)
+        : options_(options), set_(set), random_(random), files_(files), sections_(SectionsInPlay(options)),
           ticked_(static_cast<int32_t>(std::count(options.SectionChecked.begin(),
                                                   options.SectionChecked.begin() + sections_, true))) {}
 
-    Scene Draw(const std::vector<std::string>& mainLeads) {
-        Scene scene;
-        scene.Recipe.Options = options_;
-        Label(scene.Labels.MainLead, set_.Options.LeadLabel);
-        Label(scene.Labels.Situation, set_.Options.SituationLabel);
-        Label(scene.Labels.Scene, set_.Options.SceneLabel);
-        Label(scene.Labels.Count, set_.Options.CountLabel);
-        scene.MainLead = MainLead(mainLeads);
+    // Every ticked section, in rising number.
+    std::vector<SceneSection> Draw() {
+        std::vector<SceneSection> rows;
         for (size_t i = 0; i < sections_; ++i) {
             if (!options_.SectionChecked[i])
                 continue;
-            scene.Sections.push_back(Section(i));
+            rows.push_back(Section(i));
             // One large list at a time: a set's lists together may be far larger than any one.
             if (!ReadLater(set_.SectionFilenames[i], i))
                 files_.Release(set_.SectionFilenames[i]);
         }
-        // The Scene row is written in every report.
-        scene.Setting = DrawEntry(files_.List(set_.SituationFilename), random_);
-        if (options_.GenerateSexual && !options_.SexualForEach)
-            scene.Situation = DrawEntry(files_.List(set_.SexFilename), random_);
-        Recount(scene);
-        if (files_.Hashing())
-            scene.Recipe.ContentHash = ContentHash(mainLeads);
-        return scene;
+        return rows;
     }
 
-    // Draws the row again in scene, keeping every other row.
-    void ReDraw(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
-        switch (row.Row) {
-        case SceneRowId::Kind::Lead:
-            scene.MainLead = DrawOther(MainLeadList(mainLeads), scene.MainLead, random_);
-            break;
-        case SceneRowId::Kind::Scene:
-            scene.Setting = DrawOther(files_.List(set_.SituationFilename), scene.Setting, random_);
-            break;
-        case SceneRowId::Kind::Situation:
-            scene.Situation = DrawOther(files_.List(set_.SexFilename), scene.Situation.value_or(""), random_);
-            break;
-        case SceneRowId::Kind::Section:
-        case SceneRowId::Kind::Participant: {
-            SceneSection& section = *FindSection(scene, row.Section);
-            if (!options_.Harem && !section.Participants.empty())
-                ReDrawSingle(section);
-            else if (row.Row == SceneRowId::Kind::Section)
-                section = Section(static_cast<size_t>(row.Section));
-            else
-                ReDrawParticipant(section, static_cast<size_t>(row.Participant));
-            break;
-        }
-        }
-        Recount(scene);
-    }
-
-    static SceneSection* FindSection(Scene& scene, int32_t number) {
-        for (SceneSection& s : scene.Sections)
-            if (s.Number == number)
-                return &s;
-        return nullptr;
+    // A whole section or one of its participants drawn again; a single-entry section has
+    // only its one row, whichever of the two was asked for.
+    void ReDraw(std::vector<SceneSection>& rows, const SceneRowId& row) {
+        SceneSection& section = *FindSection(rows, row.Section);
+        if (!options_.Harem && !section.Participants.empty())
+            ReDrawSingle(section);
+        else if (row.Row == SceneRowId::Kind::Section)
+            section = Section(static_cast<size_t>(row.Section));
+        else
+            ReDrawParticipant(section, static_cast<size_t>(row.Participant));
     }
 
 private:
-    static void Label(std::string& label, const std::string& own) {
-        if (!own.empty())
-            label = own;
-    }
-
-    // Sections of things, not people, leave the head count alone.
-    void Recount(Scene& scene) const {
-        long long participants = 0;
-        for (const SceneSection& s : scene.Sections)
-            if (!set_.Options.NotPerson(s.Number))
-                participants += static_cast<long long>(s.Participants.size());
-        scene.Count = participants + 1;
-    }
-
-    DrawList MainLeadList(const std::vector<std::string>& mainLeads) const {
-        return DrawList(set_.MaleFilename, mainLeads, set_.Options.Weights);
+    static SceneSection* FindSection(std::vector<SceneSection>& rows, int32_t number) {
+        for (SceneSection& s : rows)
+            if (s.Number == number)
+                return &s;
+        return nullptr;
     }
 
     bool ReadLater(const std::string& path, size_t section) const {
@@ -321,53 +281,6 @@ private:
             if (options_.SectionChecked[j] && set_.SectionFilenames[j] == path)
                 return true;
         return false;
-    }
-
-    // What the scene was drawn from, in a fixed order whatever the draws: the main leads, each
-    // ticked section's name, list and picture file, the situation list and the sexual list.
-    uint32_t ContentHash(const std::vector<std::string>& mainLeads) {
-        ContentHasher hasher;
-        hasher.Add(static_cast<uint64_t>(mainLeads.size()));
-        for (const std::string& lead : mainLeads)
-            hasher.Add(lead);
-        for (size_t i = 0; i < sections_; ++i) {
-            if (!options_.SectionChecked[i])
-                continue;
-            hasher.Add(set_.SectionNames[i]);
-            hasher.Add(files_.ListHash(set_.SectionFilenames[i]));
-            const std::string pictures = set_.SectionFilenames[i] + kPictureFileExtension;
-            if (FileExists(pictures))
-                hasher.Add(ReadFileBytes(pictures));
-            else
-                hasher.Add(uint64_t{0});
-        }
-        hasher.Add(files_.ListHash(set_.SituationFilename));
-        if (options_.GenerateSexual)
-            hasher.Add(files_.ListHash(set_.SexFilename));
-        // Only a set with options hashes them, so codes of sets without keep their hash.
-        if (!set_.Options.IsDefault())
-            for (const auto& [key, value] : SetOptionValues(set_.Options)) {
-                hasher.Add(key);
-                hasher.Add(value);
-            }
-        return hasher.Short();
-    }
-
-    std::string MainLead(const std::vector<std::string>& mainLeads) {
-        if (set_.Options.Weights) {
-            const DrawList leads = MainLeadList(mainLeads);
-            if (options_.RandomMainLead)
-                return DrawEntry(leads, random_);
-            if (options_.MainLeadIndex < 0 || static_cast<size_t>(options_.MainLeadIndex) >= mainLeads.size())
-                throw ListIndexError(options_.MainLeadIndex);
-            return leads.Texts[static_cast<size_t>(options_.MainLeadIndex)];
-        }
-        const long long index = options_.RandomMainLead
-                                    ? static_cast<long long>(random_.DrawIndex(Count(mainLeads)))
-                                    : options_.MainLeadIndex;
-        if (index < 0 || static_cast<size_t>(index) >= mainLeads.size())
-            throw ListIndexError(index);
-        return mainLeads[static_cast<size_t>(index)];
     }
 
     SceneSection Section(size_t i) {
@@ -477,9 +390,144 @@ private:
     const SceneOptions& options_;
     const TSetsRecord& set_;
     RandomSource& random_;
-    GenerationFiles files_;
+    GenerationFiles& files_;
     const size_t sections_;
     const int32_t ticked_;
+};
+
+// One scene, drawn row by row in the order the report shows them. The order of the steps is
+// the order of the draws, which every stored scene code relies on.
+class SceneDrawing {
+public:
+    SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
+                 bool hashing = true)
+        : options_(options), set_(set), random_(random), files_(hashing, set.Options.Weights),
+          sections_(options, set, random, files_) {}
+
+    Scene Draw(const std::vector<std::string>& mainLeads) {
+        Scene scene;
+        scene.Recipe.Options = options_;
+        scene.Labels = Labels();
+        scene.MainLead = LeadRow(mainLeads);
+        scene.Sections = sections_.Draw();
+        scene.Setting = SceneRow();
+        scene.Situation = SituationRow();
+        scene.Count = CountRow(scene);
+        if (files_.Hashing())
+            scene.Recipe.ContentHash = ContentHash(mainLeads);
+        return scene;
+    }
+
+    // Draws the row again in scene, keeping every other row.
+    void ReDraw(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
+        switch (row.Row) {
+        case SceneRowId::Kind::Lead:
+            scene.MainLead = DrawOther(MainLeadList(mainLeads), scene.MainLead, random_);
+            break;
+        case SceneRowId::Kind::Scene:
+            scene.Setting = DrawOther(files_.List(set_.SituationFilename), scene.Setting, random_);
+            break;
+        case SceneRowId::Kind::Situation:
+            scene.Situation = DrawOther(files_.List(set_.SexFilename), scene.Situation.value_or(""), random_);
+            break;
+        case SceneRowId::Kind::Section:
+        case SceneRowId::Kind::Participant:
+            sections_.ReDraw(scene.Sections, row);
+            break;
+        }
+        scene.Count = CountRow(scene);
+    }
+
+private:
+    SceneLabels Labels() const {
+        SceneLabels labels;
+        Own(labels.MainLead, set_.Options.LeadLabel);
+        Own(labels.Situation, set_.Options.SituationLabel);
+        Own(labels.Scene, set_.Options.SceneLabel);
+        Own(labels.Count, set_.Options.CountLabel);
+        return labels;
+    }
+
+    static void Own(std::string& label, const std::string& own) {
+        if (!own.empty())
+            label = own;
+    }
+
+    std::string LeadRow(const std::vector<std::string>& mainLeads) {
+        if (set_.Options.Weights) {
+            const DrawList leads = MainLeadList(mainLeads);
+            if (options_.RandomMainLead)
+                return DrawEntry(leads, random_);
+            if (options_.MainLeadIndex < 0 || static_cast<size_t>(options_.MainLeadIndex) >= mainLeads.size())
+                throw ListIndexError(options_.MainLeadIndex);
+            return leads.Texts[static_cast<size_t>(options_.MainLeadIndex)];
+        }
+        const long long index = options_.RandomMainLead
+                                    ? static_cast<long long>(random_.DrawIndex(Count(mainLeads)))
+                                    : options_.MainLeadIndex;
+        if (index < 0 || static_cast<size_t>(index) >= mainLeads.size())
+            throw ListIndexError(index);
+        return mainLeads[static_cast<size_t>(index)];
+    }
+
+    DrawList MainLeadList(const std::vector<std::string>& mainLeads) const {
+        return DrawList(set_.MaleFilename, mainLeads, set_.Options.Weights);
+    }
+
+    // Written in every report.
+    std::string SceneRow() { return DrawEntry(files_.List(set_.SituationFilename), random_); }
+
+    // One situation for the whole scene, unless there is none or each participant has its own.
+    std::optional<std::string> SituationRow() {
+        if (options_.GenerateSexual && !options_.SexualForEach)
+            return DrawEntry(files_.List(set_.SexFilename), random_);
+        return std::nullopt;
+    }
+
+    // Sections of things, not people, leave the head count alone.
+    long long CountRow(const Scene& scene) const {
+        long long participants = 0;
+        for (const SceneSection& s : scene.Sections)
+            if (!set_.Options.NotPerson(s.Number))
+                participants += static_cast<long long>(s.Participants.size());
+        return participants + 1;
+    }
+
+    // What the scene was drawn from, in a fixed order whatever the draws: the main leads, each
+    // ticked section's name, list and picture file, the situation list and the sexual list.
+    uint32_t ContentHash(const std::vector<std::string>& mainLeads) {
+        ContentHasher hasher;
+        hasher.Add(static_cast<uint64_t>(mainLeads.size()));
+        for (const std::string& lead : mainLeads)
+            hasher.Add(lead);
+        for (size_t i = 0; i < SectionsInPlay(options_); ++i) {
+            if (!options_.SectionChecked[i])
+                continue;
+            hasher.Add(set_.SectionNames[i]);
+            hasher.Add(files_.ListHash(set_.SectionFilenames[i]));
+            const std::string pictures = set_.SectionFilenames[i] + kPictureFileExtension;
+            if (FileExists(pictures))
+                hasher.Add(ReadFileBytes(pictures));
+            else
+                hasher.Add(uint64_t{0});
+        }
+        hasher.Add(files_.ListHash(set_.SituationFilename));
+        if (options_.GenerateSexual)
+            hasher.Add(files_.ListHash(set_.SexFilename));
+        // Only a set with options hashes them, so codes of sets without keep their hash.
+        if (!set_.Options.IsDefault())
+            for (const auto& [key, value] : SetOptionValues(set_.Options)) {
+                hasher.Add(key);
+                hasher.Add(value);
+            }
+        return hasher.Short();
+    }
+
+    const SceneOptions& options_;
+    const TSetsRecord& set_;
+    RandomSource& random_;
+    GenerationFiles files_;
+    SectionRows sections_; // after files_, which it draws from
 };
 
 uint32_t DeriveSeed(uint32_t seed, uint64_t n, uint64_t purpose) {

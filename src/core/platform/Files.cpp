@@ -2,6 +2,7 @@
 #include "core/platform/Files.h"
 
 #include "core/platform/CompareEntries.h"
+#include "core/platform/DurableFiles.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 
@@ -50,22 +51,6 @@ std::string FindEntryIgnoringCase(const std::string& dir, const std::string& nam
     return best;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // File system folder of a path: up to and including the last "/" (names may hold ":" or "\\").
 std::string ParentDir(const std::string& path) {
     size_t p = path.rfind('/');
@@ -75,12 +60,6 @@ std::string ParentDir(const std::string& path) {
 std::string BaseName(const std::string& path) {
     size_t p = path.rfind('/');
     return p == std::string::npos ? path : path.substr(p + 1);
-}
-
-mode_t CurrentUmask() {
-    mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
 }
 
 // Follows symbolic links so that replacing the file keeps the link.
@@ -215,18 +194,14 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
         throw CreateError(path);
-    mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
+    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && SyncFile(fd);
     ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(tmpl.c_str(), target.c_str()) != 0) {
+    if (!ok || !RenameFile(tmpl, target)) {
         ::unlink(tmpl.c_str());
         throw CreateError(path);
     }
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    SyncFolder(dir);
 }
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
@@ -240,7 +215,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
         throw CreateError(path);
     if (hadOld && !S_ISREG(old.st_mode))
         throw CreateError(path);
-    mode_ = hadOld ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    mode_ = hadOld ? (old.st_mode & 07777) : NewFileMode();
     temp_ = ParentDir(target_) + TemporaryName(BaseName(target_));
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0)
@@ -283,18 +258,13 @@ void AtomicFileWriter::Commit() {
     if (committed_ || fd_ < 0)
         throw CreateError(path_);
     Flush();
-    bool ok = ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && ::fsync(fd_) == 0;
+    bool ok = ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && SyncFile(fd_);
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
-    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0)
+    if (!ok || !RenameFile(temp_, target_))
         throw CreateError(path_); // the destructor removes the temporary file
     committed_ = true;
-    const std::string dir = ParentDir(target_);
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    SyncFolder(ParentDir(target_));
 }
 
 std::string WriteTargetPath(const std::string& path) {

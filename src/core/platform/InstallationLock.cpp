@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/InstallationLock.h"
 
+#include "core/platform/Journal.h"
 #include "core/platform/QuorvaneError.h"
-#include "core/platform/Transaction.h"
 
 #include <cerrno>
 #include <chrono>
@@ -18,11 +18,6 @@ namespace {
 
 std::string LockPath(const std::string& installDir) {
     return installDir + ".quorvane.lock";
-}
-
-bool JournalExists(const std::string& installDir) {
-    struct stat st;
-    return ::lstat((installDir + ".quorvane.journal").c_str(), &st) == 0;
 }
 
 // flock, retried until the deadline; false when it is still held by another.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/Transaction.h"
 
+#include "core/platform/DurableFiles.h"
 #include "core/platform/Files.h"
+#include "core/platform/Journal.h"
 #include "core/platform/QuorvaneError.h"
 
 #include <cerrno>
@@ -16,24 +18,9 @@ namespace quorvane {
 
 namespace {
 
-// Journal records: one tag letter, then each field as its length in decimal, ":" and its
-// bytes, then LF. Paths may hold any byte but NUL, so lengths rather than separators.
-constexpr char kFolder = 'F';    // a folder that may hold staged files
-constexpr char kCreated = 'M';   // a folder made by the transaction
-constexpr char kRename = 'R';    // staged file, target
-constexpr char kRemove = 'X';    // a file deleted at commit
-constexpr char kRemoveDir = 'Y'; // a folder removed at commit when empty
-constexpr char kEnd = 'E';       // the commit record is complete
-
-constexpr const char* kTempPrefix = ".qvtx";
-
 // The pieces in which staged content goes to its file: large enough that each write and each
 // start of writeback moves a lot, small enough to be no burden held.
 constexpr size_t kPieceSize = size_t{1} << 20;
-
-std::string JournalPath(const std::string& installDir) {
-    return installDir + ".quorvane.journal";
-}
 
 std::string Trimmed(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/')
@@ -41,154 +28,12 @@ std::string Trimmed(std::string dir) {
     return dir;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-bool SyncPath(const std::string& path, bool folder) {
-    int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-    if (fd < 0)
-        return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-mode_t CurrentUmask() {
-    mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-}
-
 long NameMax(const std::string& dir) {
     long max = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
     return max > 0 ? max : NAME_MAX;
 }
 
-bool IsTempName(std::string_view name) {
-    std::string_view prefix = kTempPrefix;
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
-        return false;
-    return name.substr(prefix.size()).find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-struct Journal {
-    std::vector<std::pair<char, std::vector<std::string>>> Records;
-    bool Committed = false;
-};
-
-Journal ParseJournal(std::string_view text) {
-    Journal journal;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const char tag = text[pos++];
-        std::vector<std::string> fields;
-        bool ok = true;
-        while (pos < text.size() && text[pos] != '\n') {
-            size_t colon = text.find(':', pos);
-            if (colon == std::string_view::npos || colon == pos || colon - pos > 12) {
-                ok = false;
-                break;
-            }
-            std::string_view digits = text.substr(pos, colon - pos);
-            if (digits.find_first_not_of("0123456789") != std::string_view::npos) {
-                ok = false;
-                break;
-            }
-            size_t length = std::stoul(std::string(digits));
-            if (colon + 1 + length > text.size()) {
-                ok = false;
-                break;
-            }
-            fields.emplace_back(text.substr(colon + 1, length));
-            pos = colon + 1 + length;
-        }
-        if (!ok || pos >= text.size())
-            break; // a record torn by the kill: nothing after it happened
-        ++pos;
-        if (tag == kEnd) {
-            journal.Committed = true;
-            break;
-        }
-        journal.Records.emplace_back(tag, std::move(fields));
-    }
-    return journal;
-}
-
-void RemoveTempFiles(const std::string& dir) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d)
-        return;
-    std::vector<std::string> names;
-    while (dirent* e = ::readdir(d))
-        if (IsTempName(e->d_name))
-            names.emplace_back(e->d_name);
-    ::closedir(d);
-    for (const std::string& name : names)
-        ::unlink((dir + name).c_str());
-}
-
 } // namespace
-
-void RecoverInterruptedTransaction(const std::string& installDir) {
-    const std::string path = JournalPath(installDir);
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0)
-        return;
-    std::string text;
-    try {
-        text = ReadFileBytes(path);
-    } catch (const QuorvaneError&) {
-        return; // left for a taker that can read it
-    }
-    const Journal journal = ParseJournal(text);
-    std::set<std::string> touched;
-    std::vector<std::string> created;
-    for (const auto& [tag, fields] : journal.Records) {
-        if (tag == kFolder && fields.size() == 1)
-            touched.insert(fields[0]);
-        else if (tag == kCreated && fields.size() == 1)
-            created.push_back(fields[0]);
-    }
-    if (journal.Committed) {
-        for (const auto& [tag, fields] : journal.Records) {
-            if (tag == kRename && fields.size() == 2) {
-                struct stat staged;
-                if (::lstat(fields[0].c_str(), &staged) == 0 &&
-                    ::rename(fields[0].c_str(), fields[1].c_str()) != 0)
-                    return; // the journal stays for the next taker
-            } else if (tag == kRemove && fields.size() == 1) {
-                ::unlink(fields[0].c_str());
-                touched.insert(ParentFolder(fields[0]));
-            } else if (tag == kRemoveDir && fields.size() == 1) {
-                ::rmdir(fields[0].c_str());
-                touched.insert(ParentFolder(Trimmed(fields[0])));
-            }
-        }
-    } else {
-        for (auto it = created.rbegin(); it != created.rend(); ++it)
-            RemoveTempFiles(*it);
-    }
-    for (const std::string& dir : touched)
-        RemoveTempFiles(dir);
-    if (!journal.Committed)
-        for (auto it = created.rbegin(); it != created.rend(); ++it) {
-            ::rmdir(it->c_str());
-            touched.insert(ParentFolder(Trimmed(*it)));
-        }
-    for (const std::string& dir : touched)
-        SyncPath(dir, true);
-    ::unlink(path.c_str());
-}
 
 Transaction::Transaction(const std::string& installDir, int waitMillis)
     : installDir_(installDir), lock_(installDir, InstallationLock::Mode::Exclusive, waitMillis) {}
@@ -229,20 +74,16 @@ void Transaction::Record(char tag, const std::vector<std::string>& fields, bool 
         journal_ = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
         if (journal_ < 0)
             throw CreateError(journal);
-        SyncPath(installDir_, true);
+        SyncFolder(installDir_);
     }
-    std::string line(1, tag);
-    for (const std::string& f : fields)
-        line.append(std::to_string(f.size())).append(":").append(f);
-    line += '\n';
-    if (!WriteAll(journal_, line) || (flush && ::fdatasync(journal_) != 0))
+    if (!WriteAll(journal_, FormatJournalRecord(tag, fields)) || (flush && !SyncFile(journal_)))
         throw CreateError(journal);
 }
 
 void Transaction::NoteFolder(const std::string& dir) {
     if (folders_.count(dir))
         return;
-    Record(kFolder, {dir}, true);
+    Record(JournalTag::Folder, {dir}, true);
     folders_.insert(dir);
 }
 
@@ -253,7 +94,7 @@ void Transaction::MakeDirectory(const std::string& dir) {
     const std::string parent = ParentFolder(wanted);
     if (!parent.empty() && parent != "/" && Trimmed(parent) != wanted)
         MakeDirectory(parent);
-    Record(kCreated, {wanted + "/"}, true);
+    Record(JournalTag::Created, {wanted + "/"}, true);
     created_.push_back(wanted + "/");
     if (::mkdir(wanted.c_str(), 0777) != 0)
         throw CreateError(dir);
@@ -309,11 +150,11 @@ void Transaction::Write(const std::string& path, const std::function<void(Output
     } else {
         const std::string dir = ParentFolder(target);
         NoteFolder(dir);
-        temp = dir + kTempPrefix + std::to_string(nextTemp_++);
+        temp = dir + kStagedPrefix + std::to_string(nextTemp_++);
     }
     struct stat old;
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
-    const mode_t mode = hadOld ? (old.st_mode & 07777) : (0666 & ~CurrentUmask());
+    const mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
     // A failed staging of a file staged before leaves nothing of it: its temporary file is gone.
     auto unstage = [&] {
         ::unlink(temp.c_str());
@@ -376,7 +217,7 @@ void Transaction::Commit() {
     for (const std::string& dir : created_)
         folders.insert(ParentFolder(Trimmed(dir)));
     for (const std::string& dir : folders)
-        SyncPath(dir, true);
+        SyncFolder(dir);
 
     // The point of no return: the complete commit record on disk, the renames in the order
     // they are done.
@@ -386,12 +227,12 @@ void Transaction::Commit() {
             if (s.Last == last)
                 order.push_back(&s);
     for (const Staged* s : order)
-        Record(kRename, {s->Temp, s->Target}, false);
+        Record(JournalTag::Rename, {s->Temp, s->Target}, false);
     for (const std::string& f : removals_)
-        Record(kRemove, {f}, false);
+        Record(JournalTag::Remove, {f}, false);
     for (const std::string& d : dirRemovals_)
-        Record(kRemoveDir, {d}, false);
-    Record(kEnd, {}, true);
+        Record(JournalTag::RemoveDir, {d}, false);
+    Record(JournalTag::End, {}, true);
     committed_ = true;
 
     // Each folder flushed once after its renames; what comes last waits for the rest.
@@ -399,10 +240,10 @@ void Transaction::Commit() {
     for (const Staged* s : order) {
         if (s->Last && lastFolders.empty()) {
             for (const std::string& dir : folders)
-                SyncPath(dir, true);
+                SyncFolder(dir);
             folders.clear();
         }
-        if (::rename(s->Temp.c_str(), s->Target.c_str()) != 0)
+        if (!RenameFile(s->Temp, s->Target))
             throw CreateError(s->Path); // the journal stays: the next taker of the lock finishes
         if (s->Last)
             lastFolders.insert(ParentFolder(s->Target));
@@ -417,7 +258,7 @@ void Transaction::Commit() {
         folders.insert(ParentFolder(d));
     }
     for (const std::string& dir : folders)
-        SyncPath(dir, true);
+        SyncFolder(dir);
     ::close(journal_);
     journal_ = -1;
     ::unlink(JournalPath(installDir_).c_str());

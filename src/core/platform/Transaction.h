@@ -119,8 +119,4 @@ private:
     std::unique_ptr<char[]> buffer_; // of every Output, made on first use
 };
 
-// Finishes or undoes an interrupted transaction of the installation; the caller holds the
-// exclusive lock. Best effort: a step that fails is left for the next taker.
-void RecoverInterruptedTransaction(const std::string& installDir);
-
 } // namespace quorvane

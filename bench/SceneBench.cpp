@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
+#include "core/scene/SceneRender.h"
 #include "core/setstore/ListFile.h"
 
 #include <benchmark/benchmark.h>
@@ -58,7 +59,7 @@ std::string Distinct(size_t i) {
 void Run(benchmark::State& state, BenchSet& set) {
     RandomSource random(5489);
     for (auto _ : state)
-        benchmark::DoNotOptimize(GenerateScene(set.Options, set.Set, set.Leads, random));
+        benchmark::DoNotOptimize(RenderReport(DrawSceneFrom(set.Options, set.Set, set.Leads, random)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -8,9 +8,10 @@ set(QUORVANE_LAYERS
   "core/scene:core/platform core/setstore"
   "core/authoring:core/platform core/setstore"
   "core/exchange:core/platform core/setstore"
-  "gui/common:core/platform core/setstore core/scene core/authoring core/exchange"
-  "gui/help:gui/common core/platform core/setstore core/scene core/authoring core/exchange"
-  "gui/authoring:gui/common gui/help core/platform core/setstore core/scene core/authoring core/exchange"
-  "gui/app:gui/common gui/help gui/authoring core/platform core/setstore core/scene core/authoring core/exchange"
-  "cli:core/platform core/setstore core/scene core/authoring core/exchange")
-set(QUORVANE_QT_FREE_LAYERS core/platform core/setstore core/scene core/authoring core/exchange cli)
+  "core/session:core/platform core/setstore core/scene"
+  "gui/common:core/platform core/setstore core/scene core/authoring core/exchange core/session"
+  "gui/help:gui/common core/platform core/setstore core/scene core/authoring core/exchange core/session"
+  "gui/authoring:gui/common gui/help core/platform core/setstore core/scene core/authoring core/exchange core/session"
+  "gui/app:gui/common gui/help gui/authoring core/platform core/setstore core/scene core/authoring core/exchange core/session"
+  "cli:core/platform core/setstore core/scene core/authoring core/exchange core/session")
+set(QUORVANE_QT_FREE_LAYERS core/platform core/setstore core/scene core/authoring core/exchange core/session cli)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GenerateScene over fuzzed set files: it always ends, with a report or a QuorvaneError.
+// A scene drawn and rendered over fuzzed set files: it always ends, with a report or a QuorvaneError.
 // The input is split at lines "%%": the options, then the set definition, then the list files
 // "m.txt" (main leads), "x.txt", "y.txt", "0.txt", "1.txt", ..., and "0.txt.pic" last.
 #include "FuzzSupport.h"
 #include "core/scene/SceneGenerator.h"
+#include "core/scene/SceneRender.h"
 #include "core/setstore/SetLoading.h"
 
 #include <charconv>
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SceneOptions options = ReadOptions(pieces[0], loaded.SectionNames.size());
         options.SetDirectory = sets + "F/";
         RandomSource random(static_cast<uint32_t>(std::hash<std::string_view>{}(text)));
-        SceneDocument doc = GenerateScene(options, set, loaded.MainLeads, random);
+        SceneDocument doc = RenderReport(DrawSceneFrom(options, set, loaded.MainLeads, random));
         FUZZ_CHECK(doc.Lines.size() >= 4);
     });
     return 0;

@@ -12,6 +12,7 @@
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
+#include "core/session/SceneSession.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
 

@@ -2,8 +2,10 @@
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
+#include "core/session/SceneSession.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
+#include "support/GenerateScene.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/scene/Scene.h"
-#include "core/scene/SceneGenerator.h"
 
 #include <cstdint>
 #include <string>
@@ -30,19 +29,6 @@ inline std::string SceneCodeOf(const Scene& scene) {
 // unknown layout, or does not decode; never a wrong recipe. Options.SetDirectory is empty and
 // SearchHost the default: the caller fills them in from its installation.
 SceneRecipe DecodeSceneCode(std::string_view code);
-
-// The scene of a code, made again from the set it names in setsDir, with the installation's
-// search host; Set is that set as loaded, for re-rolls. SetChanged: the set's content
-// differs from the one the code was made on, so the scene may differ (show
-// kSetChangedWarning). QuorvaneError when the code does not decode or names a set that does
-// not exist; generation errors as for DrawScene.
-struct SceneFromCode {
-    quorvane::Scene Scene;
-    SceneSet Set;
-    bool SetChanged = false;
-};
-SceneFromCode MakeSceneFromCode(std::string_view code, const std::string& setsDir,
-                                const std::string& searchHost);
 
 // The checked bytes of a code and back, for tests of the layout.
 std::string FormatSceneCodeBytes(std::vector<uint8_t> payload);

@@ -5,7 +5,6 @@
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/ContentHash.h"
-#include "core/scene/SceneRender.h"
 #include "core/scene/SectionPictures.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
@@ -557,10 +556,10 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed)
     return scene;
 }
 
-SceneDocument GenerateScene(const SceneOptions& options, const TSetsRecord& set,
-                            const std::vector<std::string>& mainLeads, RandomSource& random) {
+Scene DrawSceneFrom(const SceneOptions& options, const TSetsRecord& set,
+                    const std::vector<std::string>& mainLeads, RandomSource& random) {
     // Only a scene with a code needs the hash of its content.
-    return RenderReport(SceneDrawing(options, set, random, false).Draw(mainLeads));
+    return SceneDrawing(options, set, random, false).Draw(mainLeads);
 }
 
 uint32_t SceneSeed(uint32_t runSeed, uint64_t n) {

@@ -3,7 +3,6 @@
 
 #include "core/scene/RandomSource.h"
 #include "core/scene/Scene.h"
-#include "core/scene/SceneDocument.h"
 #include "core/scene/SceneOptions.h"
 #include "core/setstore/SetLoading.h"
 
@@ -33,10 +32,11 @@ SceneSet LoadSceneSet(const std::string& setsDir, const std::string& name);
 // the set's name, the options, the seed and the hash of the content read.
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed);
 
-// The report of one scene drawn from the caller's random source, whose sequence continues
-// from one generation to the next; the same draws and bytes as DrawScene from that state.
-SceneDocument GenerateScene(const SceneOptions& options, const TSetsRecord& set,
-                            const std::vector<std::string>& mainLeads, RandomSource& random);
+// One scene drawn from the caller's random source, whose sequence continues from one draw to
+// the next; the same draws as DrawScene from that state. The recipe holds the options only:
+// no set name, seed or content hash.
+Scene DrawSceneFrom(const SceneOptions& options, const TSetsRecord& set,
+                    const std::vector<std::string>& mainLeads, RandomSource& random);
 
 // Scene n (from 0) of a run: the first uses the run's seed itself, so a run of one scene
 // draws exactly what the run's seed draws.

@@ -13,8 +13,8 @@ namespace quorvane {
 
 enum class SceneFormat { Html, Text, Markdown };
 
-// The HTML report of one scene, built from the report fragments: for a drawn scene the same
-// lines as GenerateScene.
+// The HTML report of one scene, built from the report fragments: what the window shows and
+// Save To File writes.
 SceneDocument RenderReport(const Scene& scene);
 
 // A document of scenes numbered from 1; every format takes its row labels from the scenes.

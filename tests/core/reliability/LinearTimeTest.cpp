@@ -11,6 +11,7 @@
 #include "core/setstore/SetContentsLoad.h"
 #include "core/setstore/SetIndex.h"
 #include "core/setstore/SetLoading.h"
+#include "support/GenerateScene.h"
 #include "support/TempDir.h"
 
 #include <ctime>

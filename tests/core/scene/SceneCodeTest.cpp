@@ -5,6 +5,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/ContentHash.h"
 #include "core/scene/SceneRender.h"
+#include "core/session/SceneSession.h"
 
 #include <gtest/gtest.h>
 

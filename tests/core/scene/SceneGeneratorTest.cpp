@@ -4,6 +4,7 @@
 #include "core/platform/CompareEntries.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/SceneReport.h"
+#include "support/GenerateScene.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

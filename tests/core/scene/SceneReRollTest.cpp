@@ -5,6 +5,7 @@
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
+#include "core/session/SceneSession.h"
 
 #include <gtest/gtest.h>
 

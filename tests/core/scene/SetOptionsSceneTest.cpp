@@ -7,7 +7,9 @@
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
+#include "core/session/SceneSession.h"
 #include "core/setstore/SetContentsLoad.h"
+#include "support/GenerateScene.h"
 
 #include <gtest/gtest.h>
 

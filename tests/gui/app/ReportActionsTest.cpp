@@ -3,6 +3,7 @@
 
 #include "core/scene/SceneGenerator.h"
 #include "gui/common/ErrorReport.h"
+#include "support/GenerateScene.h"
 
 #include <QAction>
 #include <QImage>

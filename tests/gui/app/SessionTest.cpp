@@ -8,6 +8,7 @@
 #include "gui/app/KeptScenes.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/QtText.h"
+#include "support/GenerateScene.h"
 
 #include <QAction>
 #include <QApplication>

@@ -29,7 +29,7 @@ void BM_GenerateWithHistory(benchmark::State& state) {
         window->btnGenerateClick();
     for (auto _ : state)
         window->btnGenerateClick();
-    state.counters["history"] = static_cast<double>(window->History.Size());
+    state.counters["history"] = static_cast<double>(window->Session().History().Size());
 }
 BENCHMARK(BM_GenerateWithHistory)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 

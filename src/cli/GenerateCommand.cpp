@@ -4,7 +4,6 @@
 
 #include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
-#include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/scene/RandomSource.h"
@@ -13,6 +12,7 @@
 #include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
 #include "core/session/SceneSession.h"
+#include "core/session/WindowSettings.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
 
@@ -248,20 +248,22 @@ SceneOptions OptionsFrom(const GenerateArgs& args, const SceneSet& set, const st
     std::vector<std::string> names(set.Record.SectionNames.begin(),
                                    set.Record.SectionNames.begin() +
                                        std::max(set.Record.NumberOfSets + 1, 0));
-    SceneOptions options;
+    // The flags set the window's option controls; one not given leaves the window's default.
+    TWindowSettings s;
+    s.ChkHarem = args.HaremOption->count() > 0;
+    s.seHarem = s.ChkHarem ? static_cast<int32_t>(args.Harem) : 1;
+    s.chkInTotal = args.InTotal;
+    // Without a chosen lead each scene draws its own, so a batch does not repeat one lead.
+    s.chkRandomMale = args.RandomLead || args.LeadOption->count() == 0;
+    s.cboMaleLead = args.LeadOption->count() > 0 ? static_cast<int32_t>(args.Lead) : -1;
+    s.GenerateSexual = !args.NoSexual;
+    s.ForEach = args.SexualForEach;
+    s.GenerateSetting = !args.NoSetting;
+    s.UseTableColors = !args.NoTableColors;
+    s.UseItemColors = !args.NoItemColors;
+    SceneOptions options = SceneOptionsOf(s);
     options.SetDirectory = SetDirectory(setsDir, args.Set);
     options.SectionChecked = TickedSections(args.Sections, names);
-    options.Harem = args.HaremOption->count() > 0;
-    options.HaremCount = options.Harem ? static_cast<int32_t>(args.Harem) : 1;
-    options.InTotal = args.InTotal;
-    // Without a chosen lead each scene draws its own, so a batch does not repeat one lead.
-    options.RandomMainLead = args.RandomLead || args.LeadOption->count() == 0;
-    options.MainLeadIndex = args.LeadOption->count() > 0 ? static_cast<int32_t>(args.Lead) : -1;
-    options.GenerateSexual = !args.NoSexual;
-    options.SexualForEach = args.SexualForEach;
-    options.GenerateSetting = !args.NoSetting;
-    options.UseTableColors = !args.NoTableColors;
-    options.UseItemColors = !args.NoItemColors;
     return options;
 }
 
@@ -269,32 +271,30 @@ void RunGenerate(const GenerateArgs& args) {
     if (args.CodeOption->count() == 0 && args.Set.empty())
         throw CLI::RequiredError("--set");
     const Installation installation = InstallationFor(args.Dir);
-    const std::string setsDir = installation.SetsDir();
-    // The set is read whole: no writer changes it while its lists are drawn from.
-    const InstallationLock lock(installation.Dir, InstallationLock::Mode::Shared);
+    const uint32_t runSeed =
+        args.SeedOption->count() > 0 ? static_cast<uint32_t>(args.Seed) : MillisecondTickCount();
+    SceneSession session(installation, runSeed);
     const SceneFormat format = FormatOf(args.Format);
     const bool toFile = args.OutputOption->count() > 0;
     Output out(toFile);
     SceneDocument doc;
 
     if (args.CodeOption->count() > 0) {
-        SceneFromCode made = MakeSceneFromCode(args.Code, setsDir, SearchHostFor(args));
+        SceneFromCode made = session.SceneOfCode(args.Code, SearchHostFor(args));
         for (const std::string& row : args.ReRolls)
-            made.Scene = ReRollScene(made.Set, made.Scene, ParseRow(row, made.Scene));
+            made.Scene = session.ReRoll(made.Set, made.Scene, ParseRow(row, made.Scene));
         if (made.SetChanged)
             std::cerr << kSetChangedWarning << '\n';
         doc = RenderScenes(format, {made.Scene});
         out.Add(doc);
     } else {
-        const SceneSet set = LoadSceneSet(setsDir, args.Set);
-        SceneOptions options = OptionsFrom(args, set, setsDir);
+        const SceneSet set = session.LoadSet(args.Set);
+        SceneOptions options = OptionsFrom(args, set, installation.SetsDir());
         options.SearchHost = SearchHostFor(args);
-        const uint32_t runSeed =
-            args.SeedOption->count() > 0 ? static_cast<uint32_t>(args.Seed) : MillisecondTickCount();
         RenderScenesHead(doc, format, args.Count);
         for (uint64_t n = 0; n < args.Count; ++n) {
             // A scene reaches the output only when it is whole.
-            RenderScenesItem(doc, format, DrawScene(set, options, SceneSeed(runSeed, n)), n + 1, args.Count);
+            RenderScenesItem(doc, format, session.DrawNext(set, options), n + 1, args.Count);
             out.Add(doc);
         }
         RenderScenesTail(doc, format, args.Count);

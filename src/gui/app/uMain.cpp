@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/uMain.h"
 
-#include "core/authoring/AddExistingSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
+#include "core/scene/RandomSource.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
@@ -107,7 +107,7 @@ void KeepPlaceWhenHidden(QWidget* w) {
 TfrmMain::TfrmMain(InstallationLayout layout, std::vector<std::string> arguments, QWidget* parent,
                    std::optional<uint32_t> seed)
     : QWidget(parent), layout_(std::move(layout)), installation_{layout_.DataDir, layout_.PagesDir},
-      arguments_(std::move(arguments)), seed_(seed) {
+      arguments_(std::move(arguments)), seed_(seed), session_(installation_, 0) {
     setObjectName("frmMain");
     setWindowTitle("The Quorvane");
     BuildControls();
@@ -358,8 +358,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // ---- Start-up and close ----
 
 void TfrmMain::FormCreate() {
-    runSeed_ = seed_ ? *seed_ : MillisecondTickCount();
-    Random.Seed(runSeed_);
+    session_ = SceneSession(installation_, seed_ ? *seed_ : MillisecondTickCount());
     SetsDir = installation_.SetsDir();
     SetsIndexFile = installation_.SetsIndexFile();
     RecoverInstallation(installation_.Dir); // a write that a kill interrupted is finished or undone
@@ -446,6 +445,10 @@ void TfrmMain::ApplySettings(const TWindowSettings& s) {
         loadedSetName_ = name;
         RestoreTicks();
     }
+    ApplyOptionSettings(s);
+}
+
+void TfrmMain::ApplyOptionSettings(const TWindowSettings& s) {
     chkHarem->setChecked(s.ChkHarem);
     seHarem->setValue(s.seHarem);
     chkInTotal->setChecked(s.chkInTotal);
@@ -573,20 +576,11 @@ void TfrmMain::chkGenerateSexualClick() {
 // ---- Generate and the report ----
 
 SceneOptions TfrmMain::CurrentSceneOptions() const {
-    SceneOptions o;
-    o.SetDirectory = SetDirectory(SetsDir, SelectedSetName());
+    const std::string setDirectory = SetDirectory(SetsDir, SelectedSetName());
+    SceneOptions o = SceneOptionsOf(CurrentSettings());
+    o.SetDirectory = setDirectory;
     for (int i = 0; i < chklbSections->count(); ++i)
         o.SectionChecked.push_back(chklbSections->item(i)->checkState() == Qt::Checked);
-    o.Harem = chkHarem->isChecked();
-    o.HaremCount = seHarem->value();
-    o.InTotal = chkInTotal->isChecked();
-    o.RandomMainLead = chkRandomMale->isChecked();
-    o.MainLeadIndex = cboMaleLead->currentIndex();
-    o.GenerateSexual = chkGenerateSexual->isChecked();
-    o.SexualForEach = chkGenerateSexualForEach->isChecked();
-    o.GenerateSetting = chkGenerateSetting->isChecked();
-    o.UseTableColors = chkUseTableColors->isChecked();
-    o.UseItemColors = chkUseItemColors->isChecked();
     o.SearchHost = ReadSearchHost(layout_.SettingsFile);
     return o;
 }
@@ -596,10 +590,8 @@ void TfrmMain::btnGenerateClick() {
     // Scene n of the run is drawn from its own seed, so its code makes it again.
     Guarded(this, [this] {
         const SceneOptions options = CurrentSceneOptions();
-        std::shared_ptr<const SceneSet> set = LoadedSceneSet();
-        const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
-        Scene scene = DrawScene(*set, options, SceneSeed(runSeed_, scenesDrawn_++));
-        AddToHistory(std::move(scene), std::move(set));
+        session_.Generate(LoadedSceneSet(), options);
+        ShowHistoryEntry();
     });
 }
 
@@ -630,12 +622,12 @@ void TfrmMain::btnSaveToFileClick() {
                                                             : std::nullopt;
         std::string bytes;
         if (asText) {
-            if (!History.Current()) {
+            if (!session_.Shown()) {
                 CurrentPrompts().ShowMessage(this,
                                              "Generate a scene first: only a scene can be saved as text.");
                 return;
             }
-            bytes = RenderScenes(*asText, {History.Current()->Scene}).Text();
+            bytes = RenderScenes(*asText, {session_.Shown()->Scene}).Text();
         } else {
             for (const std::string& line : ReportLines)
                 bytes += line + "\r\n";
@@ -715,8 +707,9 @@ void TfrmMain::btnSetEditorClick() {
             auto wizard = std::make_unique<TfrmWizard>(installation_, this);
             if (wizard->exec() != mrOk)
                 return;
-            // Refilled without a selection: the set loaded before stays loaded.
-            FillSetList(AddSetToIndex(SetsIndexFile, wizard->SetName()).Names);
+            // The wizard listed the set in the write that created it; refilled without a
+            // selection, so the set loaded before stays loaded.
+            FillSetList(ReadSetIndex(SetsIndexFile));
             SelectAndLoadSet(wizard->SetName());
             auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
             editor->LoadSetFile(wizard->NewSetFile);

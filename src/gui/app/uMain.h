@@ -2,12 +2,11 @@
 #pragma once
 
 #include "core/platform/InstallationLayout.h"
-#include "core/scene/RandomSource.h"
 #include "core/scene/SceneOptions.h"
+#include "core/session/SceneSession.h"
+#include "core/session/WindowSettings.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
-#include "gui/app/SceneHistory.h"
-#include "gui/app/WindowSettings.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -60,9 +59,9 @@ public:
     std::string SetsIndexFile;
     std::vector<std::string> MaleList;
     std::vector<std::string> ReportLines;
-    RandomSource Random;
-    // Every scene of this run; ReportLines is the report of the one shown.
-    SceneHistory History;
+
+    // The run: its seed and every scene of it; ReportLines is the report of the one shown.
+    const SceneSession& Session() const { return session_; }
 
     // The set list's entries as stored in the set index.
     std::vector<std::string> SetNames() const;
@@ -167,13 +166,14 @@ private:
     void ConnectHandlers();
     void ShowStartPage();
     void ApplyWindowSettings();
+    // Every option control but the set list, from settings: the one way options reach them.
+    void ApplyOptionSettings(const TWindowSettings& settings);
     // The session commands: history, keep, codes, copies, re-roll (uMainSession.cpp).
     void BuildSessionControls(QVBoxLayout* root);
     void ConnectSessionHandlers();
     void BuildSectionTickButtons(QVBoxLayout* sectionsPage);
     void FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>& only);
     void ShowHistoryEntry();
-    void AddToHistory(Scene scene, std::shared_ptr<const SceneSet> set);
     void UpdateSessionControls();
     void CopyScene(int format);
     std::shared_ptr<const SceneSet> LoadedSceneSet();
@@ -188,8 +188,7 @@ private:
     std::optional<uint32_t> seed_;
     // The set list's entry that LoadSet last loaded from, when it came from there.
     std::optional<std::string> loadedSetName_;
-    uint32_t runSeed_ = 0;
-    uint64_t scenesDrawn_ = 0;
+    SceneSession session_;
     std::shared_ptr<const SceneSet> loadedSceneSet_;
     TSectionTicks ticks_;
     // The report row the context menu was asked for on.

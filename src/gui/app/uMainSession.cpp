@@ -5,11 +5,9 @@
 #include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/SceneCode.h"
-#include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
 #include "core/setstore/SetIndex.h"
-#include "gui/app/KeptScenes.h"
 #include "gui/app/uMain.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Icons.h"
@@ -242,7 +240,7 @@ void TfrmMain::ConnectSessionHandlers() {
         actReRollThisRow->setData(
             row ? QVariant::fromValue(QList<int>{static_cast<int>(row->Row), row->Section, row->Participant})
                 : QVariant());
-        const bool shown = History.Current() != nullptr;
+        const bool shown = session_.Shown() != nullptr;
         actPopupCopyAsText->setEnabled(shown);
         actPopupCopyAsMarkdown->setEnabled(shown);
     });
@@ -255,7 +253,7 @@ void TfrmMain::ConnectSessionHandlers() {
 
 void TfrmMain::FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>&) {
     menu->clear();
-    const HistoryEntry* shown = History.Current();
+    const HistoryEntry* shown = session_.Shown();
     if (!shown) {
         menu->addAction("No scene to re-roll yet")->setEnabled(false);
         return;
@@ -268,7 +266,7 @@ void TfrmMain::FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>&) {
 
 QStringList TfrmMain::ReRollMenuCaptions() const {
     QStringList out;
-    if (const HistoryEntry* shown = History.Current())
+    if (const HistoryEntry* shown = session_.Shown())
         for (const SceneRowId& row : SceneRows(shown->Scene))
             out << RowCaption(shown->Scene, row);
     return out;
@@ -287,12 +285,13 @@ void TfrmMain::UpdateSessionControls() {
     btnGenerate->setToolTip(pickFirst);
     mnuReRoll->setEnabled(haveSet);
     mnuReRoll->menuAction()->setToolTip(pickFirst);
-    const bool shown = History.Current() != nullptr;
-    btnHistoryBack->setEnabled(History.CanGoBack());
-    actHistoryBack->setEnabled(History.CanGoBack());
-    btnHistoryForward->setEnabled(History.CanGoForward());
-    actHistoryForward->setEnabled(History.CanGoForward());
-    lblHistory->setText(shown ? QString("%1 of %2").arg(History.Position() + 1).arg(History.Size())
+    const SceneHistory& history = session_.History();
+    const bool shown = history.Current() != nullptr;
+    btnHistoryBack->setEnabled(history.CanGoBack());
+    actHistoryBack->setEnabled(history.CanGoBack());
+    btnHistoryForward->setEnabled(history.CanGoForward());
+    actHistoryForward->setEnabled(history.CanGoForward());
+    lblHistory->setText(shown ? QString("%1 of %2").arg(history.Position() + 1).arg(history.Size())
                               : QString());
     for (QWidget* w : {static_cast<QWidget*>(btnCopyCode), static_cast<QWidget*>(btnKeep)})
         w->setEnabled(shown);
@@ -309,18 +308,8 @@ std::shared_ptr<const SceneSet> TfrmMain::LoadedSceneSet() {
     return loadedSceneSet_;
 }
 
-void TfrmMain::AddToHistory(Scene scene, std::shared_ptr<const SceneSet> set) {
-    HistoryEntry entry;
-    entry.Lines = RenderReport(scene).Lines;
-    entry.Code = SceneCodeOf(scene);
-    entry.Scene = std::move(scene);
-    entry.Set = std::move(set);
-    History.Add(std::move(entry));
-    ShowHistoryEntry();
-}
-
 void TfrmMain::ShowHistoryEntry() {
-    if (const HistoryEntry* shown = History.Current()) {
+    if (const HistoryEntry* shown = session_.Shown()) {
         ShowDocument(shown->Lines);
         ReportLines = shown->Lines;
         edtCode->setText(QString::fromStdString(shown->Code));
@@ -331,14 +320,14 @@ void TfrmMain::ShowHistoryEntry() {
 
 void TfrmMain::btnHistoryBackClick() {
     Guarded(this, [this] {
-        if (History.GoBack())
+        if (session_.GoBack())
             ShowHistoryEntry();
     });
 }
 
 void TfrmMain::btnHistoryForwardClick() {
     Guarded(this, [this] {
-        if (History.GoForward())
+        if (session_.GoForward())
             ShowHistoryEntry();
     });
 }
@@ -347,15 +336,10 @@ void TfrmMain::btnHistoryForwardClick() {
 
 void TfrmMain::ReRollRowClick(const SceneRowId& row) {
     Guarded(this, [this, row] {
-        const HistoryEntry* shown = History.Current();
-        if (!shown || cboSets->currentIndex() < 0)
+        if (!session_.Shown() || cboSets->currentIndex() < 0)
             return;
-        std::shared_ptr<const SceneSet> set = shown->Set;
-        Scene scene = [&] {
-            const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
-            return ReRollScene(*set, shown->Scene, row);
-        }();
-        AddToHistory(std::move(scene), set);
+        session_.ReRollShown(row);
+        ShowHistoryEntry();
     });
 }
 
@@ -368,7 +352,7 @@ std::optional<SceneRowId> TfrmMain::RowAtCaret() const {
 }
 
 std::optional<SceneRowId> TfrmMain::RowAtCursor(const QTextCursor& cursor) const {
-    const HistoryEntry* shown = History.Current();
+    const HistoryEntry* shown = session_.Shown();
     if (!shown)
         return std::nullopt;
     QTextTable* table = cursor.currentTable();
@@ -406,7 +390,7 @@ std::optional<SceneRowId> TfrmMain::RowAtCursor(const QTextCursor& cursor) const
 
 void TfrmMain::btnCopyCodeClick() {
     Guarded(this, [this] {
-        if (const HistoryEntry* shown = History.Current())
+        if (const HistoryEntry* shown = session_.Shown())
             CurrentPrompts().SetClipboard(QString(), QString::fromStdString(shown->Code));
     });
 }
@@ -418,7 +402,7 @@ void TfrmMain::OpenCodeClick() {
             return;
         SceneRecipe recipe;
         try {
-            recipe = DecodeSceneCode(typed.toStdString());
+            recipe = session_.RecipeOfCode(typed.toStdString(), ReadSearchHost(layout_.SettingsFile));
         } catch (const QuorvaneError& e) {
             // A mistyped code is the writer's slip, not a fault of the program.
             CurrentPrompts().ShowMessage(this, ToDisplay(e.what()));
@@ -432,34 +416,16 @@ void TfrmMain::OpenCodeClick() {
             return;
         }
         SelectAndLoadSet(names[*at]);
-        recipe.SetName = names[*at];
-        recipe.Options.SetDirectory = SetDirectory(SetsDir, recipe.SetName);
-        recipe.Options.SearchHost = ReadSearchHost(layout_.SettingsFile);
-        std::shared_ptr<const SceneSet> set = LoadedSceneSet();
-        Scene scene = [&] {
-            const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
-            return ReplayScene(*set, recipe);
-        }();
-        const bool changed = scene.Recipe.ContentHash != recipe.ContentHash;
+        const bool changed = session_.Open(LoadedSceneSet(), recipe);
         // The options of the code become the window's, so the next Generate draws alike.
-        const SceneOptions& o = scene.Recipe.Options;
+        const SceneOptions& o = session_.Shown()->Scene.Recipe.Options;
         for (int i = 0; i < chklbSections->count(); ++i)
             chklbSections->item(i)->setCheckState(static_cast<size_t>(i) < o.SectionChecked.size() &&
                                                           o.SectionChecked[static_cast<size_t>(i)]
                                                       ? Qt::Checked
                                                       : Qt::Unchecked);
-        chkHarem->setChecked(o.Harem);
-        seHarem->setValue(o.HaremCount);
-        chkInTotal->setChecked(o.InTotal);
-        chkRandomMale->setChecked(o.RandomMainLead);
-        if (o.MainLeadIndex >= -1 && o.MainLeadIndex < cboMaleLead->count())
-            cboMaleLead->setCurrentIndex(o.MainLeadIndex);
-        chkGenerateSexual->setChecked(o.GenerateSexual);
-        chkGenerateSexualForEach->setChecked(o.SexualForEach);
-        chkGenerateSetting->setChecked(o.GenerateSetting);
-        chkUseTableColors->setChecked(o.UseTableColors);
-        chkUseItemColors->setChecked(o.UseItemColors);
-        AddToHistory(std::move(scene), set);
+        ApplyOptionSettings(OptionSettingsOf(o));
+        ShowHistoryEntry();
         if (changed)
             CurrentPrompts().ShowMessage(this, kSetChangedWarning);
     });
@@ -468,7 +434,7 @@ void TfrmMain::OpenCodeClick() {
 // ---- Copies and keep ----
 
 void TfrmMain::CopyScene(int format) {
-    const HistoryEntry* shown = History.Current();
+    const HistoryEntry* shown = session_.Shown();
     if (!shown)
         return;
     const SceneDocument doc = RenderScenes(static_cast<SceneFormat>(format), {shown->Scene});
@@ -485,17 +451,15 @@ void TfrmMain::CopyAsMarkdownClick() {
 
 void TfrmMain::btnKeepClick() {
     Guarded(this, [this] {
-        const HistoryEntry* shown = History.Current();
-        if (!shown)
+        if (!session_.Shown())
             return;
-        const std::string when = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString();
-        AppendKeptScene(KeptScenesPath(installation_), shown->Scene, when);
+        session_.Keep(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString());
     });
 }
 
 void TfrmMain::OpenKeptScenesClick() {
     Guarded(this, [this] {
-        const std::string path = KeptScenesPath(installation_);
+        const std::string path = session_.KeptScenesPath();
         if (!FileExists(path)) {
             CurrentPrompts().ShowMessage(this,
                                          "No scene has been kept yet. Keep (Ctrl+K) adds the scene shown.");

@@ -4,8 +4,8 @@
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
+#include "core/session/KeptScenes.h"
 #include "core/setstore/IniFile.h"
-#include "gui/app/KeptScenes.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/QtText.h"
 #include "support/GenerateScene.h"
@@ -36,7 +36,7 @@ protected:
             w->findChild<QListWidget*>("chklbSections")->item(i)->setCheckState(Qt::Checked);
         return w;
     }
-    static const Scene& Shown(const gui::TfrmMain& w) { return w.History.Current()->Scene; }
+    static const Scene& Shown(const gui::TfrmMain& w) { return w.Session().Shown()->Scene; }
     static QString Code(const gui::TfrmMain& w) { return Find<QLineEdit>(w, "edtCode")->text(); }
     static void Generate(gui::TfrmMain& w) { QTest::mouseClick(Button(w, "btnGenerate"), Qt::LeftButton); }
 };
@@ -58,7 +58,7 @@ TEST_F(SessionTest, GenerateIsDisabledUntilASetIsPicked) {
     EXPECT_TRUE(generate->toolTip().isEmpty());
     Generate(*w);
     EXPECT_TRUE(prompts.Calls.empty());
-    EXPECT_EQ(w->History.Size(), 1u);
+    EXPECT_EQ(w->Session().History().Size(), 1u);
 }
 
 TEST_F(SessionTest, BackAndForwardShowEarlierScenesAndSaveFollowsTheSceneShown) {
@@ -97,7 +97,7 @@ TEST_F(SessionTest, BackAndForwardShowEarlierScenesAndSaveFollowsTheSceneShown) 
 
     // A new scene goes to the end and is shown; nothing is dropped.
     Generate(*w);
-    EXPECT_EQ(w->History.Size(), 4u);
+    EXPECT_EQ(w->Session().History().Size(), 4u);
     EXPECT_EQ(Find<QLabel>(*w, "lblHistory")->text(), "4 of 4");
     EXPECT_TRUE(prompts.Errors().isEmpty());
 }
@@ -122,7 +122,7 @@ TEST_F(SessionTest, KeepAppendsEachSceneAndAFailedWriteLeavesTheFile) {
     w->btnKeepClick();
     ASSERT_TRUE(prompts.Calls.empty());
 
-    const std::string kept = dir.Read(gui::kKeptScenesFileName);
+    const std::string kept = dir.Read(kKeptScenesFileName);
     EXPECT_EQ(kept.rfind("# Kept scenes\r\n", 0), 0u);
     size_t headings = 0;
     for (size_t at = kept.find("\r\n## Alpha, "); at != std::string::npos;
@@ -144,7 +144,7 @@ TEST_F(SessionTest, KeepAppendsEachSceneAndAFailedWriteLeavesTheFile) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(prompts.Errors(), QStringList({gui::CentralErrorText(QString::fromStdString(
                                     "Unable to create file \"" + dir.Path() + "Kept scenes.md\""))}));
-    EXPECT_EQ(dir.Read(gui::kKeptScenesFileName), kept);
+    EXPECT_EQ(dir.Read(kKeptScenesFileName), kept);
 
     // Open Kept Scenes hands the file to the desktop.
     w->findChild<QAction*>("actOpenKept")->trigger();
@@ -178,7 +178,7 @@ TEST_F(SessionTest, ReRollChangesOnlyThatRowAsANewHistoryEntry) {
                                      "Scene", "Sexual Act/Situation"}));
     menu->actions()[captions.indexOf("Scene")]->trigger();
 
-    ASSERT_EQ(w->History.Size(), 2u);
+    ASSERT_EQ(w->Session().History().Size(), 2u);
     const Scene& after = Shown(*w);
     EXPECT_NE(after.Setting, before.Setting);
     EXPECT_EQ(after.MainLead, before.MainLead);
@@ -241,7 +241,7 @@ TEST_F(SessionTest, TheRowUnderTheMouseOrCaretIsTheOneReRolled) {
         view->cursorRect(view->document()->find("Number Of Participants In Scene")).center());
     EXPECT_FALSE(reroll->isEnabled());
     popup->close();
-    EXPECT_EQ(w->History.Size(), 2u);
+    EXPECT_EQ(w->Session().History().Size(), 2u);
     EXPECT_NE(Shown(*w).Setting, setting);
 
     // Without harem mode a section's one entry is the whole section.
@@ -288,7 +288,7 @@ TEST_F(SessionTest, ReRollThisRowOnAParticipantsLineChangesThatParticipantAlone)
     popup->close();
     reroll->trigger();
     ASSERT_TRUE(prompts.Calls.empty());
-    ASSERT_EQ(w->History.Size(), 2u);
+    ASSERT_EQ(w->Session().History().Size(), 2u);
     const Scene& after = Shown(*w);
     EXPECT_EQ(after.Recipe.ReRolls, std::vector<SceneRowId>{SceneRowId::OneParticipant(0, 1)});
     EXPECT_EQ(after.Sections[0].Participants[0].Text, heroes[0].Text);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/SceneHistory.h"
+#include "core/session/SceneHistory.h"
 
 #include <utility>
 
-namespace quorvane::gui {
+namespace quorvane {
 
 void SceneHistory::Add(HistoryEntry entry) {
     entries_.push_back(std::move(entry));
@@ -28,4 +28,4 @@ const HistoryEntry* SceneHistory::Current() const {
     return entries_.empty() ? nullptr : &entries_[position_];
 }
 
-} // namespace quorvane::gui
+} // namespace quorvane

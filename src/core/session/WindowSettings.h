@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/scene/SceneOptions.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace quorvane::gui {
+namespace quorvane {
 
 // The main window's options kept between runs, with the defaults of a missing file or key.
 struct TWindowSettings {
@@ -23,6 +25,13 @@ struct TWindowSettings {
     bool UseTableColors = true;
     bool UseItemColors = true;
 };
+
+// The scene options that the option controls' settings stand for; the set folder, the ticked
+// sections and the search host are not among them. The window's controls and quorvane-cli's
+// flags both come this way, so that a choice means the same in both.
+SceneOptions SceneOptionsOf(const TWindowSettings& settings);
+// The option controls' settings that stand for options; CboSets keeps its default.
+TWindowSettings OptionSettingsOf(const SceneOptions& options);
 
 // Section "Main"; a missing file gives every default, an unreadable one "Unable to open file".
 TWindowSettings ReadWindowSettings(const std::string& path);
@@ -52,4 +61,4 @@ TSectionTicks ReadSectionTicks(const std::string& path);
 void WriteWindowMemory(const std::string& path, const TWindowPlacement& placement,
                        const TSectionTicks& ticks);
 
-} // namespace quorvane::gui
+} // namespace quorvane

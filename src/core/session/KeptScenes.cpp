@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/KeptScenes.h"
+#include "core/session/KeptScenes.h"
 
 #include "core/platform/Files.h"
 #include "core/scene/SceneRender.h"
 
-namespace quorvane::gui {
+namespace quorvane {
 
 std::string KeptScenesPath(const Installation& installation) {
     return ExtractFilePath(installation.SetsIndexFile()) + kKeptScenesFileName;
@@ -25,4 +25,4 @@ void AppendKeptScene(const std::string& path, const Scene& scene, const std::str
     WriteFileAtomic(resolved, bytes);
 }
 
-} // namespace quorvane::gui
+} // namespace quorvane

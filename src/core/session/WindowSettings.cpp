@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gui/app/WindowSettings.h"
+#include "core/session/WindowSettings.h"
 
 #include "core/platform/Files.h"
 #include "core/setstore/IniFile.h"
 
 #include <charconv>
 
-namespace quorvane::gui {
+namespace quorvane {
 
 namespace {
 
@@ -20,6 +20,36 @@ bool IsStorableKey(const std::string& key) {
 }
 
 } // namespace
+
+SceneOptions SceneOptionsOf(const TWindowSettings& s) {
+    SceneOptions o;
+    o.Harem = s.ChkHarem;
+    o.HaremCount = s.seHarem;
+    o.InTotal = s.chkInTotal;
+    o.RandomMainLead = s.chkRandomMale;
+    o.MainLeadIndex = s.cboMaleLead;
+    o.GenerateSexual = s.GenerateSexual;
+    o.SexualForEach = s.ForEach;
+    o.GenerateSetting = s.GenerateSetting;
+    o.UseTableColors = s.UseTableColors;
+    o.UseItemColors = s.UseItemColors;
+    return o;
+}
+
+TWindowSettings OptionSettingsOf(const SceneOptions& o) {
+    TWindowSettings s;
+    s.ChkHarem = o.Harem;
+    s.seHarem = o.HaremCount;
+    s.chkInTotal = o.InTotal;
+    s.chkRandomMale = o.RandomMainLead;
+    s.cboMaleLead = o.MainLeadIndex;
+    s.GenerateSexual = o.GenerateSexual;
+    s.ForEach = o.SexualForEach;
+    s.GenerateSetting = o.GenerateSetting;
+    s.UseTableColors = o.UseTableColors;
+    s.UseItemColors = o.UseItemColors;
+    return s;
+}
 
 TWindowSettings ReadWindowSettings(const std::string& path) {
     const TIniFile ini(path);
@@ -117,4 +147,4 @@ void WriteWindowMemory(const std::string& path, const TWindowPlacement& p, const
     ini.WriteStrings(writes);
 }
 
-} // namespace quorvane::gui
+} // namespace quorvane

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::gui {
+namespace quorvane {
 
 // One scene of this run as the window shows it: the scene, the set it was drawn from (for
 // re-rolls), its report lines and its code.
@@ -42,4 +42,4 @@ private:
     size_t position_ = 0;
 };
 
-} // namespace quorvane::gui
+} // namespace quorvane

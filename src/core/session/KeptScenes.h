@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace quorvane::gui {
+namespace quorvane {
 
 // The file name of the kept scenes, beside the set index.
 inline constexpr char kKeptScenesFileName[] = "Kept scenes.md";
@@ -18,4 +18,4 @@ std::string KeptScenesPath(const Installation& installation);
 // An existing file that cannot be read is an error, so it is never replaced by a shorter one.
 void AppendKeptScene(const std::string& path, const Scene& scene, const std::string& when);
 
-} // namespace quorvane::gui
+} // namespace quorvane

@@ -82,9 +82,17 @@ struct BigSet {
     std::string dir;
 };
 
+QPlainTextEdit* Sections(const TfrmSetEDitor& editor) {
+    return editor.findChild<QPlainTextEdit*>("memSections");
+}
+
+QComboBox* SectionList(const TfrmSetEDitor& editor) {
+    return editor.findChild<QComboBox*>("cboSections");
+}
+
 void Edit(TfrmSetEDitor& editor) {
-    editor.memSections->moveCursor(QTextCursor::End);
-    editor.memSections->insertPlainText("one more\n");
+    Sections(editor)->moveCursor(QTextCursor::End);
+    Sections(editor)->insertPlainText("one more\n");
 }
 
 void WaitUntilFilled(TfrmSetEDitor& editor) {
@@ -99,10 +107,10 @@ void BM_SwitchToLargeSection(benchmark::State& state) {
     auto editor = set.Open();
     for (auto _ : state) {
         state.PauseTiming();
-        editor->cboSections->setCurrentIndex(0);
+        SectionList(*editor)->setCurrentIndex(0);
         QApplication::processEvents();
         state.ResumeTiming();
-        editor->cboSections->setCurrentIndex(1);
+        SectionList(*editor)->setCurrentIndex(1);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
         state.PauseTiming();
         WaitUntilFilled(*editor);
@@ -120,12 +128,12 @@ void BM_FillLargeSection(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        editor->cboSections->setCurrentIndex(0);
+        SectionList(*editor)->setCurrentIndex(0);
         QApplication::processEvents();
         state.ResumeTiming();
         QElapsedTimer step;
         step.start();
-        editor->cboSections->setCurrentIndex(1);
+        SectionList(*editor)->setCurrentIndex(1);
         while (editor->IsFilling()) {
             QApplication::processEvents();
             longest = std::max(longest, step.nsecsElapsed() / 1e6);
@@ -142,15 +150,15 @@ void BM_TypeInLargeSection(benchmark::State& state) {
     App();
     BigSet set(static_cast<int>(state.range(0)));
     auto editor = set.Open();
-    editor->cboSections->setCurrentIndex(1);
+    SectionList(*editor)->setCurrentIndex(1);
     WaitUntilFilled(*editor);
-    editor->memSections->setFocus();
-    editor->memSections->moveCursor(QTextCursor::End);
+    Sections(*editor)->setFocus();
+    Sections(*editor)->moveCursor(QTextCursor::End);
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
-        QApplication::sendEvent(editor->memSections, &press);
+        QApplication::sendEvent(Sections(*editor), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x");
-        QApplication::sendEvent(editor->memSections, &release);
+        QApplication::sendEvent(Sections(*editor), &release);
         QApplication::processEvents();
     }
 }
@@ -162,12 +170,12 @@ void BM_SwitchAwayFromEditedLargeSection(benchmark::State& state) {
     auto editor = set.Open();
     for (auto _ : state) {
         state.PauseTiming();
-        editor->cboSections->setCurrentIndex(1);
+        SectionList(*editor)->setCurrentIndex(1);
         WaitUntilFilled(*editor);
         Edit(*editor);
         QApplication::processEvents();
         state.ResumeTiming();
-        editor->cboSections->setCurrentIndex(0);
+        SectionList(*editor)->setCurrentIndex(0);
         QApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -178,7 +186,7 @@ void BM_SaveEditedLargeSection(benchmark::State& state) {
     App();
     BigSet set(static_cast<int>(state.range(0)));
     auto editor = set.Open();
-    editor->cboSections->setCurrentIndex(1);
+    SectionList(*editor)->setCurrentIndex(1);
     WaitUntilFilled(*editor);
     for (auto _ : state) {
         state.PauseTiming();
@@ -195,10 +203,10 @@ void BM_OpenSetShowingLargeSection(benchmark::State& state) {
     App();
     BigSet set(static_cast<int>(state.range(0)));
     auto editor = set.Open();
-    editor->cboSections->setCurrentIndex(1);
+    SectionList(*editor)->setCurrentIndex(1);
     for (auto _ : state) {
         editor->LoadSetFile(set.Definition()); // a revert: every list read and shown again
-        editor->cboSections->setCurrentIndex(1);
+        SectionList(*editor)->setCurrentIndex(1);
         QApplication::processEvents();
         state.PauseTiming();
         WaitUntilFilled(*editor);
@@ -215,7 +223,7 @@ void BM_SortLargeSection(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         editor->LoadSetFile(set.Definition());
-        editor->cboSections->setCurrentIndex(1);
+        SectionList(*editor)->setCurrentIndex(1);
         WaitUntilFilled(*editor);
         state.ResumeTiming();
         editor->btnSortClick();

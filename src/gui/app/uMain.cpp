@@ -694,7 +694,7 @@ void TfrmMain::btnSetEditorClick() {
     // Each window lives for this command only and goes when it ends, also after an error.
     Guarded(this, [this] {
         auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, this);
-        FillSetNames(selection->cboSet, SetNames(), 0);
+        selection->ShowSetNames(SetNames(), 0);
         const std::optional<std::string> before = loadedSetName_;
         const std::vector<std::string> namesBefore = SetNames();
         const bool selectedBefore = cboSets->currentIndex() >= 0;

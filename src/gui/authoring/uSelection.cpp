@@ -116,6 +116,10 @@ void TfrmSetSelection::btnDeleteSet1Click() {
     });
 }
 
+void TfrmSetSelection::ShowSetNames(const std::vector<std::string>& names, int select) {
+    FillSetNames(cboSet, names, select);
+}
+
 void TfrmSetSelection::RefreshSetLists(const std::vector<std::string>& names, int select) {
     FillSetNames(cboSet, names, names.empty() ? -1 : select);
     // The main window's list is refilled without a selection: its loaded set stays loaded.

@@ -29,10 +29,19 @@ public:
     // The set Import Existing last added to the set index, for the main window to select.
     std::optional<std::string> AddedSetName;
 
+    // Fills the set list with names, select chosen (-1: none).
+    void ShowSetNames(const std::vector<std::string>& names, int select);
+
     // Delete Set: deletes the chosen set after asking.
     void btnDeleteSetClick();
     // Import Existing: adds a set definition file the user chooses to the set index.
     void btnDeleteSet1Click();
+
+public slots:
+    void reject() override;
+
+private:
+    void RefreshSetLists(const std::vector<std::string>& names, int select);
 
     QToolButton* BitBtn1;       // "New Set"
     QToolButton* BitBtn2;       // "Open Set"
@@ -40,12 +49,6 @@ public:
     QToolButton* btnDeleteSet1; // "Import Existing"
     QComboBox* cboSet;
     FileDialogSpec dlgOpen;
-
-public slots:
-    void reject() override;
-
-private:
-    void RefreshSetLists(const std::vector<std::string>& names, int select);
 
     Installation installation_;
     QComboBox* mainSets_;

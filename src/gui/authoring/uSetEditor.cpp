@@ -9,6 +9,8 @@
 #include "core/scene/SectionPictures.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
+#include "gui/authoring/SetEditorFindBar.h"
+#include "gui/authoring/SetEditorListArea.h"
 #include "gui/authoring/uSetOptions.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Icons.h"
@@ -16,24 +18,19 @@
 #include "gui/common/QtText.h"
 #include "gui/help/uHelp.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -48,37 +45,6 @@
 namespace quorvane::gui {
 
 namespace {
-
-QPlainTextEdit* ListArea(const char* name) {
-    auto* edit = new QPlainTextEdit;
-    edit->setObjectName(name);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit->setWordWrapMode(QTextOption::NoWrap);
-    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    edit->setTabChangesFocus(false);
-    return edit;
-}
-
-QComboBox* PickList(const char* name, const QString& hint) {
-    auto* combo = new QComboBox;
-    combo->setObjectName(name);
-    combo->setEditable(false);
-    combo->setToolTip(hint);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return combo;
-}
-
-QWidget* Page(const char* name, QComboBox* combo, QPlainTextEdit* edit) {
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(6);
-    layout->addWidget(combo);
-    layout->addWidget(edit, 1);
-    return page;
-}
 
 // The picture types the scene report shows.
 const QStringList kPictureSuffixes = {"jpg", "jpeg", "png", "gif", "bmp"};
@@ -125,45 +91,18 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     setWindowTitle("Set Editor");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    cboDetails = PickList("cboDetails", "Select Special File to edit (Saved on change)");
-    cboDetails->addItems({"Main Lead File", "Sexual File", "Situations File"});
-    cboSections = PickList("cboSections", "Select Section File to edit (Saved on change)");
-    memDetails = ListArea("memDetails");
-    memSections = ListArea("memSections");
+    PageControl1 = new SetEditorListArea;
+    cboDetails = PageControl1->DetailList();
+    cboSections = PageControl1->SectionList();
+    memDetails = PageControl1->DetailArea();
+    memSections = PageControl1->SectionArea();
     details_.Edit = memDetails;
     sections_.Edit = memSections;
-
-    PageControl1 = new QTabWidget;
-    PageControl1->setObjectName("PageControl1");
-    tsDetailFiles = Page("tsDetailFiles", cboDetails, memDetails);
-    tsSectionsFiles = Page("tsSectionsFiles", cboSections, memSections);
-    PageControl1->addTab(tsDetailFiles, "Detail Files");
-    PageControl1->addTab(tsSectionsFiles, "Sections Files");
-    PageControl1->setCurrentIndex(1);
-    BuildFindBar();
-
-    StatusBar1 = new QStatusBar;
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    lblCaret = new QLabel;
-    lblCaret->setObjectName("lblCaret");
-    lblEntries = new QLabel;
-    lblEntries->setObjectName("lblEntries");
-    lblChance = new QLabel;
-    lblChance->setObjectName("lblChance");
-    for (QLabel* label : {lblChance, lblCaret, lblEntries}) {
-        label->setContentsMargins(8, 0, 8, 0);
-        StatusBar1->addPermanentWidget(label);
-    }
-
-    ToolBar1 = new QToolBar;
-    ToolBar1->setObjectName("ToolBar1");
-    ToolBar1->setIconSize(QSize(48, 48));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    MainMenu1 = new QMenuBar;
-    MainMenu1->setObjectName("MainMenu1");
+    FindBar = new SetEditorFindBar;
+    connect(FindBar, &SetEditorFindBar::NextRequested, this, &TfrmSetEDitor::FindNextClick);
+    connect(FindBar, &SetEditorFindBar::PreviousRequested, this, &TfrmSetEDitor::FindPreviousClick);
+    connect(FindBar, &SetEditorFindBar::CloseRequested, this, &TfrmSetEDitor::FindCloseClick);
+    BuildStatusBar();
     BuildToolBar();
     BuildMenus();
 
@@ -179,6 +118,32 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     layout->addLayout(body, 1);
     layout->addWidget(StatusBar1);
 
+    DescribeFileDialogs();
+    ConnectAreas();
+    UpdateStatus();
+
+    // Wide enough for the whole toolbar, whatever the style's button margins.
+    resize(QSize(660, 438).expandedTo(sizeHint()));
+    setFixedSize(size());
+}
+
+void TfrmSetEDitor::BuildStatusBar() {
+    StatusBar1 = new QStatusBar;
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    lblCaret = new QLabel;
+    lblCaret->setObjectName("lblCaret");
+    lblEntries = new QLabel;
+    lblEntries->setObjectName("lblEntries");
+    lblChance = new QLabel;
+    lblChance->setObjectName("lblChance");
+    for (QLabel* label : {lblChance, lblCaret, lblEntries}) {
+        label->setContentsMargins(8, 0, 8, 0);
+        StatusBar1->addPermanentWidget(label);
+    }
+}
+
+void TfrmSetEDitor::DescribeFileDialogs() {
     dlgOpen.Title = "Load from File";
     dlgOpen.Filter = "Any Known Types|*.txt;*.lst|Text Files|*.txt|List Files|*.lst|Any File (*.*)|*.*";
     dlgOpen.MustExist = true;
@@ -190,7 +155,9 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     dlgPicture.Filter = "Pictures|*.jpg;*.jpeg;*.png;*.gif;*.bmp|JPEG Images|*.jpg;*.jpeg|PNG Images|*.png|"
                         "GIF Images|*.gif|Bitmap Images|*.bmp";
     dlgPicture.MustExist = true;
+}
 
+void TfrmSetEDitor::ConnectAreas() {
     fillTimer_ = new QTimer(this);
     fillTimer_->setSingleShot(true);
     fillTimer_->setInterval(0);
@@ -215,14 +182,15 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     }
     connect(memSections, &QPlainTextEdit::textChanged, markerTimer_, qOverload<>(&QTimer::start));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSetEDitor::UpdateStatus);
-    UpdateStatus();
-
-    // Wide enough for the whole toolbar, whatever the style's button margins.
-    resize(QSize(660, 438).expandedTo(sizeHint()));
-    setFixedSize(size());
 }
 
 void TfrmSetEDitor::BuildToolBar() {
+    ToolBar1 = new QToolBar;
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setIconSize(QSize(48, 48));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto add = [this](const char* name, IconKind icon, const QString& hint,
                       void (TfrmSetEDitor::*handler)()) {
         QAction* action = ToolBar1->addAction(ThemeIcon(icon), hint);
@@ -272,6 +240,8 @@ QAction* TfrmSetEDitor::MenuAction(QMenu* menu, const char* name, const QString&
 }
 
 void TfrmSetEDitor::BuildMenus() {
+    MainMenu1 = new QMenuBar;
+    MainMenu1->setObjectName("MainMenu1");
     QMenu* file = MainMenu1->addMenu("File");
     file->setObjectName("MenuItem1");
     MenuAction(file, "MenuItem2", "Open/Revert", QKeySequence("Ctrl+O"), &TfrmSetEDitor::btnOpenClick);
@@ -324,7 +294,7 @@ void TfrmSetEDitor::InstallAreaMenu(QPlainTextEdit* edit) {
                 continue;
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, [this, edit, handler] {
-                PageControl1->setCurrentWidget(edit == memDetails ? tsDetailFiles : tsSectionsFiles);
+                PageControl1->ShowPageOf(edit);
                 (this->*handler)();
             });
         }
@@ -359,16 +329,6 @@ bool TfrmSetEDitor::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    if (watched == txtFind && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (key->modifiers() & Qt::ShiftModifier)
-                FindPreviousClick();
-            else
-                FindNextClick();
-            return true;
-        }
-    }
     if ((watched == memDetails || watched == memSections) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Copy)) {
@@ -392,7 +352,7 @@ TfrmSetEDitor::Area& TfrmSetEDitor::AreaOf(QPlainTextEdit* edit) {
 }
 
 QPlainTextEdit* TfrmSetEDitor::ActiveArea() const {
-    return PageControl1->currentIndex() == 0 ? memDetails : memSections;
+    return PageControl1->ActiveArea();
 }
 
 namespace {
@@ -742,7 +702,7 @@ void TfrmSetEDitor::AssignPicture(bool detailsPage, int line, const std::functio
 void TfrmSetEDitor::ToolButton4Click() {
     Guarded(this, [this] {
         FinishFilling();
-        AssignPicture(PageControl1->currentIndex() == 0, memSections->textCursor().blockNumber(),
+        AssignPicture(PageControl1->DetailsInFront(), memSections->textCursor().blockNumber(),
                       [this] { return CurrentPrompts().OpenFileName(this, dlgPicture); });
     });
 }
@@ -750,7 +710,7 @@ void TfrmSetEDitor::ToolButton4Click() {
 void TfrmSetEDitor::DropFiles(QPlainTextEdit* edit, const QPoint& position, const QStringList& paths) {
     Guarded(this, [this, edit, position, &paths] {
         FinishFilling();
-        PageControl1->setCurrentWidget(edit == memDetails ? tsDetailFiles : tsSectionsFiles);
+        PageControl1->ShowPageOf(edit);
         QStringList pictures, texts;
         for (const QString& path : paths)
             (IsPictureFile(path) ? pictures : texts) << path;
@@ -782,48 +742,10 @@ void TfrmSetEDitor::btnHelpClick() {
     Guarded(this, [this] { OpenHelpPage(this, installation_.HelpPagesDir(), "help/Editor.html"); });
 }
 
-void TfrmSetEDitor::BuildFindBar() {
-    FindBar = new QWidget;
-    FindBar->setObjectName("FindBar");
-    txtFind = new QLineEdit;
-    txtFind->setObjectName("txtFind");
-    txtFind->setPlaceholderText("Text to find");
-    txtFind->setClearButtonEnabled(true);
-    txtFind->installEventFilter(this);
-    btnFindPrevious = new QPushButton("Previous");
-    btnFindPrevious->setObjectName("btnFindPrevious");
-    btnFindNext = new QPushButton("Next");
-    btnFindNext->setObjectName("btnFindNext");
-    chkMatchCase = new QCheckBox("Match case");
-    chkMatchCase->setObjectName("chkMatchCase");
-    btnFindClose = new QPushButton("Close");
-    btnFindClose->setObjectName("btnFindClose");
-    for (QPushButton* b : {btnFindPrevious, btnFindNext, btnFindClose})
-        b->setAutoDefault(false);
-    auto* row = new QHBoxLayout(FindBar);
-    row->setContentsMargins(0, 4, 0, 0);
-    auto* caption = new QLabel("Find:");
-    caption->setBuddy(txtFind);
-    row->addWidget(caption);
-    row->addWidget(txtFind, 1);
-    row->addWidget(btnFindPrevious);
-    row->addWidget(btnFindNext);
-    row->addWidget(chkMatchCase);
-    row->addWidget(btnFindClose);
-    FindBar->hide();
-    connect(btnFindNext, &QPushButton::clicked, this, &TfrmSetEDitor::FindNextClick);
-    connect(btnFindPrevious, &QPushButton::clicked, this, &TfrmSetEDitor::FindPreviousClick);
-    connect(btnFindClose, &QPushButton::clicked, this, &TfrmSetEDitor::FindCloseClick);
-}
-
 void TfrmSetEDitor::FindClick() {
     Guarded(this, [this] {
         const QString selected = SelectedText(ActiveArea());
-        if (!selected.isEmpty() && !selected.contains('\n'))
-            txtFind->setText(selected);
-        FindBar->show();
-        txtFind->setFocus();
-        txtFind->selectAll();
+        FindBar->Open(selected.contains('\n') ? QString() : selected);
     });
 }
 
@@ -843,7 +765,7 @@ void TfrmSetEDitor::FindCloseClick() {
 }
 
 void TfrmSetEDitor::Find(bool backward) {
-    const QString needle = txtFind->text();
+    const QString needle = FindBar->Text();
     if (needle.isEmpty()) {
         FindClick();
         return;
@@ -854,7 +776,7 @@ void TfrmSetEDitor::Find(bool backward) {
     QTextDocument::FindFlags flags;
     if (backward)
         flags |= QTextDocument::FindBackward;
-    if (chkMatchCase->isChecked())
+    if (FindBar->MatchCase())
         flags |= QTextDocument::FindCaseSensitively;
     QTextCursor found = doc->find(needle, edit->textCursor(), flags);
     bool wrapped = false;

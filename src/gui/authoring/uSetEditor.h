@@ -16,19 +16,18 @@
 #include <vector>
 
 class QAction;
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
-class QPushButton;
 class QStatusBar;
-class QTabWidget;
 class QTimer;
 class QToolBar;
 
 namespace quorvane::gui {
+
+class SetEditorFindBar;
+class SetEditorListArea;
 
 // The set editor: one detail list and one section list at a time in two text areas, the
 // editor's own copies of every list in memory, and only Save writing them, never the
@@ -93,40 +92,6 @@ public:
     // to the area.
     void DropFiles(QPlainTextEdit* edit, const QPoint& position, const QStringList& paths);
 
-    QMenuBar* MainMenu1;
-    QToolBar* ToolBar1;
-    QAction* btnOpen;
-    QAction* btnSave;
-    QAction* btnExportToImport;
-    QAction* btnDeleteDuplicates;
-    QAction* btnRemoveBlank;
-    QAction* btnSort;
-    QAction* btnImportFromDisk;
-    QAction* btnCopy;
-    QAction* btnPaste;
-    QAction* ToolButton4;
-    QAction* btnHelp;
-    QTabWidget* PageControl1;
-    QWidget* tsDetailFiles;
-    QWidget* tsSectionsFiles;
-    QComboBox* cboDetails;
-    QComboBox* cboSections;
-    QPlainTextEdit* memDetails;
-    QPlainTextEdit* memSections;
-    QWidget* FindBar;
-    QLineEdit* txtFind;
-    QPushButton* btnFindNext;
-    QPushButton* btnFindPrevious;
-    QCheckBox* chkMatchCase;
-    QPushButton* btnFindClose;
-    QStatusBar* StatusBar1;
-    QLabel* lblCaret;
-    QLabel* lblEntries;
-    QLabel* lblChance; // how likely the entry under the caret is drawn for one participant
-    FileDialogSpec dlgOpen;
-    FileDialogSpec dlgExport;
-    FileDialogSpec dlgPicture;
-
 public slots:
     void reject() override;
 
@@ -157,8 +122,12 @@ private:
         WeightTotals ListTotals; // of the list being filled in, while the area holds part of it
     };
 
-    void BuildMenus();
+    void BuildStatusBar();
     void BuildToolBar();
+    void BuildMenus();
+    void DescribeFileDialogs();
+    // Typing, caret moves, drops and the areas' own menus reach the window's commands.
+    void ConnectAreas();
     QAction* MenuAction(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut,
                         void (TfrmSetEDitor::*handler)());
     Area& AreaOf(QPlainTextEdit* edit);
@@ -182,7 +151,6 @@ private:
     void TakeAreasIntoLists();
     // The picture command for the section entry on line; choose gives the picture's path.
     void AssignPicture(bool detailsPage, int line, const std::function<QString()>& choose);
-    void BuildFindBar();
     void Find(bool backward);
     void UpdateStatus();
     static void WeighLines(Area& area, int from, int to);
@@ -192,6 +160,34 @@ private:
     void CutActive();
     // True when the window may close: nothing unsaved, or the user chose to save or drop it.
     bool ConfirmClose();
+
+    QMenuBar* MainMenu1;
+    QToolBar* ToolBar1;
+    QAction* btnOpen;
+    QAction* btnSave;
+    QAction* btnExportToImport;
+    QAction* btnDeleteDuplicates;
+    QAction* btnRemoveBlank;
+    QAction* btnSort;
+    QAction* btnImportFromDisk;
+    QAction* btnCopy;
+    QAction* btnPaste;
+    QAction* ToolButton4; // Picture
+    QAction* btnHelp;
+    SetEditorListArea* PageControl1;
+    // The list area's pick lists and editing areas, used by most commands.
+    QComboBox* cboDetails;
+    QComboBox* cboSections;
+    QPlainTextEdit* memDetails;
+    QPlainTextEdit* memSections;
+    SetEditorFindBar* FindBar;
+    QStatusBar* StatusBar1;
+    QLabel* lblCaret;
+    QLabel* lblEntries;
+    QLabel* lblChance; // how likely the entry under the caret is drawn for one participant
+    FileDialogSpec dlgOpen;
+    FileDialogSpec dlgExport;
+    FileDialogSpec dlgPicture;
 
     Installation installation_;
     SetEditorModel model_;

@@ -24,6 +24,7 @@ public:
 
     SetOptions Options() const;
 
+private:
     QCheckBox* chkWeights;
     QLineEdit* txtLeadLabel;
     QLineEdit* txtSituationLabel;
@@ -33,7 +34,6 @@ public:
     QListWidget* chklbNotPeople; // one entry per section; ticked: not people
     QDialogButtonBox* btnsOkCancel;
 
-private:
     SetOptions shown_;
 };
 

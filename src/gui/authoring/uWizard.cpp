@@ -94,104 +94,14 @@ TfrmWizard::TfrmWizard(const Installation& installation, QWidget* parent)
 
     pcWizard = new QStackedWidget;
     pcWizard->setObjectName("pcWizard");
-
-    tsIntro = new QWidget;
-    tsIntro->setObjectName("tsIntro");
-    {
-        QVBoxLayout* l = PageLayout(tsIntro, "Welcome");
-        l->addWidget(
-            Text("This wizard will guide you through the process of creating new sets to work with The "
-                 "Quorvane."));
-        l->addWidget(
-            Text("Please follow the step by step instructions as you use the Back and Next buttons to "
-                 "navigate the wizard.  Please fill in as much information as you can, preferably all of "
-                 "it.  This will guide the wizard when it generates your set in the final stage.  Your "
-                 "set will then be opened in the editor for you to fill in the various information you "
-                 "wish."));
-        l->addStretch();
-        txtSetName = LabelledEdit(l, "txtSetName",
-                                  "Enter a Set Name (Please don't use file system illegal characters)");
-    }
-
-    tsDetails = new QWidget;
-    tsDetails->setObjectName("tsDetails");
-    {
-        QVBoxLayout* l = PageLayout(tsDetails, "Details");
-        txtMaleFilename = LabelledEdit(l, "txtMaleFilename", "Main Lead Filename (No Path Information)");
-        txtSexFilename = LabelledEdit(l, "txtSexFilename", "Sexual Filename (No Path)");
-        txtSituationFilename = LabelledEdit(l, "txtSituationFilename", "Situation Filename (No Path)");
-        seSets = new QSpinBox;
-        seSets->setObjectName("seSets");
-        seSets->setRange(1, 100);
-        seSets->setValue(1);
-        seSets->setMinimumWidth(80);
-        auto* row = new QHBoxLayout;
-        auto* caption = Text("No. Of Sections");
-        caption->setBuddy(seSets);
-        row->addWidget(caption);
-        row->addWidget(seSets);
-        row->addStretch();
-        l->addLayout(row);
-        l->addStretch();
-    }
-
-    tsSets = new QWidget;
-    tsSets->setObjectName("tsSets");
-    {
-        QVBoxLayout* l = PageLayout(tsSets, "Sets");
-        l->addWidget(Text("Enter Set Information (No Path Information for filenames)"));
-        sgSets = new QTableWidget(1, 2);
-        sgSets->setObjectName("sgSets");
-        sgSets->verticalHeader()->hide();
-        sgSets->horizontalHeader()->setHighlightSections(false);
-        sgSets->setEditTriggers(QAbstractItemView::AllEditTriggers);
-        sgSets->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        sgSets->setSelectionBehavior(QAbstractItemView::SelectItems);
-        sgSets->setTabKeyNavigation(true);
-        sgSets->setAlternatingRowColors(true);
-        l->addWidget(sgSets, 1);
-    }
-
-    tsFinal = new QWidget;
-    tsFinal->setObjectName("tsFinal");
-    {
-        QVBoxLayout* l = PageLayout(tsFinal, "Finalisation");
-        l->addWidget(
-            Text("Please use the Finished button to create your set in the set's directory and all the "
-                 "associated files ready to be loaded into the editor for editing."));
-        l->addSpacing(12);
-        btnFinished = Button("btnFinished", "Finished", IconKind::Finished);
-        btnFinished->setIconSize(QSize(24, 24));
-        btnFinished->setMinimumSize(120, 36);
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        row->addWidget(btnFinished);
-        row->addStretch();
-        l->addLayout(row);
-        l->addStretch();
-    }
-
-    for (QWidget* page : {tsIntro, tsDetails, tsSets, tsFinal})
+    for (QWidget* page : {BuildIntroPage(), BuildDetailsPage(), BuildSetsPage(), BuildFinalPage()})
         pcWizard->addWidget(page);
-
-    BitBtn3 = Button("BitBtn3", "Help", IconKind::Help);
-    btnCancel = Button("btnCancel", "Cancel", IconKind::Cancel);
-    btnBack = Button("btnBack", "Back", IconKind::Back);
-    btnNext = Button("btnNext", "Next", IconKind::Next);
-    btnNext->setDefault(true);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     top->addWidget(imgWizard);
     top->addWidget(pcWizard, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 6, 8, 8);
-    buttons->addWidget(BitBtn3);
-    buttons->addStretch();
-    buttons->addWidget(btnCancel);
-    buttons->addWidget(btnBack);
-    buttons->addWidget(btnNext);
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -200,12 +110,8 @@ TfrmWizard::TfrmWizard(const Installation& installation, QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(top, 1);
     layout->addWidget(line);
-    layout->addLayout(buttons);
+    layout->addLayout(BuildButtons());
 
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmWizard::BitBtn3Click);
-    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(btnBack, &QPushButton::clicked, this, &TfrmWizard::btnBackClick);
-    connect(btnNext, &QPushButton::clicked, this, &TfrmWizard::btnNextClick);
     connect(btnFinished, &QPushButton::clicked, this, &TfrmWizard::btnFinishedClick);
     connect(sgSets, &QTableWidget::itemChanged, this, &TfrmWizard::sgSetsItemChanged);
     connect(pcWizard, &QStackedWidget::currentChanged, this, [this](int index) {
@@ -216,6 +122,105 @@ TfrmWizard::TfrmWizard(const Installation& installation, QWidget* parent)
     ShowPage(kIntro);
     resize(QSize(583, 281).expandedTo(sizeHint()));
     setFixedSize(size());
+}
+
+QWidget* TfrmWizard::BuildIntroPage() {
+    tsIntro = new QWidget;
+    tsIntro->setObjectName("tsIntro");
+    QVBoxLayout* l = PageLayout(tsIntro, "Welcome");
+    l->addWidget(Text("This wizard will guide you through the process of creating new sets to work with The "
+                      "Quorvane."));
+    l->addWidget(
+        Text("Please follow the step by step instructions as you use the Back and Next buttons to "
+             "navigate the wizard.  Please fill in as much information as you can, preferably all of "
+             "it.  This will guide the wizard when it generates your set in the final stage.  Your "
+             "set will then be opened in the editor for you to fill in the various information you "
+             "wish."));
+    l->addStretch();
+    txtSetName =
+        LabelledEdit(l, "txtSetName", "Enter a Set Name (Please don't use file system illegal characters)");
+    return tsIntro;
+}
+
+QWidget* TfrmWizard::BuildDetailsPage() {
+    tsDetails = new QWidget;
+    tsDetails->setObjectName("tsDetails");
+    QVBoxLayout* l = PageLayout(tsDetails, "Details");
+    txtMaleFilename = LabelledEdit(l, "txtMaleFilename", "Main Lead Filename (No Path Information)");
+    txtSexFilename = LabelledEdit(l, "txtSexFilename", "Sexual Filename (No Path)");
+    txtSituationFilename = LabelledEdit(l, "txtSituationFilename", "Situation Filename (No Path)");
+    seSets = new QSpinBox;
+    seSets->setObjectName("seSets");
+    seSets->setRange(1, 100);
+    seSets->setValue(1);
+    seSets->setMinimumWidth(80);
+    auto* row = new QHBoxLayout;
+    auto* caption = Text("No. Of Sections");
+    caption->setBuddy(seSets);
+    row->addWidget(caption);
+    row->addWidget(seSets);
+    row->addStretch();
+    l->addLayout(row);
+    l->addStretch();
+    return tsDetails;
+}
+
+QWidget* TfrmWizard::BuildSetsPage() {
+    tsSets = new QWidget;
+    tsSets->setObjectName("tsSets");
+    QVBoxLayout* l = PageLayout(tsSets, "Sets");
+    l->addWidget(Text("Enter Set Information (No Path Information for filenames)"));
+    sgSets = new QTableWidget(1, 2);
+    sgSets->setObjectName("sgSets");
+    sgSets->verticalHeader()->hide();
+    sgSets->horizontalHeader()->setHighlightSections(false);
+    sgSets->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    sgSets->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    sgSets->setSelectionBehavior(QAbstractItemView::SelectItems);
+    sgSets->setTabKeyNavigation(true);
+    sgSets->setAlternatingRowColors(true);
+    l->addWidget(sgSets, 1);
+    return tsSets;
+}
+
+QWidget* TfrmWizard::BuildFinalPage() {
+    tsFinal = new QWidget;
+    tsFinal->setObjectName("tsFinal");
+    QVBoxLayout* l = PageLayout(tsFinal, "Finalisation");
+    l->addWidget(Text("Please use the Finished button to create your set in the set's directory and all the "
+                      "associated files ready to be loaded into the editor for editing."));
+    l->addSpacing(12);
+    btnFinished = Button("btnFinished", "Finished", IconKind::Finished);
+    btnFinished->setIconSize(QSize(24, 24));
+    btnFinished->setMinimumSize(120, 36);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(btnFinished);
+    row->addStretch();
+    l->addLayout(row);
+    l->addStretch();
+    return tsFinal;
+}
+
+QLayout* TfrmWizard::BuildButtons() {
+    BitBtn3 = Button("BitBtn3", "Help", IconKind::Help);
+    btnCancel = Button("btnCancel", "Cancel", IconKind::Cancel);
+    btnBack = Button("btnBack", "Back", IconKind::Back);
+    btnNext = Button("btnNext", "Next", IconKind::Next);
+    btnNext->setDefault(true);
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmWizard::BitBtn3Click);
+    connect(btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(btnBack, &QPushButton::clicked, this, &TfrmWizard::btnBackClick);
+    connect(btnNext, &QPushButton::clicked, this, &TfrmWizard::btnNextClick);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 6, 8, 8);
+    buttons->addWidget(BitBtn3);
+    buttons->addStretch();
+    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnBack);
+    buttons->addWidget(btnNext);
+    return buttons;
 }
 
 void TfrmWizard::ShowPage(int index) {

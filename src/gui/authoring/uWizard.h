@@ -9,6 +9,7 @@
 #include <string>
 
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -49,6 +50,21 @@ public:
     // Full path of the definition file CreateSet wrote.
     std::string NewSetFile;
 
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* BuildIntroPage();
+    QWidget* BuildDetailsPage();
+    QWidget* BuildSetsPage();
+    QWidget* BuildFinalPage();
+    // Help at the left; Cancel, Back and Next at the right.
+    QLayout* BuildButtons();
+    void ShowProblem(const NewSetProblem& problem);
+
     QStackedWidget* pcWizard;
     QWidget* tsIntro;
     QWidget* tsDetails;
@@ -66,15 +82,6 @@ public:
     QPushButton* btnBack;
     QPushButton* btnNext;
     QPushButton* btnFinished;
-
-public slots:
-    void reject() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void ShowProblem(const NewSetProblem& problem);
 
     Installation installation_;
 };

@@ -3,6 +3,7 @@
 
 #include "core/setstore/IniFile.h"
 #include "gui/help/ClickableLabel.h"
+#include "gui/help/CloseStrip.h"
 #include "gui/help/HelpResources.h"
 #include "gui/help/uHelp.h"
 
@@ -13,7 +14,6 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -81,6 +81,19 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile, std::strin
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(BuildHeader());
+    layout->addWidget(BuildPages());
+    Panel1 = new CloseStrip(this, "BitBtn1", 55);
+    layout->addWidget(Panel1);
+
+    resize(413, 449);
+    setFixedSize(sizeHint().expandedTo(QSize(413, 449)));
+}
+
+QLayout* TfrmAbout::BuildHeader() {
     imgIcon = new ClickableLabel(this);
     imgIcon->setObjectName("imgIcon");
     imgIcon->setFixedSize(90, 90);
@@ -115,6 +128,23 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile, std::strin
     connect(Label2, &ClickableLabel::clicked, this, &TfrmAbout::Label2Click);
     connect(Label3, &ClickableLabel::clicked, this, &TfrmAbout::Label3Click);
 
+    auto* links = new QVBoxLayout;
+    links->setSpacing(2);
+    links->addStretch();
+    links->addWidget(Label1);
+    links->addSpacing(4);
+    links->addWidget(Label2);
+    links->addWidget(Label3);
+    links->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(8, 8, 8, 8);
+    top->addWidget(imgIcon, 0, Qt::AlignTop);
+    top->addLayout(links, 1);
+    return top;
+}
+
+QTabWidget* TfrmAbout::BuildPages() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
     PageControl1->setFixedHeight(298);
@@ -134,44 +164,7 @@ TfrmAbout::TfrmAbout(QWidget* owner, const std::string& settingsFile, std::strin
     PageControl1->addTab(TabSheet1, "Readme");
     PageControl1->addTab(TabSheet2, "License");
     PageControl1->setCurrentIndex(0);
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFixedHeight(55);
-    BitBtn1 = new QPushButton(ThemeIcon(IconKind::Close), "Close", Panel1);
-    BitBtn1->setObjectName("BitBtn1");
-    BitBtn1->setMinimumSize(120, 40);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    auto* strip = new QHBoxLayout(Panel1);
-    strip->setContentsMargins(0, 6, 0, 6);
-    strip->addStretch();
-    strip->addWidget(BitBtn1);
-    strip->addStretch();
-
-    auto* links = new QVBoxLayout;
-    links->setSpacing(2);
-    links->addStretch();
-    links->addWidget(Label1);
-    links->addSpacing(4);
-    links->addWidget(Label2);
-    links->addWidget(Label3);
-    links->addStretch();
-
-    auto* top = new QHBoxLayout;
-    top->setContentsMargins(8, 8, 8, 8);
-    top->addWidget(imgIcon, 0, Qt::AlignTop);
-    top->addLayout(links, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(top);
-    layout->addWidget(PageControl1);
-    layout->addWidget(Panel1);
-
-    resize(413, 449);
-    setFixedSize(sizeHint().expandedTo(QSize(413, 449)));
+    return PageControl1;
 }
 
 void TfrmAbout::Label1Click() {

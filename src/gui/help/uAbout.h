@@ -6,14 +6,15 @@
 
 #include <string>
 
+class QLayout;
 class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
 class QWidget;
 
 namespace quorvane::gui {
 
 class ClickableLabel;
+class CloseStrip;
 
 // The about window's web address: section "Links" of the window settings file.
 struct AboutLinks {
@@ -30,6 +31,21 @@ public:
     // installDir: the installation folder, whose help/Main.html is the program's page.
     TfrmAbout(QWidget* owner, const std::string& settingsFile, std::string installDir);
 
+    const AboutLinks& Links() const { return links_; }
+
+    // Title: opens the program's help page.
+    void Label1Click();
+    // Licence link: brings the licence to the front.
+    void Label2Click();
+    // Web link: opens the page about writing prompts in the browser.
+    void Label3Click();
+
+private:
+    // The program's picture beside its title and the two links.
+    QLayout* BuildHeader();
+    // The readme and licence tabs.
+    QTabWidget* BuildPages();
+
     ClickableLabel* imgIcon = nullptr;
     ClickableLabel* Label1 = nullptr;
     ClickableLabel* Label2 = nullptr;
@@ -39,19 +55,8 @@ public:
     QWidget* TabSheet2 = nullptr;
     QPlainTextEdit* memLicense1 = nullptr; // the readme
     QPlainTextEdit* memLicense = nullptr;  // the licence
-    QWidget* Panel1 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
+    CloseStrip* Panel1 = nullptr;          // holds BitBtn1
 
-    const AboutLinks& Links() const { return links_; }
-
-    // Opens the program's help page.
-    void Label1Click();
-    // Brings the licence to the front.
-    void Label2Click();
-    // Opens the page about writing prompts in the browser.
-    void Label3Click();
-
-private:
     AboutLinks links_;
     std::string installDir_;
 };

@@ -4,13 +4,12 @@
 #include "core/platform/Files.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Icons.h"
+#include "gui/help/CloseStrip.h"
 #include "gui/help/HelpResources.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QIcon>
-#include <QPushButton>
 #include <QStringList>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -61,20 +60,7 @@ TfrmHelp::TfrmHelp(QWidget* owner) : QDialog(owner) {
     IHP->setOpenExternalLinks(false);
     connect(IHP, &QTextBrowser::anchorClicked, this, &TfrmHelp::IHPLinkClick);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setFixedHeight(54);
-    btnClose = new QPushButton(ThemeIcon(IconKind::Close), "Close", Panel1);
-    btnClose->setObjectName("btnClose");
-    btnClose->setMinimumSize(120, 40);
-    btnClose->setDefault(true);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* strip = new QHBoxLayout(Panel1);
-    strip->setContentsMargins(0, 6, 0, 6);
-    strip->addStretch();
-    strip->addWidget(btnClose);
-    strip->addStretch();
+    Panel1 = new CloseStrip(this, "btnClose", 54);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,11 +7,11 @@
 
 #include <string>
 
-class QPushButton;
 class QTextBrowser;
-class QWidget;
 
 namespace quorvane::gui {
+
+class CloseStrip;
 
 // Modal viewer of the HTML help pages beside the executable. Links to local pages and
 // pictures open in place; every other link does nothing.
@@ -23,16 +23,15 @@ public:
     // path: full file path of an HTML page.
     void ShowPage(const QString& path);
 
-    QTextBrowser* IHP = nullptr;
-    QWidget* Panel1 = nullptr;
-    QPushButton* btnClose = nullptr;
-
 private:
     // A link in the page: local pages and pictures open in place.
     void IHPLinkClick(const QUrl& url);
     // A link the window does not open itself: ignored, nothing starts.
     void IHPHotClick(const QUrl& url);
     void ShowPicture(const QString& path);
+
+    QTextBrowser* IHP = nullptr;
+    CloseStrip* Panel1 = nullptr; // holds btnClose
 };
 
 // The help command of a window: opens installDir + page (e.g. "help/Main.html") in a fresh

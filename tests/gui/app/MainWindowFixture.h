@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gui/app/uMain.h"
+#include "gui/support/Child.h"
 #include "gui/support/FakePrompts.h"
 #include "gui/support/GuiApp.h"
 #include "support/SetFolder.h"
@@ -100,10 +101,7 @@ protected:
     }
 
     template <class T> static T* Find(const QWidget& window, const char* name) {
-        T* child = window.findChild<T*>(name);
-        if (!child)
-            ADD_FAILURE() << "no control " << name;
-        return child;
+        return Child<T>(window, name);
     }
     static QCheckBox* Check(const QWidget& w, const char* name) { return Find<QCheckBox>(w, name); }
     static QComboBox* Combo(const QWidget& w, const char* name) { return Find<QComboBox>(w, name); }

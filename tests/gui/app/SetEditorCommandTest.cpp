@@ -31,13 +31,13 @@ TEST_F(SetEditorCommandTest, NewSetIsListedByTheWizardsOwnWriteAlone) {
     auto w = Start();
     WhenShown<gui::TfrmSetSelection>(w.get(), [&](gui::TfrmSetSelection& selection) {
         WhenShown<gui::TfrmWizard>(w.get(), [&](gui::TfrmWizard& wizard) {
-            wizard.txtSetName->setText("Gamma");
-            wizard.txtMaleFilename->setText("m.txt");
-            wizard.txtSexFilename->setText("s.txt");
-            wizard.txtSituationFilename->setText("p.txt");
+            Child<QLineEdit>(wizard, "txtSetName")->setText("Gamma");
+            Child<QLineEdit>(wizard, "txtMaleFilename")->setText("m.txt");
+            Child<QLineEdit>(wizard, "txtSexFilename")->setText("s.txt");
+            Child<QLineEdit>(wizard, "txtSituationFilename")->setText("p.txt");
             wizard.ShowPage(2);
-            wizard.sgSets->setItem(0, 0, new QTableWidgetItem("Folk"));
-            wizard.sgSets->setItem(0, 1, new QTableWidgetItem("folk.txt"));
+            Child<QTableWidget>(wizard, "sgSets")->setItem(0, 0, new QTableWidgetItem("Folk"));
+            Child<QTableWidget>(wizard, "sgSets")->setItem(0, 1, new QTableWidgetItem("folk.txt"));
             wizard.btnFinishedClick();
             ASSERT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha", "Beta", "Gamma"}));
             // Another program deletes the new set before the window goes on.
@@ -48,7 +48,7 @@ TEST_F(SetEditorCommandTest, NewSetIsListedByTheWizardsOwnWriteAlone) {
                     editor->close();
             });
         });
-        selection.BitBtn1->click();
+        Child<QToolButton>(selection, "BitBtn1")->click();
     });
     w->btnSetEditorClick();
 

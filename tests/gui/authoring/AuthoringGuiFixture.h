@@ -3,6 +3,7 @@
 
 #include "core/setstore/SetFiles.h"
 #include "gui/common/Prompts.h"
+#include "gui/support/Child.h"
 #include "gui/support/FakePrompts.h"
 #include "gui/support/GuiApp.h"
 #include "support/SetFolder.h"

@@ -38,20 +38,20 @@ TEST_P(EntryChancePreview, FollowsTheCaretAndTheTyping) {
                           inst.ReadSetFile("Noir/Noir.set") + "\r\n[Options]\r\nWeights=1\r\n");
         editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
     }
-    QPlainTextEdit* area = editor->memSections;
+    QPlainTextEdit* area = memSections;
     CaretToLine(area, 0);
-    EXPECT_EQ(editor->lblChance->text(), "50.0%, about 1 in 2");
+    EXPECT_EQ(lblChance->text(), "50.0%, about 1 in 2");
     Type(area, "Max ^2");
-    EXPECT_EQ(editor->lblChance->text(), c.typedLine);
+    EXPECT_EQ(lblChance->text(), c.typedLine);
     CaretToLine(area, 0);
-    EXPECT_EQ(editor->lblChance->text(), c.firstLine);
+    EXPECT_EQ(lblChance->text(), c.firstLine);
     area->moveCursor(QTextCursor::EndOfLine);
     area->insertPlainText(" ^0");
-    EXPECT_EQ(editor->lblChance->text(), c.weightZero);
+    EXPECT_EQ(lblChance->text(), c.weightZero);
     // The other tab's list has its own chances.
     ShowTab(0);
-    CaretToLine(editor->memDetails, 1);
-    EXPECT_EQ(editor->lblChance->text(), "50.0%, about 1 in 2");
+    CaretToLine(memDetails, 1);
+    EXPECT_EQ(lblChance->text(), "50.0%, about 1 in 2");
 }
 
 // A list longer than the first lines an area shows: the chance counts the whole list while the
@@ -66,16 +66,16 @@ TEST_F(LargeListChance, CountsEveryEntryWhileTheListFills) {
     entries.push_back("heavy ^3");
     inst.WriteSetFile("Noir/crooks.txt", test::CrLf(entries));
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
-    editor->cboSections->setCurrentIndex(1);
+    cboSections->setCurrentIndex(1);
     ASSERT_TRUE(editor->IsFilling());
-    CaretToLine(editor->memSections, 0);
-    EXPECT_EQ(editor->lblChance->text(), "0.033%, about 1 in 3002");
+    CaretToLine(memSections, 0);
+    EXPECT_EQ(lblChance->text(), "0.033%, about 1 in 3002");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsFilling(); }, 20000));
-    CaretToLine(editor->memSections, 2999);
-    EXPECT_EQ(editor->lblChance->text(), "0.1%, about 1 in 1001");
-    Type(editor->memSections, "one more ^2");
-    EXPECT_EQ(editor->lblChance->text(), "0.067%, about 1 in 1502");
+    CaretToLine(memSections, 2999);
+    EXPECT_EQ(lblChance->text(), "0.1%, about 1 in 1001");
+    Type(memSections, "one more ^2");
+    EXPECT_EQ(lblChance->text(), "0.067%, about 1 in 1502");
 }
 
 // Each line keeps its own share of the totals: after every kind of edit the preview must equal
@@ -83,7 +83,7 @@ TEST_F(LargeListChance, CountsEveryEntryWhileTheListFills) {
 TEST_F(LargeListChance, FollowsEveryKindOfEdit) {
     inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set") + "\r\n[Options]\r\nWeights=1\r\n");
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
-    QPlainTextEdit* area = editor->memSections;
+    QPlainTextEdit* area = memSections;
     area->setFocus();
     const auto lineStart = [&](int line) { CaretToLine(area, line); };
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
@@ -134,7 +134,7 @@ TEST_F(LargeListChance, FollowsEveryKindOfEdit) {
             entries.push_back(line.toStdString());
         for (int line = 0; line < static_cast<int>(entries.size()); ++line) {
             CaretToLine(area, line);
-            EXPECT_EQ(editor->lblChance->text().toStdString(),
+            EXPECT_EQ(lblChance->text().toStdString(),
                       EntryChanceText(entries, static_cast<size_t>(line), true))
                 << what << ", line " << line;
         }

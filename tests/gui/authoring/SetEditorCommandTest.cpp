@@ -21,6 +21,7 @@ namespace {
 using gui::TfrmSetEDitor;
 using gui::TfrmSetSelection;
 using gui::TfrmWizard;
+using test::Child;
 using test::CrLf;
 
 // Acts on the modal windows of one command as they come up, one step per window. A window
@@ -76,23 +77,23 @@ TEST_F(SetEditorCommandTest, NewSetGoesThroughTheWizardIntoTheIndexAndTheEditor)
     ModalScript script;
     QString editorTitle, editorSection;
     script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
-        EXPECT_EQ(Items(d.cboSet), (QStringList{"Alpha", "Beta"}));
-        EXPECT_EQ(d.cboSet->currentIndex(), 0);
-        d.BitBtn1->click();
+        EXPECT_EQ(Items(Child<QComboBox>(d, "cboSet")), (QStringList{"Alpha", "Beta"}));
+        EXPECT_EQ(Child<QComboBox>(d, "cboSet")->currentIndex(), 0);
+        Child<QToolButton>(d, "BitBtn1")->click();
     });
     script.Then<TfrmWizard>([](TfrmWizard& w) {
-        w.txtSetName->setText("Gamma");
-        w.txtMaleFilename->setText("leads.txt");
-        w.txtSexFilename->setText("sex.txt");
-        w.txtSituationFilename->setText("places.txt");
+        Child<QLineEdit>(w, "txtSetName")->setText("Gamma");
+        Child<QLineEdit>(w, "txtMaleFilename")->setText("leads.txt");
+        Child<QLineEdit>(w, "txtSexFilename")->setText("sex.txt");
+        Child<QLineEdit>(w, "txtSituationFilename")->setText("places.txt");
         w.ShowPage(2);
-        w.sgSets->setItem(0, 0, new QTableWidgetItem("Knights"));
-        w.sgSets->setItem(0, 1, new QTableWidgetItem("knights.txt"));
-        w.btnFinished->click();
+        Child<QTableWidget>(w, "sgSets")->setItem(0, 0, new QTableWidgetItem("Knights"));
+        Child<QTableWidget>(w, "sgSets")->setItem(0, 1, new QTableWidgetItem("knights.txt"));
+        Child<QPushButton>(w, "btnFinished")->click();
     });
     script.Then<TfrmSetEDitor>([&](TfrmSetEDitor& e) {
         editorTitle = e.windowTitle();
-        editorSection = e.cboSections->currentText();
+        editorSection = Child<QComboBox>(e, "cboSections")->currentText();
         e.close();
     });
 
@@ -117,8 +118,8 @@ TEST_F(SetEditorCommandTest, CancelledWizardOrClosedDialogChangesNothing) {
     const int selected = Combo(*window, "cboSets")->currentIndex();
     {
         ModalScript script;
-        script.Then<TfrmSetSelection>([](TfrmSetSelection& d) { d.BitBtn1->click(); });
-        script.Then<TfrmWizard>([](TfrmWizard& w) { w.btnCancel->click(); });
+        script.Then<TfrmSetSelection>([](TfrmSetSelection& d) { Child<QToolButton>(d, "BitBtn1")->click(); });
+        script.Then<TfrmWizard>([](TfrmWizard& w) { Child<QPushButton>(w, "btnCancel")->click(); });
         RunCommand(*window);
         EXPECT_TRUE(script.Done());
         EXPECT_EQ(script.unexpected, 0);
@@ -139,12 +140,12 @@ TEST_F(SetEditorCommandTest, OpenSetOpensTheEditorOnTheChosenSet) {
     ModalScript script;
     QString title, details;
     script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
-        d.cboSet->setCurrentIndex(1);
-        d.BitBtn2->click();
+        Child<QComboBox>(d, "cboSet")->setCurrentIndex(1);
+        Child<QToolButton>(d, "BitBtn2")->click();
     });
     script.Then<TfrmSetEDitor>([&](TfrmSetEDitor& e) {
         title = e.windowTitle();
-        details = e.memDetails->toPlainText();
+        details = Child<QPlainTextEdit>(e, "memDetails")->toPlainText();
         e.close();
     });
 
@@ -159,8 +160,8 @@ TEST_F(SetEditorCommandTest, OpenSetWithoutAChoiceDoesNothing) {
     auto window = Start();
     ModalScript script;
     script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
-        d.cboSet->setCurrentIndex(-1);
-        d.BitBtn2->click();
+        Child<QComboBox>(d, "cboSet")->setCurrentIndex(-1);
+        Child<QToolButton>(d, "BitBtn2")->click();
     });
 
     RunCommand(*window);
@@ -175,8 +176,8 @@ TEST_F(SetEditorCommandTest, EditorThatCannotLoadIsNeverShown) {
     auto window = Start();
     ModalScript script;
     script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
-        d.cboSet->setCurrentIndex(1);
-        d.BitBtn2->click();
+        Child<QComboBox>(d, "cboSet")->setCurrentIndex(1);
+        Child<QToolButton>(d, "BitBtn2")->click();
     });
 
     RunCommand(*window);
@@ -193,8 +194,8 @@ TEST_F(SetEditorCommandTest, DeleteSetInsideTheDialogRefreshesTheMainSetList) {
     prompts.ConfirmAnswers = {true};
     ModalScript script;
     script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
-        d.btnDeleteSet->click(); // Alpha, the loaded set
-        EXPECT_EQ(Items(d.cboSet), QStringList{"Beta"});
+        Child<QToolButton>(d, "btnDeleteSet")->click(); // Alpha, the loaded set
+        EXPECT_EQ(Items(Child<QComboBox>(d, "cboSet")), QStringList{"Beta"});
         d.close();
     });
 
@@ -217,12 +218,12 @@ TEST_F(SetEditorCommandTest, AfterDeleteOrImportExistingTheMainListSelectsTheRig
     prompts.OpenFileAnswers = {QString::fromStdString(dir / "Sets/Gamma/Gamma.set")};
     ModalScript script;
     script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
-        d.cboSet->setCurrentIndex(2);
-        d.btnDeleteSet->click(); // Gamma, not the one selected in the main window
+        Child<QComboBox>(d, "cboSet")->setCurrentIndex(2);
+        Child<QToolButton>(d, "btnDeleteSet")->click(); // Gamma, not the one selected in the main window
         d.close();
     });
     script.Then<TfrmSetSelection>([](TfrmSetSelection& d) {
-        d.btnDeleteSet1->click(); // Import Existing puts Gamma back
+        Child<QToolButton>(d, "btnDeleteSet1")->click(); // Import Existing puts Gamma back
         d.close();
     });
 

@@ -38,9 +38,9 @@ void DropOn(QPlainTextEdit* area, QPoint at, const QStringList& paths) {
 }
 
 TEST_F(SetEditorShownText, ExportTakesTheTypedTextAndSaysWhereInTheStatusBar) {
-    Type(editor->memSections, "Max\n"); // typed, never switched away nor saved
+    Type(memSections, "Max\n"); // typed, never switched away nor saved
     ShowTab(0);
-    Type(editor->memDetails, "Lou\n");
+    Type(memDetails, "Lou\n");
     prompts.SaveFileAnswers = {inst.Path("out.qimpf")};
 
     editor->btnExportToImportClick();
@@ -48,16 +48,16 @@ TEST_F(SetEditorShownText, ExportTakesTheTypedTextAndSaysWhereInTheStatusBar) {
     const std::string text = inst.Temp.Read("out.qimpf");
     EXPECT_NE(text.find("[Male]\r\nCount=3\r\n1=Sam\r\n2=Vera\r\n3=Lou\r\n"), std::string::npos);
     EXPECT_NE(text.find("[cops.txt]\r\nCount=3\r\n1=Joe\r\n2=Ann\r\n3=Max\r\n"), std::string::npos);
-    EXPECT_EQ(editor->StatusBar1->currentMessage(), "Exported to " + inst.Path("out.qimpf") + ".");
+    EXPECT_EQ(StatusBar1->currentMessage(), "Exported to " + inst.Path("out.qimpf") + ".");
     EXPECT_TRUE(prompts.Messages().isEmpty());
     EXPECT_TRUE(prompts.Errors().isEmpty());
     // Export writes no list; the typed text stays an unsaved edit that can still be undone.
     EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
     EXPECT_TRUE(editor->HasUnsavedChanges());
-    editor->memDetails->undo();
+    memDetails->undo();
     ShowTab(1);
-    editor->memSections->undo();
-    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\n");
+    memSections->undo();
+    EXPECT_EQ(memSections->toPlainText(), "Joe\nAnn\n");
     EXPECT_FALSE(editor->HasUnsavedChanges());
 }
 
@@ -82,20 +82,20 @@ TEST_F(SetEditorShownText, PictureGoesToTheTypedEntryAtTheCaret) {
         inst.WriteSetFile("Noir/cops.txt", "\r\n");
         std::remove((inst.SetsDir() + "Noir/cops.txt.pic").c_str());
         editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
-        editor->memSections->selectAll();
-        editor->memSections->insertPlainText("Ann\n\nCid\n");
-        CaretTo(editor->memSections, c.line);
+        memSections->selectAll();
+        memSections->insertPlainText("Ann\n\nCid\n");
+        CaretTo(memSections, c.line);
         prompts.Calls.clear();
         prompts.OpenFileAnswers = {inst.Path("pics/ann.jpg")};
 
         editor->ToolButton4Click();
 
         EXPECT_TRUE(prompts.Errors().isEmpty());
-        EXPECT_EQ(editor->StatusBar1->currentMessage(), c.status);
+        EXPECT_EQ(StatusBar1->currentMessage(), c.status);
         EXPECT_EQ(Dialogs(prompts, Kind::OpenFile).size(), c.pictured ? 1u : 0u);
         EXPECT_EQ(FindSectionPicture(inst.SetsDir() + "Noir/cops.txt", c.pictured ? c.pictured : "Ann"),
                   c.pictured ? "ann.jpg" : "");
-        EXPECT_EQ(editor->memSections->toPlainText(), "Ann\n\nCid\n");
+        EXPECT_EQ(memSections->toPlainText(), "Ann\n\nCid\n");
         EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), "\r\n") << "the picture command saves no list";
         prompts.OpenFileAnswers.clear();
     }
@@ -117,7 +117,7 @@ TEST_F(SetEditorShownText, EachCleanupToolIsOneUndoableEditKeepingTheCaretOnItsE
         {"sort", &gui::TfrmSetEDitor::btnSortClick, "b\nA\nc\na\n", 0, "A\nb\nc\n", 1},
     };
     for (int tab : {0, 1}) {
-        QPlainTextEdit* area = tab == 0 ? editor->memDetails : editor->memSections;
+        QPlainTextEdit* area = tab == 0 ? memDetails : memSections;
         ShowTab(tab);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (tab == 0 ? " on details" : " on sections"));
@@ -137,64 +137,64 @@ TEST_F(SetEditorShownText, EachCleanupToolIsOneUndoableEditKeepingTheCaretOnItsE
 }
 
 TEST_F(SetEditorShownText, UndoingACleanupOfTheSavedListLeavesNothingUnsaved) {
-    editor->memSections->setPlainText("Joe\nAnn\n"); // as loaded, but as a typed edit
+    memSections->setPlainText("Joe\nAnn\n"); // as loaded, but as a typed edit
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
     editor->btnSortClick();
-    EXPECT_EQ(editor->memSections->toPlainText(), "Ann\nJoe\n");
+    EXPECT_EQ(memSections->toPlainText(), "Ann\nJoe\n");
     EXPECT_TRUE(editor->HasUnsavedChanges());
-    editor->memSections->undo();
+    memSections->undo();
     EXPECT_FALSE(editor->HasUnsavedChanges());
 }
 
 TEST_F(SetEditorShownText, EntriesWithAPictureAreMarked) {
     EXPECT_TRUE(editor->MarkedLines().isEmpty());
     inst.Temp.Write("pics/ann.jpg", "JPEG");
-    CaretTo(editor->memSections, 1);
+    CaretTo(memSections, 1);
     prompts.OpenFileAnswers = {inst.Path("pics/ann.jpg")};
     editor->ToolButton4Click();
     EXPECT_EQ(editor->MarkedLines(), QList<int>{1});
 
     // The marks follow the text: after a pause, lines typed above move them.
-    editor->memSections->moveCursor(QTextCursor::Start);
-    editor->memSections->insertPlainText("Max\nANN\n");
+    memSections->moveCursor(QTextCursor::Start);
+    memSections->insertPlainText("Max\nANN\n");
     QTRY_COMPARE(editor->MarkedLines(), (QList<int>{1, 3}));
 
-    editor->cboSections->setCurrentIndex(1);
+    cboSections->setCurrentIndex(1);
     EXPECT_TRUE(editor->MarkedLines().isEmpty());
-    editor->cboSections->setCurrentIndex(0);
+    cboSections->setCurrentIndex(0);
     EXPECT_EQ(editor->MarkedLines(), (QList<int>{1, 3}));
 
     // A picture file already there marks its entries when the set opens.
     inst.WriteSetFile("Noir/crooks.txt.pic", "[Images]\r\nVic=vic.jpg\r\n");
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
-    editor->cboSections->setCurrentIndex(1);
+    cboSections->setCurrentIndex(1);
     EXPECT_EQ(editor->MarkedLines(), QList<int>{0});
 }
 
 TEST_F(SetEditorShownText, StatusBarCountsEntriesAndShowsTheCaret) {
-    EXPECT_EQ(editor->lblEntries->text(), "2 entries");
-    EXPECT_EQ(editor->lblCaret->text(), "Line 1, Column 1");
-    CaretTo(editor->memSections, 1);
-    editor->memSections->moveCursor(QTextCursor::EndOfLine);
-    EXPECT_EQ(editor->lblCaret->text(), "Line 2, Column 4");
-    Type(editor->memSections, "Max");
-    EXPECT_EQ(editor->lblEntries->text(), "3 entries");
-    EXPECT_EQ(editor->lblCaret->text(), "Line 3, Column 4");
-    editor->cboSections->setCurrentIndex(1);
-    EXPECT_EQ(editor->lblEntries->text(), "1 entry");
+    EXPECT_EQ(lblEntries->text(), "2 entries");
+    EXPECT_EQ(lblCaret->text(), "Line 1, Column 1");
+    CaretTo(memSections, 1);
+    memSections->moveCursor(QTextCursor::EndOfLine);
+    EXPECT_EQ(lblCaret->text(), "Line 2, Column 4");
+    Type(memSections, "Max");
+    EXPECT_EQ(lblEntries->text(), "3 entries");
+    EXPECT_EQ(lblCaret->text(), "Line 3, Column 4");
+    cboSections->setCurrentIndex(1);
+    EXPECT_EQ(lblEntries->text(), "1 entry");
     ShowTab(0);
-    editor->cboDetails->setCurrentIndex(2);
-    EXPECT_EQ(editor->lblEntries->text(), "2 entries");
-    editor->memDetails->clear();
-    EXPECT_EQ(editor->lblEntries->text(), "0 entries");
+    cboDetails->setCurrentIndex(2);
+    EXPECT_EQ(lblEntries->text(), "2 entries");
+    memDetails->clear();
+    EXPECT_EQ(lblEntries->text(), "0 entries");
 }
 
 TEST_F(SetEditorShownText, FindGoesOnFromTheCaretAndWrapsIgnoringCaseByDefault) {
-    editor->memSections->setPlainText("Ann\nJoe\nanna\nBob\n");
-    CaretTo(editor->memSections, 0);
+    memSections->setPlainText("Ann\nJoe\nanna\nBob\n");
+    CaretTo(memSections, 0);
     editor->FindClick();
-    EXPECT_TRUE(editor->FindBar->isVisible());
-    editor->txtFind->setText("ANN");
+    EXPECT_TRUE(FindBar->isVisible());
+    txtFind->setText("ANN");
     struct Step {
         void (gui::TfrmSetEDitor::*command)();
         int line;
@@ -209,52 +209,52 @@ TEST_F(SetEditorShownText, FindGoesOnFromTheCaretAndWrapsIgnoringCaseByDefault) 
     };
     for (const Step& step : steps) {
         (editor.get()->*step.command)();
-        const QTextCursor found = editor->memSections->textCursor();
+        const QTextCursor found = memSections->textCursor();
         EXPECT_EQ(found.blockNumber(), step.line);
         EXPECT_EQ(found.selectedText().toLower(), "ann");
-        EXPECT_EQ(editor->StatusBar1->currentMessage(), step.status);
+        EXPECT_EQ(StatusBar1->currentMessage(), step.status);
     }
 
-    editor->chkMatchCase->setChecked(true);
-    editor->txtFind->setText("anna");
+    chkMatchCase->setChecked(true);
+    txtFind->setText("anna");
     editor->FindNextClick();
-    EXPECT_EQ(editor->memSections->textCursor().blockNumber(), 2);
-    editor->txtFind->setText("ANNA");
+    EXPECT_EQ(memSections->textCursor().blockNumber(), 2);
+    txtFind->setText("ANNA");
     editor->FindNextClick();
-    EXPECT_EQ(editor->StatusBar1->currentMessage(), "\"ANNA\" was not found.");
+    EXPECT_EQ(StatusBar1->currentMessage(), "\"ANNA\" was not found.");
 }
 
 TEST_F(SetEditorShownText, FindKeysOpenSearchAgainAndEscapeClosesOnlyTheBar) {
     ASSERT_TRUE(Activate());
-    editor->memSections->setPlainText("Vic\nJoe\nVicky\n");
-    CaretTo(editor->memSections, 0);
-    editor->memSections->setFocus();
-    QTest::keyClick(editor->memSections, Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(editor->FindBar->isVisible());
-    EXPECT_TRUE(editor->txtFind->hasFocus());
-    QTest::keyClicks(editor->txtFind, "vic");
-    QTest::keyClick(editor->txtFind, Qt::Key_Return);
-    EXPECT_EQ(editor->memSections->textCursor().blockNumber(), 0);
+    memSections->setPlainText("Vic\nJoe\nVicky\n");
+    CaretTo(memSections, 0);
+    memSections->setFocus();
+    QTest::keyClick(memSections, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(FindBar->isVisible());
+    EXPECT_TRUE(txtFind->hasFocus());
+    QTest::keyClicks(txtFind, "vic");
+    QTest::keyClick(txtFind, Qt::Key_Return);
+    EXPECT_EQ(memSections->textCursor().blockNumber(), 0);
 
-    QTest::keyClick(editor->txtFind, Qt::Key_Escape);
-    EXPECT_FALSE(editor->FindBar->isVisible());
+    QTest::keyClick(txtFind, Qt::Key_Escape);
+    EXPECT_FALSE(FindBar->isVisible());
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_TRUE(editor->memSections->hasFocus());
+    EXPECT_TRUE(memSections->hasFocus());
     EXPECT_TRUE(prompts.Calls.empty());
 
-    QTest::keyClick(editor->memSections, Qt::Key_F3);
-    EXPECT_EQ(editor->memSections->textCursor().blockNumber(), 2);
-    QTest::keyClick(editor->memSections, Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(editor->memSections->textCursor().blockNumber(), 0);
+    QTest::keyClick(memSections, Qt::Key_F3);
+    EXPECT_EQ(memSections->textCursor().blockNumber(), 2);
+    QTest::keyClick(memSections, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(memSections->textCursor().blockNumber(), 0);
 }
 
 TEST_F(SetEditorShownText, DroppedPicturesGoToTheEntryAndTextFilesAreAppended) {
     inst.Temp.Write("drop/vera.png", "PNG");
     inst.Temp.Write("drop/other.jpg", "JPEG");
     inst.Temp.Write("drop/more.txt", CrLf({"Lou", "Max"}));
-    Type(editor->memSections, "Cid"); // typed, no line end yet
+    Type(memSections, "Cid"); // typed, no line end yet
 
-    DropOn(editor->memSections, LinePosition(editor->memSections, 2),
+    DropOn(memSections, LinePosition(memSections, 2),
            {inst.Path("drop/vera.png"), inst.Path("drop/other.jpg")});
     EXPECT_EQ(FindSectionPicture(inst.SetsDir() + "Noir/cops.txt", "Cid"), "vera.png");
     EXPECT_EQ(inst.ReadSetFile("Noir/vera.png"), "PNG");
@@ -262,13 +262,13 @@ TEST_F(SetEditorShownText, DroppedPicturesGoToTheEntryAndTextFilesAreAppended) {
     EXPECT_EQ(editor->MarkedLines(), QList<int>{2});
     EXPECT_TRUE(Dialogs(prompts, Kind::OpenFile).empty());
 
-    DropOn(editor->memSections, LinePosition(editor->memSections, 0), {inst.Path("drop/more.txt")});
-    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\nCid\nLou\nMax\n");
-    editor->memSections->undo();
-    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\nCid");
+    DropOn(memSections, LinePosition(memSections, 0), {inst.Path("drop/more.txt")});
+    EXPECT_EQ(memSections->toPlainText(), "Joe\nAnn\nCid\nLou\nMax\n");
+    memSections->undo();
+    EXPECT_EQ(memSections->toPlainText(), "Joe\nAnn\nCid");
 
     ShowTab(0);
-    DropOn(editor->memDetails, LinePosition(editor->memDetails, 0), {inst.Path("drop/vera.png")});
+    DropOn(memDetails, LinePosition(memDetails, 0), {inst.Path("drop/vera.png")});
     EXPECT_EQ(prompts.Messages(), QStringList{"Can Only Select Images For Sections"});
     EXPECT_TRUE(prompts.Errors().isEmpty());
 }

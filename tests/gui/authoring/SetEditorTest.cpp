@@ -23,6 +23,7 @@ namespace quorvane {
 namespace {
 
 using gui::TfrmSetEDitor;
+using test::Child;
 using test::CrLf;
 using Answer = gui::Prompts::Answer;
 
@@ -30,16 +31,16 @@ using SetEditorTest = test::SetEditorFixture;
 
 TEST_F(SetEditorTest, OpensOnTheSectionsTabShowingTheFirstLists) {
     EXPECT_EQ(editor->windowTitle(), "Set Editor (Noir.set)");
-    EXPECT_EQ(editor->PageControl1->currentIndex(), 1);
-    EXPECT_EQ(editor->PageControl1->tabText(0), "Detail Files");
-    EXPECT_EQ(editor->PageControl1->tabText(1), "Sections Files");
-    EXPECT_EQ(editor->cboDetails->count(), 3);
-    EXPECT_EQ(editor->cboDetails->itemText(2), "Situations File");
-    EXPECT_EQ(editor->cboSections->itemText(1), "Crooks");
-    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\n");
-    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\n");
-    EXPECT_EQ(editor->memSections->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(editor->ActiveArea(), editor->memSections);
+    EXPECT_EQ(PageControl1->currentIndex(), 1);
+    EXPECT_EQ(PageControl1->tabText(0), "Detail Files");
+    EXPECT_EQ(PageControl1->tabText(1), "Sections Files");
+    EXPECT_EQ(cboDetails->count(), 3);
+    EXPECT_EQ(cboDetails->itemText(2), "Situations File");
+    EXPECT_EQ(cboSections->itemText(1), "Crooks");
+    EXPECT_EQ(memDetails->toPlainText(), "Sam\nVera\n");
+    EXPECT_EQ(memSections->toPlainText(), "Joe\nAnn\n");
+    EXPECT_EQ(memSections->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(editor->ActiveArea(), memSections);
     EXPECT_FALSE(editor->HasUnsavedChanges());
 }
 
@@ -58,7 +59,7 @@ TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
         {"btnHelp", "Help"},
     };
     QStringList order;
-    for (QAction* a : editor->ToolBar1->actions())
+    for (QAction* a : ToolBar1->actions())
         order << (a->isSeparator() ? "|" : a->objectName());
     EXPECT_EQ(order.join(' '),
               "btnOpen btnSave btnExportToImport | | btnDeleteDuplicates btnRemoveBlank btnSort | "
@@ -67,12 +68,12 @@ TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
         auto* action = editor->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_EQ(action->toolTip(), hint) << name;
-        EXPECT_GE(editor->ToolBar1->widgetForAction(action)->width(), 48) << name;
+        EXPECT_GE(ToolBar1->widgetForAction(action)->width(), 48) << name;
     }
-    EXPECT_EQ(editor->ToolBar1->iconSize(), QSize(48, 48));
+    EXPECT_EQ(ToolBar1->iconSize(), QSize(48, 48));
 
     QStringList menus;
-    for (QAction* top : editor->MainMenu1->actions()) {
+    for (QAction* top : MainMenu1->actions()) {
         QStringList items;
         for (QAction* a : top->menu()->actions())
             items << (a->isSeparator()
@@ -92,22 +93,22 @@ TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
 
 TEST_F(SetEditorTest, SwitchingKeepsEditsInMemoryUntilSave) {
     ShowTab(0);
-    Type(editor->memDetails, "Max\n");
-    editor->cboDetails->setCurrentIndex(2);
-    EXPECT_EQ(editor->memDetails->toPlainText(), "bar\ndock\n");
-    editor->cboDetails->setCurrentIndex(0);
-    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\nMax\n");
+    Type(memDetails, "Max\n");
+    cboDetails->setCurrentIndex(2);
+    EXPECT_EQ(memDetails->toPlainText(), "bar\ndock\n");
+    cboDetails->setCurrentIndex(0);
+    EXPECT_EQ(memDetails->toPlainText(), "Sam\nVera\nMax\n");
 
     ShowTab(1);
-    Type(editor->memSections, "Lou\n");
-    editor->cboSections->setCurrentIndex(1);
-    EXPECT_EQ(editor->memSections->toPlainText(), "Vic\n");
+    Type(memSections, "Lou\n");
+    cboSections->setCurrentIndex(1);
+    EXPECT_EQ(memSections->toPlainText(), "Vic\n");
     EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera"}));
     EXPECT_EQ(inst.ReadSetFile("Noir/cops.txt"), CrLf({"Joe", "Ann"}));
 
-    Type(editor->memSections, "Rex\n");
+    Type(memSections, "Rex\n");
     ASSERT_TRUE(Activate());
-    QTest::keyClick(editor->memSections, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(memSections, Qt::Key_S, Qt::ControlModifier);
 
     EXPECT_EQ(prompts.Messages(), QStringList{"The Changes have been commited to disk"});
     EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), CrLf({"Sam", "Vera", "Max"}));
@@ -117,24 +118,24 @@ TEST_F(SetEditorTest, SwitchingKeepsEditsInMemoryUntilSave) {
 }
 
 TEST_F(SetEditorTest, RevertAsksAndReadsTheDiskAgain) {
-    Type(editor->memSections, "typed\n");
+    Type(memSections, "typed\n");
     ShowTab(0);
-    Type(editor->memDetails, "typed\n");
+    Type(memDetails, "typed\n");
 
     editor->btnOpenClick(); // answered No
-    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\ntyped\n");
+    EXPECT_EQ(memDetails->toPlainText(), "Sam\nVera\ntyped\n");
 
     prompts.ConfirmAnswers = {true};
     editor->btnOpenClick();
 
     EXPECT_EQ(prompts.Confirmations(), QStringList(2, "Do you wish to really load from file?"));
-    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\n");
-    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\n");
+    EXPECT_EQ(memDetails->toPlainText(), "Sam\nVera\n");
+    EXPECT_EQ(memSections->toPlainText(), "Joe\nAnn\n");
     EXPECT_FALSE(editor->HasUnsavedChanges());
 }
 
 TEST_F(SetEditorTest, FailedRevertKeepsWhatWasTyped) {
-    Type(editor->memSections, "typed\n");
+    Type(memSections, "typed\n");
     std::remove((inst.SetsDir() + "Noir/s.txt").c_str());
     prompts.ConfirmAnswers = {true};
 
@@ -142,7 +143,7 @@ TEST_F(SetEditorTest, FailedRevertKeepsWhatWasTyped) {
 
     ASSERT_EQ(prompts.Errors().size(), 1);
     EXPECT_TRUE(prompts.Errors()[0].startsWith("Unable to open file"));
-    EXPECT_EQ(editor->memSections->toPlainText(), "Joe\nAnn\ntyped\n");
+    EXPECT_EQ(memSections->toPlainText(), "Joe\nAnn\ntyped\n");
     EXPECT_TRUE(editor->HasUnsavedChanges());
 }
 
@@ -160,12 +161,12 @@ TEST_F(SetEditorTest, CleanupToolsWorkOnTheActiveAreaOnly) {
     };
     for (const auto& c : cases) {
         for (int tab : {0, 1}) {
-            editor->memDetails->setPlainText("b\nA\na\n\n\n");
-            editor->memSections->setPlainText("b\nA\na\n\n\n");
+            memDetails->setPlainText("b\nA\na\n\n\n");
+            memSections->setPlainText("b\nA\na\n\n\n");
             ShowTab(tab);
             (editor.get()->*c.command)();
-            EXPECT_EQ((tab == 0 ? editor->memDetails : editor->memSections)->toPlainText(), c.result);
-            EXPECT_EQ((tab == 0 ? editor->memSections : editor->memDetails)->toPlainText(), "b\nA\na\n\n\n");
+            EXPECT_EQ((tab == 0 ? memDetails : memSections)->toPlainText(), c.result);
+            EXPECT_EQ((tab == 0 ? memSections : memDetails)->toPlainText(), "b\nA\na\n\n\n");
         }
     }
     EXPECT_TRUE(prompts.Messages().isEmpty());
@@ -176,11 +177,11 @@ TEST_F(SetEditorTest, ToolShortcutsReachTheTools) {
     inst.WriteSetFile("Noir/cops.txt", CrLf({"b", "a", ""}));
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
     ASSERT_TRUE(Activate());
-    editor->memSections->setFocus();
+    memSections->setFocus();
 
-    QTest::keyClick(editor->memSections, Qt::Key_3, Qt::ControlModifier);
+    QTest::keyClick(memSections, Qt::Key_3, Qt::ControlModifier);
 
-    EXPECT_EQ(editor->memSections->toPlainText(), "\na\nb\n");
+    EXPECT_EQ(memSections->toPlainText(), "\na\nb\n");
     EXPECT_TRUE(editor->HasUnsavedChanges());
 }
 
@@ -194,30 +195,30 @@ TEST_F(SetEditorTest, LoadFromFileFillsTheActiveAreaAndReachesItsListAtTheSwitch
     EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Filter,
               "Any Known Types|*.txt;*.lst|Text Files|*.txt|List Files|*.lst|Any File (*.*)|*.*");
     EXPECT_TRUE(test::Dialogs(prompts, test::Kind::OpenFile)[0].MustExist);
-    EXPECT_EQ(editor->memSections->toPlainText(), "one\ntwo\n");
-    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\n");
-    editor->cboSections->setCurrentIndex(1);
+    EXPECT_EQ(memSections->toPlainText(), "one\ntwo\n");
+    EXPECT_EQ(memDetails->toPlainText(), "Sam\nVera\n");
+    cboSections->setCurrentIndex(1);
     EXPECT_EQ(editor->Model().Set.SectionLists[0], (std::vector<std::string>{"one", "two"}));
 
     editor->btnImportFromDiskClick(); // cancelled
-    EXPECT_EQ(editor->memSections->toPlainText(), "Vic\n");
+    EXPECT_EQ(memSections->toPlainText(), "Vic\n");
 }
 
 TEST_F(SetEditorTest, CopyAndPasteGoThroughTheClipboardOfTheActiveArea) {
-    QTextCursor cursor = editor->memSections->textCursor();
+    QTextCursor cursor = memSections->textCursor();
     cursor.setPosition(0);
     cursor.setPosition(7, QTextCursor::KeepAnchor); // "Joe\nAnn"
-    editor->memSections->setTextCursor(cursor);
+    memSections->setTextCursor(cursor);
     editor->btnCopyClick();
     EXPECT_EQ(prompts.TextsOf(test::Kind::SetClipboard), QStringList{"Joe\nAnn"});
 
     ShowTab(0);
-    editor->memDetails->moveCursor(QTextCursor::End);
+    memDetails->moveCursor(QTextCursor::End);
     editor->btnPasteClick();
-    EXPECT_EQ(editor->memDetails->toPlainText(), "Sam\nVera\nJoe\nAnn");
+    EXPECT_EQ(memDetails->toPlainText(), "Sam\nVera\nJoe\nAnn");
 
-    editor->memDetails->selectAll();
-    QTest::keyClick(editor->memDetails, Qt::Key_C, Qt::ControlModifier);
+    memDetails->selectAll();
+    QTest::keyClick(memDetails, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(prompts.Clipboard, "Sam\nVera\nJoe\nAnn");
 }
 
@@ -261,7 +262,7 @@ TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
     EXPECT_TRUE(test::Dialogs(prompts, test::Kind::OpenFile).empty());
 
     ShowTab(1);
-    CaretTo(editor->memSections, 1);
+    CaretTo(memSections, 1);
     prompts.OpenFileAnswers = {inst.Path("pics/ann.jpg")};
     editor->ToolButton4Click();
 
@@ -273,14 +274,14 @@ TEST_F(SetEditorTest, PictureCommandOnBothTabs) {
     EXPECT_EQ(FindSectionPicture(inst.SetsDir() + "Noir/cops.txt", "Ann"), "ann.jpg");
     EXPECT_EQ(inst.ReadSetFile("Noir/ann.jpg"), "JPEG");
     EXPECT_EQ(prompts.Messages().size(), 1);
-    EXPECT_EQ(editor->StatusBar1->currentMessage(), "Picture ann.jpg assigned to \"Ann\".");
+    EXPECT_EQ(StatusBar1->currentMessage(), "Picture ann.jpg assigned to \"Ann\".");
 }
 
 TEST_F(SetEditorTest, PictureCommandOnASetWithoutSections) {
     inst.WriteSetFile("Noir/Noir.set", "[Main]\r\nSetName=Noir\r\nMaleFilename=m.txt\r\nSexFilename=s.txt\r\n"
                                        "SituationFilename=p.txt\r\n");
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
-    EXPECT_EQ(editor->cboSections->count(), 0);
+    EXPECT_EQ(cboSections->count(), 0);
 
     editor->ToolButton4Click();
 
@@ -319,8 +320,8 @@ TEST_F(SetEditorTest, CloseConfirmationAnswers) {
         TfrmSetEDitor window(inst.Inst);
         window.LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
         window.show();
-        window.cboSections->setCurrentIndex(c.section);
-        Type(window.memSections, "Lou\n");
+        Child<QComboBox>(window, "cboSections")->setCurrentIndex(c.section);
+        Type(Child<QPlainTextEdit>(window, "memSections"), "Lou\n");
         prompts.Calls.clear();
         prompts.YesNoCancelAnswers = {c.answer};
 
@@ -335,7 +336,7 @@ TEST_F(SetEditorTest, CloseConfirmationAnswers) {
 }
 
 TEST_F(SetEditorTest, CloseBoxAndEscapeAskToo) {
-    Type(editor->memSections, "Lou\n");
+    Type(memSections, "Lou\n");
     prompts.YesNoCancelAnswers = {Answer::Cancel, Answer::Cancel};
 
     editor->close();
@@ -346,14 +347,14 @@ TEST_F(SetEditorTest, CloseBoxAndEscapeAskToo) {
 }
 
 TEST_F(SetEditorTest, EditUndoneByHandIsNoUnsavedChange) {
-    Type(editor->memSections, "x");
+    Type(memSections, "x");
     EXPECT_TRUE(editor->HasUnsavedChanges());
-    editor->memSections->textCursor().deletePreviousChar();
+    memSections->textCursor().deletePreviousChar();
     EXPECT_FALSE(editor->HasUnsavedChanges());
 }
 
 TEST_F(SetEditorTest, FailedSaveIsReportedWithoutTheConfirmation) {
-    Type(editor->memSections, "Lou\n");
+    Type(memSections, "Lou\n");
     std::remove((inst.SetsDir() + "Noir/p.txt").c_str());
     inst.WriteSetFile("Noir/p.txt/blocker", "");
 
@@ -373,7 +374,7 @@ TEST_F(SetEditorTest, ListsKeepTheirOwnEncodingThroughOpenAndSave) {
     inst.WriteSetFile("Noir/m.txt", cp1252);
     inst.WriteSetFile("Noir/cops.txt", utf8);
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
-    EXPECT_EQ(editor->memDetails->toPlainText().split('\n').value(0), QString::fromUtf8("caf\xC3\xA9"));
+    EXPECT_EQ(memDetails->toPlainText().split('\n').value(0), QString::fromUtf8("caf\xC3\xA9"));
 
     editor->btnSaveClick();
     EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), cp1252);
@@ -381,8 +382,8 @@ TEST_F(SetEditorTest, ListsKeepTheirOwnEncodingThroughOpenAndSave) {
 
     // Edited and switched away: still stored in its own encoding.
     ShowTab(0);
-    Type(editor->memDetails, QString::fromUtf8("na\xC3\xAFve\n"));
-    editor->cboDetails->setCurrentIndex(1);
+    Type(memDetails, QString::fromUtf8("na\xC3\xAFve\n"));
+    cboDetails->setCurrentIndex(1);
     editor->btnSaveClick();
     EXPECT_EQ(inst.ReadSetFile("Noir/m.txt"), cp1252 + "na\xEFve\r\n");
 }
@@ -394,26 +395,26 @@ TEST_F(SetEditorTest, LargeSectionFillsInStepsAndKeepsEveryEntry) {
     inst.WriteSetFile("Noir/crooks.txt", CrLf(entries));
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
 
-    editor->cboSections->setCurrentIndex(1);
+    cboSections->setCurrentIndex(1);
     // The first lines show at once; typing waits until the list is complete.
     EXPECT_TRUE(editor->IsFilling());
-    EXPECT_TRUE(editor->memSections->isReadOnly());
-    EXPECT_EQ(editor->memSections->document()->firstBlock().text(), "entry number 0");
+    EXPECT_TRUE(memSections->isReadOnly());
+    EXPECT_EQ(memSections->document()->firstBlock().text(), "entry number 0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->IsFilling(); }, 20000));
-    EXPECT_EQ(editor->memSections->blockCount(), 100001);
-    EXPECT_FALSE(editor->memSections->isReadOnly());
+    EXPECT_EQ(memSections->blockCount(), 100001);
+    EXPECT_FALSE(memSections->isReadOnly());
     EXPECT_FALSE(editor->HasUnsavedChanges());
 
-    Type(editor->memSections, "last\n");
-    editor->cboSections->setCurrentIndex(0);
-    editor->cboSections->setCurrentIndex(1); // switched back: filling again
-    editor->cboSections->setCurrentIndex(0); // and away before it completed
-    editor->cboSections->setCurrentIndex(1);
+    Type(memSections, "last\n");
+    cboSections->setCurrentIndex(0);
+    cboSections->setCurrentIndex(1); // switched back: filling again
+    cboSections->setCurrentIndex(0); // and away before it completed
+    cboSections->setCurrentIndex(1);
     editor->btnSaveClick(); // completes the filling first
 
     entries.push_back("last");
     EXPECT_TRUE(inst.ReadSetFile("Noir/crooks.txt") == CrLf(entries)); // too long to print
-    EXPECT_EQ(editor->memSections->blockCount(), 100002);
+    EXPECT_EQ(memSections->blockCount(), 100002);
     EXPECT_FALSE(editor->IsFilling());
 }
 
@@ -427,8 +428,8 @@ TEST_F(SetEditorTest, CleanupResultOfALargeListCountsAsAnEdit) {
     editor->btnSortClick();
 
     EXPECT_TRUE(editor->HasUnsavedChanges()); // waits for the sorted text to be complete
-    EXPECT_EQ(editor->memSections->document()->firstBlock().text(), "1");
-    EXPECT_EQ(editor->memSections->blockCount(), 20001);
+    EXPECT_EQ(memSections->document()->firstBlock().text(), "1");
+    EXPECT_EQ(memSections->blockCount(), 20001);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ namespace quorvane {
 namespace {
 
 using gui::TfrmSetOptions;
+using test::Child;
 using SetOptionsDialog = test::SetEditorFixture;
 
 // Triggers the menu command; fill runs on the dialog it shows, which is then closed with button.
@@ -31,7 +32,7 @@ void RunDialog(gui::TfrmSetEDitor& editor, const std::function<void(TfrmSetOptio
             return;
         shown = true;
         fill(*dialog);
-        dialog->btnsOkCancel->button(button)->click();
+        Child<QDialogButtonBox>(*dialog, "btnsOkCancel")->button(button)->click();
     });
     editor.findChild<QAction*>("mnuSetOptions")->trigger();
 }
@@ -42,15 +43,15 @@ TEST_F(SetOptionsDialog, OkWritesTheOptionsIntoTheSetFileAndTheChanceFollows) {
     RunDialog(
         *editor,
         [](TfrmSetOptions& d) {
-            EXPECT_FALSE(d.chkWeights->isChecked());
-            EXPECT_EQ(d.txtLeadLabel->text(), "");
-            EXPECT_EQ(d.txtLeadLabel->placeholderText(), "Main Lead");
-            ASSERT_EQ(d.chklbNotPeople->count(), 2);
-            EXPECT_EQ(d.chklbNotPeople->item(1)->text(), "Crooks");
-            d.chkWeights->setChecked(true);
-            d.txtLeadLabel->setText("Detective");
-            d.txtSituationLabel->setText("Tension");
-            d.chklbNotPeople->item(1)->setCheckState(Qt::Checked);
+            EXPECT_FALSE(Child<QCheckBox>(d, "chkWeights")->isChecked());
+            EXPECT_EQ(Child<QLineEdit>(d, "txtLeadLabel")->text(), "");
+            EXPECT_EQ(Child<QLineEdit>(d, "txtLeadLabel")->placeholderText(), "Main Lead");
+            ASSERT_EQ(Child<QListWidget>(d, "chklbNotPeople")->count(), 2);
+            EXPECT_EQ(Child<QListWidget>(d, "chklbNotPeople")->item(1)->text(), "Crooks");
+            Child<QCheckBox>(d, "chkWeights")->setChecked(true);
+            Child<QLineEdit>(d, "txtLeadLabel")->setText("Detective");
+            Child<QLineEdit>(d, "txtSituationLabel")->setText("Tension");
+            Child<QListWidget>(d, "chklbNotPeople")->item(1)->setCheckState(Qt::Checked);
         },
         QDialogButtonBox::Ok, shown);
     ASSERT_TRUE(shown);
@@ -61,22 +62,22 @@ TEST_F(SetOptionsDialog, OkWritesTheOptionsIntoTheSetFileAndTheChanceFollows) {
     EXPECT_TRUE(prompts.Calls.empty());
 
     // The weights count at once in the status bar.
-    editor->memSections->setPlainText("Joe ^3\nAnn\n");
-    editor->memSections->setTextCursor(QTextCursor(editor->memSections->document()->begin()));
-    EXPECT_EQ(editor->lblChance->text(), "75.0%, more often than not");
+    memSections->setPlainText("Joe ^3\nAnn\n");
+    memSections->setTextCursor(QTextCursor(memSections->document()->begin()));
+    EXPECT_EQ(lblChance->text(), "75.0%, more often than not");
 
     // Shown again with what was written; clearing everything leaves no option behind.
     shown = false;
     RunDialog(
         *editor,
         [](TfrmSetOptions& d) {
-            EXPECT_TRUE(d.chkWeights->isChecked());
-            EXPECT_EQ(d.txtLeadLabel->text(), "Detective");
-            EXPECT_EQ(d.chklbNotPeople->item(1)->checkState(), Qt::Checked);
-            d.chkWeights->setChecked(false);
-            d.txtLeadLabel->clear();
-            d.txtSituationLabel->clear();
-            d.chklbNotPeople->item(1)->setCheckState(Qt::Unchecked);
+            EXPECT_TRUE(Child<QCheckBox>(d, "chkWeights")->isChecked());
+            EXPECT_EQ(Child<QLineEdit>(d, "txtLeadLabel")->text(), "Detective");
+            EXPECT_EQ(Child<QListWidget>(d, "chklbNotPeople")->item(1)->checkState(), Qt::Checked);
+            Child<QCheckBox>(d, "chkWeights")->setChecked(false);
+            Child<QLineEdit>(d, "txtLeadLabel")->clear();
+            Child<QLineEdit>(d, "txtSituationLabel")->clear();
+            Child<QListWidget>(d, "chklbNotPeople")->item(1)->setCheckState(Qt::Unchecked);
         },
         QDialogButtonBox::Ok, shown);
     ASSERT_TRUE(shown);
@@ -94,8 +95,8 @@ TEST_F(SetOptionsDialog, LabelsLeftAsShownKeepTheirBytes) {
     RunDialog(
         *editor,
         [](TfrmSetOptions& d) {
-            EXPECT_EQ(d.txtLeadLabel->text(), QString::fromUtf8("D\u00e9tective"));
-            d.txtSceneLabel->setText(QString::fromUtf8("Caf\u00e9 noir"));
+            EXPECT_EQ(Child<QLineEdit>(d, "txtLeadLabel")->text(), QString::fromUtf8("D\u00e9tective"));
+            Child<QLineEdit>(d, "txtSceneLabel")->setText(QString::fromUtf8("Caf\u00e9 noir"));
         },
         QDialogButtonBox::Ok, shown);
     ASSERT_TRUE(shown);
@@ -108,7 +109,8 @@ TEST_F(SetOptionsDialog, CancelWritesNothing) {
     const std::string before = inst.ReadSetFile("Noir/Noir.set");
     bool shown = false;
     RunDialog(
-        *editor, [](TfrmSetOptions& d) { d.chkWeights->setChecked(true); }, QDialogButtonBox::Cancel, shown);
+        *editor, [](TfrmSetOptions& d) { Child<QCheckBox>(d, "chkWeights")->setChecked(true); },
+        QDialogButtonBox::Cancel, shown);
     ASSERT_TRUE(shown);
     EXPECT_EQ(inst.ReadSetFile("Noir/Noir.set"), before);
     EXPECT_TRUE(prompts.Calls.empty());

@@ -14,6 +14,7 @@ namespace quorvane {
 namespace {
 
 using gui::TfrmSetSelection;
+using test::Child;
 using test::CrLf;
 
 QStringList Items(const QComboBox* combo) {
@@ -32,8 +33,8 @@ protected:
         mainSets.addItems({"Noir", "Other"});
         mainSets.setCurrentIndex(0);
         dialog = std::make_unique<TfrmSetSelection>(inst.Inst, &mainSets);
-        dialog->cboSet->addItems({"Noir", "Other"});
-        dialog->cboSet->setCurrentIndex(0);
+        Child<QComboBox>(*dialog, "cboSet")->addItems({"Noir", "Other"});
+        Child<QComboBox>(*dialog, "cboSet")->setCurrentIndex(0);
     }
 
     test::GuiInstallation inst;
@@ -55,13 +56,15 @@ TEST_F(SetSelectionTest, LaysOutTheFourButtonsAndTheSetList) {
         EXPECT_EQ(button->size(), QSize(108, 100));
         EXPECT_FALSE(button->icon().isNull());
     }
-    EXPECT_FALSE(dialog->cboSet->isEditable());
+    EXPECT_FALSE(Child<QComboBox>(*dialog, "cboSet")->isEditable());
 }
 
 TEST_F(SetSelectionTest, EndsWithYesNoOrCancel) {
     const std::pair<std::function<void(TfrmSetSelection&)>, int> cases[] = {
-        {[](TfrmSetSelection& d) { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); }, gui::mrYes},
-        {[](TfrmSetSelection& d) { QTest::mouseClick(d.BitBtn2, Qt::LeftButton); }, gui::mrNo},
+        {[](TfrmSetSelection& d) { QTest::mouseClick(Child<QToolButton>(d, "BitBtn1"), Qt::LeftButton); },
+         gui::mrYes},
+        {[](TfrmSetSelection& d) { QTest::mouseClick(Child<QToolButton>(d, "BitBtn2"), Qt::LeftButton); },
+         gui::mrNo},
         {[](TfrmSetSelection& d) { d.close(); }, gui::mrCancel},
         {[](TfrmSetSelection& d) { QTest::keyClick(&d, Qt::Key_Escape); }, gui::mrCancel},
     };
@@ -81,19 +84,19 @@ TEST_F(SetSelectionTest, DeleteSetWithYesDeletesAndRefreshesBothLists) {
     prompts.ConfirmAnswers = {true};
     dialog->show();
 
-    QTest::mouseClick(dialog->btnDeleteSet, Qt::LeftButton);
+    QTest::mouseClick(Child<QToolButton>(*dialog, "btnDeleteSet"), Qt::LeftButton);
 
     EXPECT_EQ(prompts.Confirmations(), QStringList{"Do you really wish to delete set?"});
     EXPECT_FALSE(inst.SetFileExists("Noir"));
     EXPECT_EQ(inst.ReadIndex(), CrLf({"Other"}));
-    EXPECT_EQ(Items(dialog->cboSet), QStringList{"Other"});
+    EXPECT_EQ(Items(Child<QComboBox>(*dialog, "cboSet")), QStringList{"Other"});
     EXPECT_EQ(Items(&mainSets), QStringList{"Other"});
     EXPECT_TRUE(dialog->isVisible()); // the dialog stays open
 }
 
 TEST_F(SetSelectionTest, DeleteSetWithNoOrWithoutSelectionChangesNothing) {
     dialog->btnDeleteSetClick(); // answered No
-    dialog->cboSet->setCurrentIndex(-1);
+    Child<QComboBox>(*dialog, "cboSet")->setCurrentIndex(-1);
     dialog->btnDeleteSetClick(); // nothing selected: nothing asked
 
     EXPECT_EQ(prompts.Confirmations().size(), 1);
@@ -121,8 +124,8 @@ TEST_F(SetSelectionTest, ImportExistingAddsTheNameOnce) {
     EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Title, "Import Existing");
     EXPECT_EQ(test::Dialogs(prompts, test::Kind::OpenFile)[0].Filter, "Set File|*.set");
     EXPECT_EQ(inst.ReadIndex(), CrLf({"Noir", "Other", "Fantasy"}));
-    EXPECT_EQ(Items(dialog->cboSet), (QStringList{"Noir", "Other", "Fantasy"}));
-    EXPECT_EQ(dialog->cboSet->currentText(), "Fantasy");
+    EXPECT_EQ(Items(Child<QComboBox>(*dialog, "cboSet")), (QStringList{"Noir", "Other", "Fantasy"}));
+    EXPECT_EQ(Child<QComboBox>(*dialog, "cboSet")->currentText(), "Fantasy");
     EXPECT_EQ(Items(&mainSets), (QStringList{"Noir", "Other", "Fantasy"}));
     EXPECT_TRUE(prompts.Messages().isEmpty());
 
@@ -130,7 +133,7 @@ TEST_F(SetSelectionTest, ImportExistingAddsTheNameOnce) {
 
     EXPECT_EQ(prompts.Messages(), QStringList{"That set already exists in your set index file"});
     EXPECT_EQ(inst.ReadIndex(), CrLf({"Noir", "Other", "Fantasy"}));
-    EXPECT_EQ(dialog->cboSet->currentText(), "Other");
+    EXPECT_EQ(Child<QComboBox>(*dialog, "cboSet")->currentText(), "Other");
 }
 
 TEST_F(SetSelectionTest, CancelledImportAndMissingIndex) {
@@ -144,7 +147,7 @@ TEST_F(SetSelectionTest, CancelledImportAndMissingIndex) {
     ASSERT_EQ(prompts.Errors().size(), 1);
     EXPECT_TRUE(
         prompts.Errors()[0].startsWith("Unable to open file \"" + inst.Path("sets_info.sets") + "\"."));
-    EXPECT_EQ(Items(dialog->cboSet), (QStringList{"Noir", "Other"}));
+    EXPECT_EQ(Items(Child<QComboBox>(*dialog, "cboSet")), (QStringList{"Noir", "Other"}));
 }
 
 } // namespace

@@ -18,6 +18,7 @@ namespace quorvane {
 namespace {
 
 using gui::TfrmWizard;
+using test::Child;
 
 class WizardTest : public ::testing::Test {
 protected:
@@ -26,20 +27,33 @@ protected:
         inst.WriteIndex({"Noir"});
         wizard = std::make_unique<TfrmWizard>(inst.Inst);
         wizard->show();
+        pcWizard = Child<QStackedWidget>(*wizard, "pcWizard");
+        imgWizard = Child<QLabel>(*wizard, "imgWizard");
+        txtSetName = Child<QLineEdit>(*wizard, "txtSetName");
+        txtMaleFilename = Child<QLineEdit>(*wizard, "txtMaleFilename");
+        txtSexFilename = Child<QLineEdit>(*wizard, "txtSexFilename");
+        txtSituationFilename = Child<QLineEdit>(*wizard, "txtSituationFilename");
+        seSets = Child<QSpinBox>(*wizard, "seSets");
+        sgSets = Child<QTableWidget>(*wizard, "sgSets");
+        btnBack = Child<QPushButton>(*wizard, "btnBack");
+        btnNext = Child<QPushButton>(*wizard, "btnNext");
+        btnFinished = Child<QPushButton>(*wizard, "btnFinished");
+        btnCancel = Child<QPushButton>(*wizard, "btnCancel");
+        BitBtn3 = Child<QPushButton>(*wizard, "BitBtn3");
     }
     void SetCell(int row, int column, const QString& text) {
-        wizard->sgSets->setItem(row, column, new QTableWidgetItem(text));
+        sgSets->setItem(row, column, new QTableWidgetItem(text));
     }
     QString Cell(int row, int column) const {
-        const QTableWidgetItem* item = wizard->sgSets->item(row, column);
+        const QTableWidgetItem* item = sgSets->item(row, column);
         return item ? item->text() : QString();
     }
     void FillValidSet(int sections) {
-        wizard->txtSetName->setText("Fantasy");
-        wizard->txtMaleFilename->setText("male.txt");
-        wizard->txtSexFilename->setText("sex.txt");
-        wizard->txtSituationFilename->setText("sit.txt");
-        wizard->seSets->setValue(sections);
+        txtSetName->setText("Fantasy");
+        txtMaleFilename->setText("male.txt");
+        txtSexFilename->setText("sex.txt");
+        txtSituationFilename->setText("sit.txt");
+        seSets->setValue(sections);
         wizard->ShowPage(2);
         for (int i = 0; i < sections; ++i) {
             SetCell(i, 0, QString("Section %1").arg(i));
@@ -51,64 +65,78 @@ protected:
     test::GuiInstallation inst;
     test::FakePrompts prompts;
     std::unique_ptr<TfrmWizard> wizard;
+    // The wizard's controls, found by their names.
+    QStackedWidget* pcWizard = nullptr;
+    QLabel* imgWizard = nullptr;
+    QLineEdit* txtSetName = nullptr;
+    QLineEdit* txtMaleFilename = nullptr;
+    QLineEdit* txtSexFilename = nullptr;
+    QLineEdit* txtSituationFilename = nullptr;
+    QSpinBox* seSets = nullptr;
+    QTableWidget* sgSets = nullptr;
+    QPushButton* btnBack = nullptr;
+    QPushButton* btnNext = nullptr;
+    QPushButton* btnFinished = nullptr;
+    QPushButton* btnCancel = nullptr;
+    QPushButton* BitBtn3 = nullptr;
 };
 
 TEST_F(WizardTest, OpensOnTheWelcomePageWithEmptyFieldsAndOneSection) {
     EXPECT_EQ(wizard->windowTitle(), "New Set Wizard");
     EXPECT_EQ(wizard->PageIndex(), 0);
-    EXPECT_TRUE(wizard->txtSetName->text().isEmpty());
-    EXPECT_EQ(wizard->seSets->value(), 1);
-    EXPECT_EQ(wizard->seSets->minimum(), 1);
-    EXPECT_EQ(wizard->seSets->maximum(), 100);
+    EXPECT_TRUE(txtSetName->text().isEmpty());
+    EXPECT_EQ(seSets->value(), 1);
+    EXPECT_EQ(seSets->minimum(), 1);
+    EXPECT_EQ(seSets->maximum(), 100);
     const char* headings[] = {"Welcome", "Details", "Sets", "Finalisation"};
     for (int i = 0; i < 4; ++i) {
         QStringList texts;
-        for (auto* label : wizard->pcWizard->widget(i)->findChildren<QLabel*>())
+        for (auto* label : pcWizard->widget(i)->findChildren<QLabel*>())
             texts << label->text();
         EXPECT_EQ(texts.value(0), headings[i]);
     }
-    EXPECT_EQ(wizard->imgWizard->width(), 160);
+    EXPECT_EQ(imgWizard->width(), 160);
 }
 
 TEST_F(WizardTest, BackAndNextStopAtTheEnds) {
-    QTest::mouseClick(wizard->btnBack, Qt::LeftButton);
+    QTest::mouseClick(btnBack, Qt::LeftButton);
     EXPECT_EQ(wizard->PageIndex(), 0);
     for (int expected : {1, 2, 3, 3}) {
-        QTest::mouseClick(wizard->btnNext, Qt::LeftButton);
+        QTest::mouseClick(btnNext, Qt::LeftButton);
         EXPECT_EQ(wizard->PageIndex(), expected);
     }
-    EXPECT_TRUE(wizard->btnBack->isEnabled());
-    EXPECT_TRUE(wizard->btnNext->isEnabled());
+    EXPECT_TRUE(btnBack->isEnabled());
+    EXPECT_TRUE(btnNext->isEnabled());
 }
 
 TEST_F(WizardTest, SectionGridFollowsTheNumberOfSectionsEachTimeItShows) {
-    wizard->seSets->setValue(3);
+    seSets->setValue(3);
     wizard->ShowPage(2);
-    EXPECT_EQ(wizard->sgSets->rowCount(), 3);
-    EXPECT_EQ(wizard->sgSets->horizontalHeaderItem(0)->text(), "Section Name");
-    EXPECT_EQ(wizard->sgSets->horizontalHeaderItem(1)->text(), "Section Filename");
-    EXPECT_EQ(wizard->sgSets->columnWidth(0), 150);
-    EXPECT_EQ(wizard->sgSets->columnWidth(1), 200);
+    EXPECT_EQ(sgSets->rowCount(), 3);
+    EXPECT_EQ(sgSets->horizontalHeaderItem(0)->text(), "Section Name");
+    EXPECT_EQ(sgSets->horizontalHeaderItem(1)->text(), "Section Filename");
+    EXPECT_EQ(sgSets->columnWidth(0), 150);
+    EXPECT_EQ(sgSets->columnWidth(1), 200);
     SetCell(0, 0, "Elves");
     SetCell(2, 1, "orcs.txt");
 
     wizard->ShowPage(1);
-    wizard->seSets->setValue(2);
+    seSets->setValue(2);
     wizard->ShowPage(2);
-    EXPECT_EQ(wizard->sgSets->rowCount(), 2);
+    EXPECT_EQ(sgSets->rowCount(), 2);
     EXPECT_EQ(Cell(0, 0), "Elves");
 
     wizard->ShowPage(1);
-    wizard->seSets->setValue(4);
+    seSets->setValue(4);
     wizard->ShowPage(2);
-    EXPECT_EQ(wizard->sgSets->rowCount(), 4);
+    EXPECT_EQ(sgSets->rowCount(), 4);
     EXPECT_EQ(Cell(2, 1), ""); // the dropped row does not come back
 }
 
 TEST_F(WizardTest, FinishedCreatesTheSetAndEndsWithOk) {
     FillValidSet(2);
 
-    QTest::mouseClick(wizard->btnFinished, Qt::LeftButton);
+    QTest::mouseClick(btnFinished, Qt::LeftButton);
 
     EXPECT_EQ(wizard->result(), gui::mrOk);
     EXPECT_FALSE(wizard->isVisible());
@@ -122,10 +150,10 @@ TEST_F(WizardTest, FinishedCreatesTheSetAndEndsWithOk) {
 }
 
 TEST_F(WizardTest, FinishedWithoutTheGridShownUsesOneEmptySectionRow) {
-    wizard->txtSetName->setText("Bare");
-    wizard->txtMaleFilename->setText("m");
-    wizard->txtSexFilename->setText("s");
-    wizard->txtSituationFilename->setText("p");
+    txtSetName->setText("Bare");
+    txtMaleFilename->setText("m");
+    txtSexFilename->setText("s");
+    txtSituationFilename->setText("p");
     wizard->btnFinishedClick();
 
     EXPECT_EQ(prompts.Messages(), QStringList{"Please enter the filename of section 1."});
@@ -141,22 +169,34 @@ struct BadInput {
 
 TEST_F(WizardTest, BadInputIsReportedOnItsPageAndNothingIsCreated) {
     const BadInput cases[] = {
-        {"no name", [](TfrmWizard& w) { w.txtSetName->clear(); }, 0},
-        {"name with a folder", [](TfrmWizard& w) { w.txtSetName->setText("../Evil"); }, 0},
-        {"existing name", [](TfrmWizard& w) { w.txtSetName->setText("NOIR"); }, 0},
-        {"no main lead file", [](TfrmWizard& w) { w.txtMaleFilename->clear(); }, 1},
-        {"situation file with a folder", [](TfrmWizard& w) { w.txtSituationFilename->setText("a/b"); }, 1},
-        {"section without file", [](TfrmWizard& w) { w.sgSets->item(1, 1)->setText(""); }, 2},
-        // Names the definition file would give back changed: the set could never load.
-        {"blank before the name", [](TfrmWizard& w) { w.txtSetName->setText(" Fantasy"); }, 0},
-        {"blank after the name", [](TfrmWizard& w) { w.txtSetName->setText("Fantasy "); }, 0},
-        {"quoted name", [](TfrmWizard& w) { w.txtSetName->setText("\"Fantasy\""); }, 0},
-        {"NUL in the name", [](TfrmWizard& w) { w.txtSetName->setText(QString("Fan") + QChar(0) + "tasy"); },
+        {"no name", [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSetName")->clear(); }, 0},
+        {"name with a folder", [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSetName")->setText("../Evil"); },
          0},
-        {"name too long", [](TfrmWizard& w) { w.txtSetName->setText(QString(252, 'n')); }, 0},
-        {"blank after a file", [](TfrmWizard& w) { w.txtSexFilename->setText("sex.txt "); }, 1},
-        {"quoted file", [](TfrmWizard& w) { w.txtMaleFilename->setText("'male.txt'"); }, 1},
-        {"section file too long", [](TfrmWizard& w) { w.sgSets->item(0, 1)->setText(QString(256, 'f')); }, 2},
+        {"existing name", [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSetName")->setText("NOIR"); }, 0},
+        {"no main lead file", [](TfrmWizard& w) { Child<QLineEdit>(w, "txtMaleFilename")->clear(); }, 1},
+        {"situation file with a folder",
+         [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSituationFilename")->setText("a/b"); }, 1},
+        {"section without file",
+         [](TfrmWizard& w) { Child<QTableWidget>(w, "sgSets")->item(1, 1)->setText(""); }, 2},
+        // Names the definition file would give back changed: the set could never load.
+        {"blank before the name",
+         [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSetName")->setText(" Fantasy"); }, 0},
+        {"blank after the name",
+         [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSetName")->setText("Fantasy "); }, 0},
+        {"quoted name", [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSetName")->setText("\"Fantasy\""); }, 0},
+        {"NUL in the name",
+         [](TfrmWizard& w) {
+             Child<QLineEdit>(w, "txtSetName")->setText(QString("Fan") + QChar(0) + "tasy");
+         },
+         0},
+        {"name too long",
+         [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSetName")->setText(QString(252, 'n')); }, 0},
+        {"blank after a file",
+         [](TfrmWizard& w) { Child<QLineEdit>(w, "txtSexFilename")->setText("sex.txt "); }, 1},
+        {"quoted file", [](TfrmWizard& w) { Child<QLineEdit>(w, "txtMaleFilename")->setText("'male.txt'"); },
+         1},
+        {"section file too long",
+         [](TfrmWizard& w) { Child<QTableWidget>(w, "sgSets")->item(0, 1)->setText(QString(256, 'f')); }, 2},
     };
     for (const BadInput& c : cases) {
         prompts.Calls.clear();
@@ -188,7 +228,7 @@ TEST_F(WizardTest, AFolderWhereAListGoesIsRefusedAndFinishedWorksOnceFixed) {
     EXPECT_TRUE(wizard->isVisible());
     EXPECT_EQ(wizard->result(), gui::mrNone);
 
-    wizard->txtSituationFilename->setText("situations.txt");
+    txtSituationFilename->setText("situations.txt");
     wizard->btnFinishedClick();
 
     EXPECT_TRUE(prompts.Errors().isEmpty());
@@ -199,37 +239,36 @@ TEST_F(WizardTest, AFolderWhereAListGoesIsRefusedAndFinishedWorksOnceFixed) {
 }
 
 TEST_F(WizardTest, SectionNamesSuggestTheirFileNamesUntilOneIsTyped) {
-    wizard->seSets->setValue(2);
+    seSets->setValue(2);
     wizard->ShowPage(2);
     SetCell(0, 0, "Royal Court");
     EXPECT_EQ(Cell(0, 1), "Royal Court.txt");
-    wizard->sgSets->item(0, 0)->setText("Court: Inner");
+    sgSets->item(0, 0)->setText("Court: Inner");
     EXPECT_EQ(Cell(0, 1), "Court_ Inner.txt");
 
-    wizard->sgSets->item(0, 1)->setText("court.lst"); // typed: kept from now on
-    wizard->sgSets->item(0, 0)->setText("Palace");
+    sgSets->item(0, 1)->setText("court.lst"); // typed: kept from now on
+    sgSets->item(0, 0)->setText("Palace");
     EXPECT_EQ(Cell(0, 1), "court.lst");
 
     SetCell(1, 1, "mine.txt");
     SetCell(1, 0, "Guards");
     EXPECT_EQ(Cell(1, 1), "mine.txt");
-    wizard->sgSets->item(1, 1)->setText("");
-    wizard->sgSets->item(1, 0)->setText("Guards ");
+    sgSets->item(1, 1)->setText("");
+    sgSets->item(1, 0)->setText("Guards ");
     EXPECT_EQ(Cell(1, 1), "Guards.txt");
 }
 
 TEST_F(WizardTest, HelpOpensTheWizardPageOnlyWhenItExists) {
-    EXPECT_EQ(test::ModalShownBy(wizard.get(), [&] { QTest::mouseClick(wizard->BitBtn3, Qt::LeftButton); }),
-              "");
+    EXPECT_EQ(test::ModalShownBy(wizard.get(), [&] { QTest::mouseClick(BitBtn3, Qt::LeftButton); }), "");
     inst.Temp.Write("help/Wizard.html", "<html><body><p>How to make a set</p></body></html>");
-    EXPECT_EQ(test::ModalShownBy(wizard.get(), [&] { QTest::mouseClick(wizard->BitBtn3, Qt::LeftButton); }),
+    EXPECT_EQ(test::ModalShownBy(wizard.get(), [&] { QTest::mouseClick(BitBtn3, Qt::LeftButton); }),
               "quorvane::gui::TfrmHelp");
     EXPECT_TRUE(wizard->isVisible());
 }
 
 TEST_F(WizardTest, CancelAndCloseBoxEndWithCancelAndLeaveNoTrace) {
     FillValidSet(1);
-    QTest::mouseClick(wizard->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(btnCancel, Qt::LeftButton);
     EXPECT_EQ(wizard->result(), gui::mrCancel);
 
     TfrmWizard other(inst.Inst);

@@ -20,6 +20,10 @@ namespace {
 
 using gui::TfrmAbout;
 
+gui::ClickableLabel* Label(const TfrmAbout& about, const char* name) {
+    return Child<gui::ClickableLabel>(about, name);
+}
+
 void Click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
@@ -31,31 +35,36 @@ TEST(AboutWindow, ShowsNameIconTabsAndTexts) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
 
     EXPECT_EQ(about.windowTitle(), "About Quorvane");
-    EXPECT_EQ(about.Label1->text(), "Quorvane v2.0");
-    EXPECT_FALSE(about.imgIcon->pixmap().isNull());
-    EXPECT_EQ(about.imgIcon->size(), QSize(90, 90));
+    EXPECT_EQ(Label(about, "Label1")->text(), "Quorvane v2.0");
+    EXPECT_FALSE(Label(about, "imgIcon")->pixmap().isNull());
+    EXPECT_EQ(Label(about, "imgIcon")->size(), QSize(90, 90));
 
-    ASSERT_EQ(about.PageControl1->count(), 2);
-    EXPECT_EQ(about.PageControl1->tabText(0), "Readme");
-    EXPECT_EQ(about.PageControl1->tabText(1), "License");
-    EXPECT_EQ(about.PageControl1->currentWidget(), about.TabSheet1);
-    EXPECT_TRUE(about.memLicense1->isVisible());
+    ASSERT_EQ(Child<QTabWidget>(about, "PageControl1")->count(), 2);
+    EXPECT_EQ(Child<QTabWidget>(about, "PageControl1")->tabText(0), "Readme");
+    EXPECT_EQ(Child<QTabWidget>(about, "PageControl1")->tabText(1), "License");
+    EXPECT_EQ(Child<QTabWidget>(about, "PageControl1")->currentWidget(), Child<QWidget>(about, "TabSheet1"));
+    EXPECT_TRUE(Child<QPlainTextEdit>(about, "memLicense1")->isVisible());
 
-    for (QPlainTextEdit* mem : {about.memLicense1, about.memLicense}) {
+    for (QPlainTextEdit* mem :
+         {Child<QPlainTextEdit>(about, "memLicense1"), Child<QPlainTextEdit>(about, "memLicense")}) {
         EXPECT_TRUE(mem->isReadOnly());
         QString before = mem->toPlainText();
         QTest::keyClicks(mem, "typed");
         EXPECT_EQ(mem->toPlainText(), before);
     }
-    EXPECT_TRUE(about.memLicense1->toPlainText().startsWith("Quorvane 2.0"));
+    EXPECT_TRUE(Child<QPlainTextEdit>(about, "memLicense1")->toPlainText().startsWith("Quorvane 2.0"));
+    EXPECT_TRUE(Child<QPlainTextEdit>(about, "memLicense1")
+                    ->toPlainText()
+                    .contains("Two sample sets come with Quorvane: Fantasy and Noir."));
     EXPECT_TRUE(
-        about.memLicense1->toPlainText().contains("Two sample sets come with Quorvane: Fantasy and Noir."));
-    EXPECT_TRUE(about.memLicense->toPlainText().contains("GNU GENERAL PUBLIC LICENSE"));
-    EXPECT_TRUE(about.memLicense->toPlainText().contains("Version 3, 29 June 2007"));
-    EXPECT_TRUE(about.memLicense->toPlainText().contains("END OF TERMS AND CONDITIONS"));
+        Child<QPlainTextEdit>(about, "memLicense")->toPlainText().contains("GNU GENERAL PUBLIC LICENSE"));
+    EXPECT_TRUE(
+        Child<QPlainTextEdit>(about, "memLicense")->toPlainText().contains("Version 3, 29 June 2007"));
+    EXPECT_TRUE(
+        Child<QPlainTextEdit>(about, "memLicense")->toPlainText().contains("END OF TERMS AND CONDITIONS"));
 
-    EXPECT_EQ(about.BitBtn1->text(), "Close");
-    about.BitBtn1->click();
+    EXPECT_EQ(Child<QPushButton>(about, "BitBtn1")->text(), "Close");
+    Child<QPushButton>(about, "BitBtn1")->click();
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(about.result(), QDialog::Accepted);
 }
@@ -72,20 +81,20 @@ TEST(AboutWindow, LinksLeadToTheHelpPageTheLicenceAndOneNamedAddress) {
     QString shownPage;
     QTimer::singleShot(0, &about, [&shownPage] {
         if (auto* help = qobject_cast<gui::TfrmHelp*>(QApplication::activeModalWidget())) {
-            shownPage = help->IHP->source().toLocalFile();
+            shownPage = PageView(*help)->source().toLocalFile();
             help->close();
         }
     });
-    Click(about.Label1);
+    Click(Label(about, "Label1"));
     EXPECT_EQ(shownPage, QString::fromStdString(dir / "help/Main.html"));
 
-    EXPECT_EQ(about.Label2->text(), "Licence: GNU GPL, version 3 or later");
-    Click(about.Label2);
-    EXPECT_EQ(about.PageControl1->currentWidget(), about.TabSheet2);
+    EXPECT_EQ(Label(about, "Label2")->text(), "Licence: GNU GPL, version 3 or later");
+    Click(Label(about, "Label2"));
+    EXPECT_EQ(Child<QTabWidget>(about, "PageControl1")->currentWidget(), Child<QWidget>(about, "TabSheet2"));
 
-    EXPECT_EQ(about.Label3->text(), "Writing prompts on the web: en.wikipedia.org");
-    Click(about.Label3);
-    Click(about.imgIcon);
+    EXPECT_EQ(Label(about, "Label3")->text(), "Writing prompts on the web: en.wikipedia.org");
+    Click(Label(about, "Label3"));
+    Click(Label(about, "imgIcon"));
     EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>{QUrl("https://en.wikipedia.org/wiki/Writing_prompt")});
     EXPECT_TRUE(prompts.Errors().isEmpty());
 }
@@ -98,8 +107,8 @@ TEST(AboutWindow, TheWebAddressComesFromTheSettingsWhichStayUnchanged) {
     dir.Write("quorvane.config", config);
     TfrmAbout about(nullptr, dir / "quorvane.config", dir.Path());
     about.show();
-    EXPECT_EQ(about.Label3->text(), "Writing prompts on the web: writers.example");
-    Click(about.Label3);
+    EXPECT_EQ(Label(about, "Label3")->text(), "Writing prompts on the web: writers.example");
+    Click(Label(about, "Label3"));
     EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>{QUrl("https://writers.example/club")});
     EXPECT_EQ(dir.Read("quorvane.config"), config) << "the about window only reads the settings";
 }
@@ -109,7 +118,7 @@ TEST(AboutWindow, WithoutItsHelpPageTheProgramLinkDoesNothing) {
     FakePrompts prompts;
     TfrmAbout about(nullptr, dir / "quorvane.config", dir.Path());
     about.show();
-    Click(about.Label1);
+    Click(Label(about, "Label1"));
     EXPECT_TRUE(prompts.Calls.empty());
     EXPECT_TRUE(about.findChildren<gui::TfrmHelp*>().isEmpty());
 }
@@ -121,7 +130,7 @@ TEST(AboutWindow, AddressesThatAreNotWebPagesAreNotOpened) {
         dir.Write("quorvane.config", CrLf({"[Links]", std::string("WritingSite=") + address}));
         TfrmAbout about(nullptr, dir / "quorvane.config", dir.Path());
         about.show();
-        Click(about.Label3);
+        Click(Label(about, "Label3"));
         EXPECT_TRUE(prompts.OpenedUrls().isEmpty()) << address;
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gui/support/Child.h"
 #include "gui/support/FakePrompts.h"
 #include "gui/support/GuiApp.h"
 
@@ -11,6 +12,11 @@
 #include <gtest/gtest.h>
 
 namespace quorvane::test {
+
+// The help window's page view.
+inline QTextBrowser* PageView(const QWidget& help) {
+    return Child<QTextBrowser>(help, "IHP");
+}
 
 // Where a link with this address sits in the shown page, for a mouse click.
 QPoint LinkPosition(QTextBrowser* view, const QString& href);

@@ -60,35 +60,35 @@ protected:
 
 TEST_F(HelpWindowTest, ShowsThePageInAWindowWithACloseButton) {
     EXPECT_EQ(help->windowTitle(), "Quorvane Help");
-    EXPECT_EQ(help->IHP->source(), MainUrl());
-    EXPECT_EQ(help->IHP->documentTitle(), "Main");
-    EXPECT_EQ(help->btnClose->text(), "Close");
-    EXPECT_TRUE(help->IHP->isAncestorOf(help->IHP->viewport()));
-    EXPECT_LT(help->IHP->geometry().bottom(), help->Panel1->geometry().top());
+    EXPECT_EQ(PageView(*help)->source(), MainUrl());
+    EXPECT_EQ(PageView(*help)->documentTitle(), "Main");
+    EXPECT_EQ(Child<QPushButton>(*help, "btnClose")->text(), "Close");
+    EXPECT_TRUE(PageView(*help)->isAncestorOf(PageView(*help)->viewport()));
+    EXPECT_LT(PageView(*help)->geometry().bottom(), Child<QWidget>(*help, "Panel1")->geometry().top());
 
-    help->btnClose->click();
+    Child<QPushButton>(*help, "btnClose")->click();
     EXPECT_FALSE(help->isVisible());
     EXPECT_EQ(help->result(), QDialog::Accepted);
 }
 
 TEST_F(HelpWindowTest, LocalPagesOpenInPlace) {
-    ClickLink(help->IHP, "Wizard.html");
-    EXPECT_EQ(help->IHP->source(), QUrl::fromLocalFile(Q(dir / "help/Wizard.html")));
-    EXPECT_TRUE(help->IHP->toPlainText().contains("The wizard page."));
+    ClickLink(PageView(*help), "Wizard.html");
+    EXPECT_EQ(PageView(*help)->source(), QUrl::fromLocalFile(Q(dir / "help/Wizard.html")));
+    EXPECT_TRUE(PageView(*help)->toPlainText().contains("The wizard page."));
 
     // File names match ignoring case, and the fragment is kept.
     help->ShowPage(Q(dir / "help/Main.html"));
-    ClickLink(help->IHP, "editor.HTML#tools");
-    EXPECT_EQ(help->IHP->source().adjusted(QUrl::RemoveFragment),
+    ClickLink(PageView(*help), "editor.HTML#tools");
+    EXPECT_EQ(PageView(*help)->source().adjusted(QUrl::RemoveFragment),
               QUrl::fromLocalFile(Q(dir / "help/Editor.html")));
-    EXPECT_EQ(help->IHP->source().fragment(), "tools");
-    EXPECT_TRUE(help->IHP->toPlainText().contains("The editor page."));
+    EXPECT_EQ(PageView(*help)->source().fragment(), "tools");
+    EXPECT_TRUE(PageView(*help)->toPlainText().contains("The editor page."));
 }
 
 TEST_F(HelpWindowTest, PicturesOpenInPlace) {
-    ClickLink(help->IHP, "pic.png");
-    EXPECT_TRUE(help->IHP->toHtml().contains("pic.png"));
-    EXPECT_FALSE(help->IHP->toPlainText().contains("wizard"));
+    ClickLink(PageView(*help), "pic.png");
+    EXPECT_TRUE(PageView(*help)->toHtml().contains("pic.png"));
+    EXPECT_FALSE(PageView(*help)->toPlainText().contains("wizard"));
     EXPECT_TRUE(prompts.OpenedUrls().isEmpty());
 }
 
@@ -96,10 +96,10 @@ TEST_F(HelpWindowTest, EveryOtherLinkDoesNothing) {
     for (const char* href :
          {"https://example.org/", "mailto:a@b.c", "missing.html", "notes.txt", "../quorvane"}) {
         SCOPED_TRACE(href);
-        ClickLink(help->IHP, href);
+        ClickLink(PageView(*help), href);
         QApplication::processEvents();
-        EXPECT_EQ(help->IHP->source(), MainUrl());
-        EXPECT_TRUE(help->IHP->toPlainText().contains("wizard"));
+        EXPECT_EQ(PageView(*help)->source(), MainUrl());
+        EXPECT_TRUE(PageView(*help)->toPlainText().contains("wizard"));
     }
     EXPECT_TRUE(prompts.OpenedUrls().isEmpty());
     EXPECT_TRUE(prompts.Calls.empty());
@@ -120,8 +120,8 @@ ShownHelp RunHelpCommand(const std::string& installDir, const std::string& page)
             return;
         seen.Shown = true;
         seen.Title = modal->windowTitle();
-        seen.Source = modal->IHP->source();
-        modal->btnClose->click();
+        seen.Source = PageView(*modal)->source();
+        Child<QPushButton>(*modal, "btnClose")->click();
     });
     gui::OpenHelpPage(nullptr, installDir, page);
     QApplication::processEvents();

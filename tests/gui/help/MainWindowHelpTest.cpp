@@ -42,9 +42,9 @@ TEST_F(MainWindowHelp, HelpOpensTheMainPageOverTheMainWindow) {
         ClickAndCatchModal<gui::TfrmHelp>(Button(*main, "btnSaveToFile1"), [&](gui::TfrmHelp* help) {
             EXPECT_EQ(help->parentWidget(), main.get());
             EXPECT_EQ(help->windowTitle(), "Quorvane Help");
-            EXPECT_EQ(help->IHP->source(),
+            EXPECT_EQ(PageView(*help)->source(),
                       QUrl::fromLocalFile(QString::fromStdString(dir / "help/Main.html")));
-            EXPECT_EQ(help->IHP->documentTitle(), "Main help");
+            EXPECT_EQ(PageView(*help)->documentTitle(), "Main help");
         });
     EXPECT_TRUE(caught);
     EXPECT_TRUE(main->findChildren<gui::TfrmHelp*>().isEmpty()) << "the help window is destroyed when closed";
@@ -66,9 +66,10 @@ TEST_F(MainWindowHelp, AboutShowsTheAboutWindowWithTheSettingsLinks) {
     bool caught = ClickAndCatchModal<gui::TfrmAbout>(Button(*main, "btnAbout"), [&](gui::TfrmAbout* about) {
         EXPECT_EQ(about->parentWidget(), main.get());
         EXPECT_EQ(about->windowTitle(), "About Quorvane");
-        EXPECT_EQ(about->PageControl1->currentIndex(), 0);
-        EXPECT_EQ(about->Label3->text(), "Writing prompts on the web: writers.example");
-        QTest::mouseClick(about->Label3, Qt::LeftButton, Qt::NoModifier, about->Label3->rect().center());
+        EXPECT_EQ(Child<QTabWidget>(*about, "PageControl1")->currentIndex(), 0);
+        auto* link = Child<gui::ClickableLabel>(*about, "Label3");
+        EXPECT_EQ(link->text(), "Writing prompts on the web: writers.example");
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
     });
     EXPECT_TRUE(caught);
     EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>{QUrl("https://writers.example/")});
@@ -98,7 +99,7 @@ TEST_F(MainWindowHelp, InstalledLayoutWorksOnTheWritersCopyAndReadsPagesFromTheI
     EXPECT_TRUE(Check(*main, "chkHarem")->isChecked()) << "the default settings were applied";
     bool caught =
         ClickAndCatchModal<gui::TfrmHelp>(Button(*main, "btnSaveToFile1"), [&](gui::TfrmHelp* help) {
-            EXPECT_EQ(help->IHP->source(),
+            EXPECT_EQ(PageView(*help)->source(),
                       QUrl::fromLocalFile(QString::fromStdString(dir / "help/Main.html")));
         });
     EXPECT_TRUE(caught);

@@ -39,10 +39,10 @@ std::vector<std::string> MakeList(int64_t n, const char* prefix) {
 std::string MakeFile(int64_t n) {
     const std::string path = ScratchDir() + "list" + std::to_string(n) + ".qimpf";
     if (!FileExists(path)) {
-        TSectionedIniFile ini(path);
+        TSectionedIniFile ini("");
         ini.WriteString("Import File", "SetName", "Bench");
         ini.WriteNumberedList("words.txt", MakeList(n, "old"));
-        ini.UpdateFile();
+        WriteFileAtomic(path, ini.Format());
     }
     return path;
 }
@@ -68,7 +68,8 @@ void BM_LoadAndReadNumberedList(benchmark::State& state) {
     for (auto _ : state) {
         TSectionedIniFile ini(path);
         std::vector<std::string> list;
-        ini.ReadNumberedList("words.txt", list, "");
+        ini.ReadNumberedList(
+            "words.txt", "", [&](std::string_view v) { list.emplace_back(v); }, [&] { list.clear(); });
         benchmark::DoNotOptimize(list.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -79,10 +80,9 @@ void BM_WriteNumberedListAndStore(benchmark::State& state) {
     const std::string path = ScratchDir() + "out.qimpf";
     const auto list = MakeList(state.range(0), "new");
     for (auto _ : state) {
-        DeleteFileQuietly(path);
-        TSectionedIniFile ini(path);
+        TSectionedIniFile ini("");
         ini.WriteNumberedList("words.txt", list);
-        ini.UpdateFile();
+        WriteFileAtomic(path, ini.Format());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -99,7 +99,7 @@ void BM_LoadRewriteNumberedListAndStore(benchmark::State& state) {
         state.ResumeTiming();
         TSectionedIniFile ini(path);
         ini.WriteNumberedList("words.txt", list);
-        ini.UpdateFile();
+        WriteFileAtomic(path, ini.Format());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

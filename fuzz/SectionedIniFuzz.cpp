@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TSectionedIniFile: load, store, load again gives the same sections and lines, and a second
-// store writes the same bytes; a numbered list written into a loaded file reads back unchanged.
+// TSectionedIniFile: what a load holds, formatted and loaded again, formats to the same bytes and
+// holds the same sections and lines; a numbered list written into a loaded file reads back
+// unchanged, also once formatted and loaded again.
 #include "FuzzSupport.h"
 #include "core/exchange/SectionedIni.h"
 #include "core/platform/Files.h"
@@ -11,17 +12,29 @@ using namespace quorvane;
 
 namespace {
 
-// Every section that holds lines, with its lines: what a store keeps.
-std::vector<std::vector<std::string>> Content(const TSectionedIniFile& ini) {
+// The sections of Format's bytes, each its name and then its lines: every section it writes
+// holds lines (none of them empty) and ends with an empty line.
+std::vector<std::vector<std::string>> Content(const std::string& formatted) {
     std::vector<std::vector<std::string>> out;
-    std::vector<std::string> names;
-    ini.ReadSections(names);
-    for (const std::string& name : names) {
-        std::vector<std::string> lines{name};
-        ini.ReadSectionValues(name, lines);
-        if (lines.size() > 1)
-            out.push_back(std::move(lines));
+    bool open = false;
+    for (const std::string_view line : fuzz::Split(formatted, "\r\n")) {
+        if (line.empty()) {
+            open = false;
+        } else if (!open) {
+            FUZZ_CHECK(line.size() >= 2 && line.front() == '[' && line.back() == ']');
+            out.push_back({std::string(line.substr(1, line.size() - 2))});
+            open = true;
+        } else {
+            out.back().emplace_back(line);
+        }
     }
+    return out;
+}
+
+std::vector<std::string> List(const TSectionedIniFile& ini, const std::string& section) {
+    std::vector<std::string> out;
+    ini.ReadNumberedList(
+        section, "", [&](std::string_view v) { out.emplace_back(v); }, [&] { out.clear(); });
     return out;
 }
 
@@ -34,14 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dir.Write("in.qimpf", text);
     const std::string in = dir.Path() + "in.qimpf", out = dir.Path() + "out.qimpf";
     fuzz::OnlyQuorvaneError([&] {
-        std::vector<std::vector<std::string>> loaded;
         std::string stored;
         {
             TSectionedIniFile ini(in);
-            loaded = Content(ini);
             stored = ini.Format();
         }
-        // Releasing an object that was only read never rewrites its file.
+        const std::vector<std::vector<std::string>> loaded = Content(stored);
+        // An object that was only read never rewrites its file.
         FUZZ_CHECK(ReadFileBytes(in) == text);
 
         // A numbered list of the loaded lines, into the first section (or a new one).
@@ -55,16 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dir.Write("out.qimpf", stored);
         {
             TSectionedIniFile again(out);
-            FUZZ_CHECK(Content(again) == loaded);
             FUZZ_CHECK(again.Format() == stored);
-            FUZZ_CHECK(!again.Modified());
+            FUZZ_CHECK(Content(again.Format()) == loaded);
             again.WriteNumberedList(section, list);
-            again.UpdateFile();
+            FUZZ_CHECK(List(again, section) == list);
+            dir.Write("out.qimpf", again.Format());
         }
         TSectionedIniFile reread(out);
-        std::vector<std::string> back;
-        reread.ReadNumberedList(section, back, "");
-        FUZZ_CHECK(back == list);
+        FUZZ_CHECK(List(reread, section) == list);
     });
     return 0;
 }

@@ -211,6 +211,26 @@ TEST_F(GenerateCli, OutputFileIsWrittenWholeOrNotAtAll) {
     EXPECT_EQ(result.err, "Unable to create file \"" + (dir_ / "folder.html") + "\"\n");
 }
 
+TEST_F(GenerateCli, AHostileEntryLosesItsActiveContentInEveryRowAndOutput) {
+    const std::string hostile = "<script>alert(1)</script><img src=x onerror=alert(2)>x";
+    for (const char* list : {"male.txt", "sex.txt", "situations.txt", "heroes.txt", "villains.txt"})
+        dir_.Write(std::string("Sets/Demo/") + list, CrLf({hostile}));
+    const std::vector<std::string> runs[] = {
+        {"--sections", "0"},
+        {"--sections", "all", "--harem", "2", "--sexual-for-each"},
+        {"--sections", "all", "--count", "3"},
+        {"--sections", "all", "--format", "markdown"},
+        {"--sections", "all", "--format", "text"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        const CliResult result = Run(args);
+        EXPECT_EQ(result.status, 0) << args[1] << result.err;
+        EXPECT_NE(result.out.find('x'), std::string::npos) << args[1];
+        for (const char* payload : {"alert(1)", "alert(2)"})
+            EXPECT_EQ(result.out.find(payload), std::string::npos) << args.back() << ": " << result.out;
+    }
+}
+
 TEST_F(GenerateCli, ErrorsGoToStandardErrorWithStatusOne) {
     struct Case {
         std::string what;

@@ -47,7 +47,7 @@ std::optional<NewSetProblem> CheckFileName(const std::string& setsDir, const New
         return NewSetProblem{field, section,
                              "The " + what + " " + Quoted(fileName) + " cannot be used: " + *problem +
                                  ". Please enter a file name without any folder."};
-    if (SameName(fileName, input.SetName + ".set"))
+    if (SameName(fileName, input.SetName + kSetFileExtension))
         return NewSetProblem{field, section,
                              "The " + what + " " + Quoted(fileName) +
                                  " is the name of the set's definition file. Please choose another name."};
@@ -65,8 +65,8 @@ std::optional<NewSetProblem> CheckNewSet(const std::string& setsDir,
     const std::string& name = input.SetName;
     if (name.empty())
         return NewSetProblem{NewSetField::SetName, -1, "Please enter a set name."};
-    // The set's folder bears the name, and its definition file the name and ".set".
-    const size_t definitionSuffix = std::string_view(".set").size();
+    // The set's folder bears the name, and its definition file the name and the extension.
+    const size_t definitionSuffix = std::string_view(kSetFileExtension).size();
     const size_t longest = LongestWritableName(setsDir);
     if (auto problem = NameProblem(name, longest > definitionSuffix ? longest - definitionSuffix : 0))
         return NewSetProblem{NewSetField::SetName, -1,

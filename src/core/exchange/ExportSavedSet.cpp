@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/exchange/ExportSavedSet.h"
 
-#include "core/exchange/ExportSet.h"
+#include "core/exchange/ExchangeLayout.h"
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
@@ -221,7 +221,7 @@ void WriteEntries(const ListSource& list, char* buffer, const ListSize& size, At
         throw QuorvaneError("The file \"" + list.Path() + "\" changed while it was exported.");
 }
 
-// The exchange file's sections as TSectionedIniFile builds them from ExportSet's writes: a
+// The exchange file's sections as TSectionedIniFile builds them from the same writes: a
 // section named again (ignoring ASCII case) is the first one, under its first spelling, and a
 // numbered list written into it again replaces the earlier one. No key is written twice, and
 // every key line is written before any list: a section is its key lines, then its list.
@@ -282,31 +282,9 @@ void ExportSavedSet(const std::string& destination, const std::string& setsDir,
     const SetContents set = LoadSetDefinition(setsDir, definitionPath, [&](const std::string& path) {
         lists.push_back(std::make_unique<ListSource>(path));
     });
-    const int32_t last =
-        std::min({set.NumberOfSets, kMaxSections - 1, static_cast<int32_t>(lists.size()) - 4});
-
     SectionPlan plan;
-    plan.WriteString("Import File", "SetName", set.SetName);
-    plan.WriteString("Import File", "NumberOfSets", std::to_string(last));
-    plan.WriteString("Import File", "MaleFilename", ExtractFileName(set.DetailFilenames[0]));
-    plan.WriteString("Import File", "SexFilename", ExtractFileName(set.DetailFilenames[1]));
-    plan.WriteString("Import File", "SituationFilename", ExtractFileName(set.DetailFilenames[2]));
-    for (int32_t i = 0; i <= last; ++i)
-        plan.WriteString("Filenames", "Filename" + std::to_string(i),
-                         ExtractFileName(set.SectionFilenames[i]));
-    for (int32_t i = 0; i <= last; ++i)
-        plan.WriteString("SectionNames", "Name" + std::to_string(i), set.SectionNames[i]);
-    for (int32_t i = 0; i <= last; ++i)
-        plan.WriteNumberedList(ExtractFileName(set.SectionFilenames[i]), *lists[3 + static_cast<size_t>(i)]);
-    plan.WriteNumberedList("Male", *lists[0]);
-    plan.WriteNumberedList("Sex", *lists[1]);
-    plan.WriteNumberedList("Situation", *lists[2]);
-    if (!set.Options.IsDefault()) {
-        CheckNoListNamedLikeOptions(destination, set, last);
-        for (const auto& [key, value] : SetOptionValues(set.Options))
-            if (!value.empty())
-                plan.WriteString(kOptionsSection, key, value);
-    }
+    LayOutExchangeFile(plan, destination, set, LastExportedSection(set, lists.size()),
+                       [&](size_t k) -> const ListSource& { return *lists[k]; });
 
     const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk + kShortEntry);
     std::memset(buffer.get() + kChunk, 0, kShortEntry);

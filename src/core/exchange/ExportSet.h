@@ -11,8 +11,4 @@ namespace quorvane {
 // paths are stored as bare file names. QuorvaneError when the file cannot be written.
 void ExportSet(const std::string& destination, const SetContents& set);
 
-// QuorvaneError when a set with options has one of sections 0..last stored in a list file
-// named like the options' section, whose lines would merge with them.
-void CheckNoListNamedLikeOptions(const std::string& destination, const SetContents& set, int32_t last);
-
 } // namespace quorvane

@@ -9,6 +9,7 @@
 #include "core/platform/Transaction.h"
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
+#include "core/setstore/SetFiles.h"
 #include "core/setstore/SetIndex.h"
 
 #include <cstdlib>
@@ -33,7 +34,7 @@ void CheckBareName(const std::string& path, const std::string& what, const std::
 void CheckListFileName(const std::string& path, const std::string& what, const std::string& value,
                        const std::string& setName) {
     CheckBareName(path, what, value);
-    if (SameName(value, setName + ".set"))
+    if (SameName(value, setName + kSetFileExtension))
         throw QuorvaneError("Cannot import \"" + path + "\": the " + what + " \"" + value +
                             "\" is the name of the set's definition file.");
 }
@@ -170,7 +171,7 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
     }
 
     const std::string dir = SetDirectory(setsDir, setName);
-    const std::string definition = dir + setName + ".Set";
+    const std::string definition = dir + setName + kImportedSetFileExtension;
     if (PathExists(setsDir + setName) && !folderExists)
         throw QuorvaneError("Cannot import \"" + path + "\": \"" + ResolvePath(setsDir + setName) +
                             "\" is in the way of the set's folder and is not a folder.");

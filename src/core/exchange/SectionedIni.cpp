@@ -2,6 +2,7 @@
 #include "core/exchange/SectionedIni.h"
 
 #include "core/platform/Files.h"
+#include "core/platform/IniNumber.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 
@@ -32,62 +33,6 @@ std::optional<std::string_view> KeyName(std::string_view line) {
     return line.substr(0, eq);
 }
 
-bool IsBlankOrTab(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// Hexadecimal digits only; up to 32 bits, read as the two's complement of an int32.
-std::optional<int32_t> ParseHexDigits(std::string_view s) {
-    if (s.empty())
-        return std::nullopt;
-    uint64_t v = 0;
-    for (char c : s) {
-        int d = HexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        v = v * 16 + static_cast<uint64_t>(d);
-        if (v > 0xFFFFFFFFull)
-            return std::nullopt;
-    }
-    return static_cast<int32_t>(static_cast<uint32_t>(v));
-}
-
-// An optional sign, then decimal digits or "$" and hexadecimal digits; nothing else.
-std::optional<int32_t> ParseInteger(std::string_view s) {
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    if (!s.empty() && s[0] == '$') {
-        auto v = ParseHexDigits(s.substr(1));
-        if (!v)
-            return std::nullopt;
-        uint32_t u = static_cast<uint32_t>(*v);
-        return static_cast<int32_t>(negative ? 0u - u : u);
-    }
-    if (s.empty())
-        return std::nullopt;
-    int64_t v = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
-                                   : std::numeric_limits<int32_t>::max();
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        v = v * 10 + (c - '0');
-        if (v > limit)
-            return std::nullopt;
-    }
-    return static_cast<int32_t>(negative ? -v : v);
-}
-
-std::string Hex8(int32_t value) {
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(static_cast<uint32_t>(value)));
-    return buf;
-}
-
-// Decimal text of a number from 1 up, without sign or leading zeros.
 bool IsPositiveDecimal(std::string_view s) {
     if (s.empty() || s[0] < '1' || s[0] > '9')
         return false;
@@ -123,15 +68,6 @@ uint32_t NumberedKey(std::string_view key) {
         n = n * 10 + static_cast<uint32_t>(c - '0');
     }
     return n;
-}
-
-// Position of the first "[" at or after from that begins a line (follows a CR or LF), or the
-// text's size.
-size_t NextLineStartingWithBracket(std::string_view text, size_t from) {
-    for (size_t p = text.find('[', from); p != std::string_view::npos; p = text.find('[', p + 1))
-        if (p > 0 && (text[p - 1] == '\n' || text[p - 1] == '\r'))
-            return p;
-    return text.size();
 }
 
 // The first CR or LF in b[from, to), or to; eight bytes at a time where the byte order allows.
@@ -321,13 +257,6 @@ std::optional<int32_t> PlainCount(std::string_view s) {
     if (v > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(v);
-}
-
-// Makes room for extra more elements without giving up the doubling of the list's capacity:
-// a caller that appends many times in a row must not cost a copy of the whole list each time.
-void ReserveMore(std::vector<std::string>& list, size_t extra) {
-    if (list.size() + extra > list.capacity())
-        list.reserve(std::max(list.size() + extra, list.capacity() * 2));
 }
 
 } // namespace
@@ -638,48 +567,14 @@ private:
 
 TSectionedIniFile::TSectionedIniFile(const std::string& fileName)
     : sections_(std::make_unique<TSectionList>()) {
-    SetFileName(fileName);
-}
-
-TSectionedIniFile::~TSectionedIniFile() {
-    try {
-        UpdateFile();
-    } catch (...) {
-        // Callers that must see the failure call UpdateFile before releasing the object.
-    }
-}
-
-void TSectionedIniFile::FreeSections() {
-    sections_->Items.clear();
-    sections_->Texts.clear();
-    sections_->NamesChanged();
-}
-
-void TSectionedIniFile::SetFileName(const std::string& fileName) {
-    UpdateFile();
-    FreeSections();
-    fileName_ = fileName;
-    if (!fileName_.empty())
-        LoadFile(fileName_);
-    modified_ = false;
-}
-
-void TSectionedIniFile::LoadFile(const std::string& fileName) {
-    if (!FileExists(fileName))
-        return;
-    if (!StripComments && !RequireEqualSign && !TrimAroundEqualSign && !StripQuotes && !TrimTrailing) {
+    if (!fileName.empty() && FileExists(fileName)) {
         LoadRanges(fileName);
-    } else {
-        const std::string bytes = ReadFileBytes(fileName);
-        std::string_view text(bytes);
-        if (size_t eof = text.find('\x1A'); eof != std::string_view::npos)
-            text = text.substr(0, eof);
-        LoadLines(text);
+        sections_->NamesChanged();
+        DropDuplicateSections();
     }
-    sections_->NamesChanged();
-    if (MergeDuplicateSections())
-        modified_ = true;
 }
+
+TSectionedIniFile::~TSectionedIniFile() = default;
 
 void TSectionedIniFile::LoadRanges(const std::string& fileName) {
     // Lines stay as read, so a section is only where its lines stand: small ones are kept, large
@@ -730,81 +625,11 @@ void TSectionedIniFile::LoadRanges(const std::string& fileName) {
     finish(reader.End());
 }
 
-void TSectionedIniFile::LoadLines(std::string_view text) {
-    TSection* current = nullptr;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        // A plain scan: find_first_of tests each character against the set with a call.
-        size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        std::string_view raw = text.substr(pos, end - pos);
-        pos = end;
-        if (pos < text.size()) {
-            pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
-        }
-
-        if (StripComments && !raw.empty() && raw[0] == ';')
-            continue;
-        if (raw.empty())
-            continue;
-        // The header test comes before any trimming: "[x] " is not a header.
-        if (raw.size() >= 2 && raw.front() == '[' && raw.back() == ']') {
-            sections_->Items.push_back(std::make_unique<TSection>());
-            current = sections_->Items.back().get();
-            current->Name = std::string(raw.substr(1, raw.size() - 2));
-            // Room for the lines up to the next line that starts with "[": only an estimate, it
-            // spares the list the copies of growing a line at a time. The next such line is at or
-            // after every later header, so each search and count covers new text only.
-            const size_t next = NextLineStartingWithBracket(text, pos);
-            current->Lines.reserve(
-                static_cast<size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos),
-                                               text.begin() + static_cast<std::ptrdiff_t>(next), '\n')));
-            continue;
-        }
-        std::string line(raw);
-        if (TrimAroundEqualSign) {
-            size_t eq = line.find('=');
-            if (eq != std::string::npos && eq >= 1) {
-                size_t from = eq;
-                while (from > 0 && IsBlankOrTab(line[from - 1]))
-                    --from;
-                line.erase(from, eq - from);
-                eq = from;
-                if (eq >= 1) {
-                    size_t to = eq + 1;
-                    while (to < line.size() && IsBlankOrTab(line[to]))
-                        ++to;
-                    line.erase(eq + 1, to - (eq + 1));
-                }
-            }
-        }
-        if (StripQuotes) {
-            size_t eq = line.find('=');
-            if (eq != std::string::npos && eq >= 1 && line.size() - eq - 1 >= 2) {
-                char q = line[eq + 1];
-                if ((q == '"' || q == '\'') && line.back() == q) {
-                    line.pop_back();
-                    line.erase(eq + 1, 1);
-                }
-            }
-        }
-        if (TrimTrailing) {
-            while (!line.empty() && static_cast<unsigned char>(line.back()) < '!')
-                line.pop_back();
-        }
-        if (RequireEqualSign && line.find('=') == std::string::npos)
-            continue;
-        if (current)
-            current->Append(std::move(line));
-    }
-}
-
-bool TSectionedIniFile::MergeDuplicateSections() {
+void TSectionedIniFile::DropDuplicateSections() {
     auto& items = sections_->Items;
     if (items.size() < 2)
-        return false;
-    // Walking in file order, the earlier of two equal names is always the survivor so far.
+        return;
+    // The first of two equal names survives.
     std::unordered_map<std::string, size_t> survivor;
     survivor.reserve(items.size());
     std::vector<bool> drop(items.size(), false);
@@ -814,25 +639,10 @@ bool TSectionedIniFile::MergeDuplicateSections() {
         if (added)
             continue;
         any = true;
-        TSection& earlier = *items[it->second];
-        TSection& later = *items[i];
-        bool keepEarlier = true;
-        if (OnDuplicateSection) {
-            earlier.Compact();
-            later.Compact();
-            earlier.DropIndex();
-            later.DropIndex();
-            keepEarlier = OnDuplicateSection(earlier.Name, earlier.Lines, later.Lines);
-        }
-        if (keepEarlier) {
-            drop[i] = true;
-        } else {
-            drop[it->second] = true;
-            it->second = i;
-        }
+        drop[i] = true;
     }
     if (!any)
-        return false;
+        return;
     size_t out = 0;
     for (size_t i = 0; i < items.size(); ++i)
         if (!drop[i]) {
@@ -842,7 +652,6 @@ bool TSectionedIniFile::MergeDuplicateSections() {
         }
     items.resize(out);
     sections_->NamesChanged();
-    return true;
 }
 
 std::string TSectionedIniFile::Format() const {
@@ -870,14 +679,6 @@ std::string TSectionedIniFile::Format() const {
     return out;
 }
 
-void TSectionedIniFile::UpdateFile() {
-    if (!modified_)
-        return;
-    if (!fileName_.empty())
-        WriteFileAtomic(fileName_, Format());
-    modified_ = false;
-}
-
 std::string TSectionedIniFile::ReadString(std::string_view section, std::string_view key,
                                           std::string_view def) const {
     TSection* s = sections_->Find(section);
@@ -891,131 +692,25 @@ std::string TSectionedIniFile::ReadString(std::string_view section, std::string_
 }
 
 void TSectionedIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    if (key.empty()) {
-        if (section.empty() && value.empty())
-            UpdateFile();
-        else
-            EraseSection(section);
-        return;
-    }
     std::string line;
     line.reserve(key.size() + 1 + value.size());
     line.append(key).append("=").append(value);
     TSection* s = sections_->Find(section);
     if (!s)
         s = &sections_->Add(std::string(section));
-    auto pos = s->Find(key);
-    if (!pos) {
-        s->Append(std::move(line));
-        modified_ = true;
-    } else if (s->Lines[*pos] != line) {
+    if (auto pos = s->Find(key))
         s->Replace(*pos, std::move(line));
-        modified_ = true;
-    }
+    else
+        s->Append(std::move(line));
 }
 
 int32_t TSectionedIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
-    std::string text = ReadString(section, key, "");
-    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        text.replace(0, 2, "$");
-    return ParseInteger(text).value_or(def);
-}
-
-void TSectionedIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
-    WriteString(section, key, std::to_string(value));
-}
-
-bool TSectionedIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
-    return ReadInteger(section, key, def ? 1 : 0) != 0;
-}
-
-void TSectionedIniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
-}
-
-int32_t TSectionedIniFile::ReadHex(std::string_view section, std::string_view key, int32_t def) const {
-    std::string text = ReadString(section, key, Hex8(def));
-    auto v = ParseHexDigits(text);
-    if (!v)
-        throw QuorvaneError("\"" + text + "\" is not a valid hexadecimal number");
-    return *v;
-}
-
-void TSectionedIniFile::WriteHex(std::string_view section, std::string_view key, int32_t value) {
-    WriteString(section, key, Hex8(value));
-}
-
-void TSectionedIniFile::ReadSection(std::string_view section, std::vector<std::string>& list) const {
-    TSection* s = sections_->Find(section);
-    if (!s)
-        return;
-    s->ForEachLive([&](std::string_view l) { list.emplace_back(KeyName(l).value_or(std::string_view())); });
-}
-
-void TSectionedIniFile::ReadSections(std::vector<std::string>& list) const {
-    list.clear();
-    for (const auto& s : sections_->Items)
-        list.push_back(s->Name);
-}
-
-void TSectionedIniFile::ReadSectionValues(std::string_view section, std::vector<std::string>& list) const {
-    TSection* s = sections_->Find(section);
-    if (!s)
-        return;
-    ReserveMore(list, s->LiveCount());
-    s->ForEachLive([&](std::string_view l) { list.emplace_back(l); });
-}
-
-void TSectionedIniFile::ReadAll(std::vector<std::string>& list) const {
-    for (const auto& s : sections_->Items) {
-        if (s->LiveCount() == 0)
-            continue;
-        list.push_back("[" + s->Name + "]");
-        s->ForEachLive([&](std::string_view l) { list.emplace_back(l); });
-        list.emplace_back();
-    }
-}
-
-void TSectionedIniFile::EraseSection(std::string_view section) {
-    auto& items = sections_->Items;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (EqualsIgnoreAsciiCase(items[i]->Name, section)) {
-            items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-            sections_->NamesChanged();
-            modified_ = true;
-            return;
-        }
-    }
-}
-
-void TSectionedIniFile::DeleteKey(std::string_view section, std::string_view key) {
-    TSection* s = sections_->Find(section);
-    if (!s)
-        return;
-    if (auto pos = s->Find(key)) {
-        s->RemoveFound(*pos, key);
-        modified_ = true;
-    }
-}
-
-void TSectionedIniFile::ReadNumberedList(std::string_view section, std::vector<std::string>& list,
-                                         std::string_view def) const {
-    const size_t before = list.size();
-    ReadNumberedListTo(
-        section, def, [&](std::string_view value) { list.emplace_back(value); }, [&] { list.resize(before); },
-        [&](size_t n) { ReserveMore(list, n); });
+    return ParseIniInteger(ReadString(section, key, ""), IniHexRule::DollarOr0xAsBits).value_or(def);
 }
 
 void TSectionedIniFile::ReadNumberedList(std::string_view section, std::string_view def,
                                          const std::function<void(std::string_view)>& value,
                                          const std::function<void()>& restart) const {
-    ReadNumberedListTo(section, def, value, restart, [](size_t) {});
-}
-
-void TSectionedIniFile::ReadNumberedListTo(std::string_view section, std::string_view def,
-                                           const std::function<void(std::string_view)>& value,
-                                           const std::function<void()>& restart,
-                                           const std::function<void(size_t)>& expect) const {
     TSection* s = sections_->Find(section);
     if (!s)
         return;
@@ -1035,9 +730,6 @@ void TSectionedIniFile::ReadNumberedListTo(std::string_view section, std::string
                     plain = false;
                     break;
                 }
-                // Each numbered line takes at least three bytes: a larger count is not plain.
-                expect(static_cast<size_t>(
-                    std::min<uint64_t>(static_cast<uint64_t>(*count), s->RangeBytes() / 3)));
                 continue;
             }
             // The key must be next's decimal form: no sign, no leading zero.
@@ -1063,28 +755,24 @@ void TSectionedIniFile::ReadNumberedListTo(std::string_view section, std::string
     // bounded by the file instead of by a number it names.
     const int64_t n =
         std::min<int64_t>(ReadInteger(section, "Count", 0), static_cast<int64_t>(s->LiveCount()));
-    if (n > 0)
-        expect(static_cast<size_t>(n));
     for (int64_t i = 1; i <= n; ++i)
         value(ReadString(section, std::to_string(i), def));
 }
 
 void TSectionedIniFile::WriteNumberedList(std::string_view section, const std::vector<std::string>& list) {
-    // The old lines matter only when nothing was changed before; writes never clear Modified.
-    std::vector<std::string> old;
-    const bool modifiedBefore = modified_;
-    if (!modifiedBefore)
-        ReadSectionValues(section, old);
     const int32_t oldCount = ReadInteger(section, "Count", 0);
-    WriteInteger(section, "Count", static_cast<int32_t>(list.size()));
-    const bool wasModified = modified_;
+    WriteString(section, "Count", std::to_string(list.size()));
 
     // Removing keys "1" to oldCount: only keys present can change anything, so a count far
     // above the section's size removes just the numbered keys in range that are there.
     TSection* s = sections_->Find(section);
+    auto remove = [s](std::string_view key) {
+        if (auto pos = s->Find(key))
+            s->RemoveFound(*pos, key);
+    };
     if (oldCount > 0 && static_cast<size_t>(oldCount) <= s->LiveCount()) {
         for (int32_t i = 1; i <= oldCount; ++i)
-            DeleteKey(section, std::to_string(i));
+            remove(std::to_string(i));
     } else if (oldCount > 0) {
         std::unordered_set<std::string> present;
         s->ForEachLive([&](std::string_view l) {
@@ -1094,7 +782,7 @@ void TSectionedIniFile::WriteNumberedList(std::string_view section, const std::v
                 present.emplace(*key);
         });
         for (const auto& key : present)
-            DeleteKey(section, key);
+            remove(key);
     }
 
     if (s->LiveCount() == 1) {
@@ -1108,20 +796,9 @@ void TSectionedIniFile::WriteNumberedList(std::string_view section, const std::v
             line.append("=").append(list[i]);
             s->Append(std::move(line));
         }
-        if (!list.empty())
-            modified_ = true;
     } else {
         for (size_t i = 0; i < list.size(); ++i)
             WriteString(section, std::to_string(i + 1), list[i]);
-    }
-
-    if (!wasModified) {
-        bool equal = s->LiveCount() == old.size();
-        if (equal) {
-            size_t j = 0;
-            s->ForEachLive([&](std::string_view l) { equal = equal && l == old[j++]; });
-        }
-        modified_ = !equal;
     }
 }
 

@@ -79,9 +79,11 @@ std::string Plain(std::string_view html, bool markdown) {
     std::string text = MarkupToText(html);
     if (!markdown)
         return text;
+    // A "<" would open a tag or an autolink and brackets a link (the picture's own brackets
+    // included), which a Markdown viewer follows; an entity in the text decodes to any of them.
     std::string escaped;
     for (const char c : text) {
-        if (c == '|' || c == '\\')
+        if (c == '|' || c == '\\' || c == '<' || c == '[' || c == ']')
             escaped += '\\';
         escaped += c;
     }

@@ -95,30 +95,33 @@ void SceneHeading(SceneDocument& doc, size_t number, std::string_view code) {
 
 void MainLeadRow(SceneDocument& doc, const SceneOptions& options, std::string_view lead,
                  std::string_view label) {
-    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></TD><TD width=70% bgcolor=\"",
-                             Table(options), "\"><font color=\"", MainLeadColour(options.UseItemColors),
-                             "\">", WithoutActiveContent(lead), "</FONT></TD></TR>"));
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", WithoutActiveContent(label),
+                             "</B></TD><TD width=70% bgcolor=\"", Table(options), "\"><font color=\"",
+                             MainLeadColour(options.UseItemColors), "\">", WithoutActiveContent(lead),
+                             "</FONT></TD></TR>"));
 }
 
 void CountRow(SceneDocument& doc, const SceneOptions& options, long long count, std::string_view label) {
-    doc.Lines.push_back(Join("<TR><TD><B>", label, "</B></TD><TD bgcolor=\"", Table(options),
-                             "\"><font color=\"", NumberColour(options.UseItemColors), "\">",
+    doc.Lines.push_back(Join("<TR><TD><B>", WithoutActiveContent(label), "</B></TD><TD bgcolor=\"",
+                             Table(options), "\"><font color=\"", NumberColour(options.UseItemColors), "\">",
                              std::to_string(count), "</font></TD></TR>"));
 }
 
 void SceneRow(SceneDocument& doc, const SceneOptions& options, std::string_view setting,
               std::string_view label) {
-    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></td><td width=70% bgcolor=\"",
-                             Table(options), "\"><font color=\"", SettingColour(options.UseItemColors), "\">",
-                             WithoutActiveContent(setting), "</font></TD></TR>"));
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", WithoutActiveContent(label),
+                             "</B></td><td width=70% bgcolor=\"", Table(options), "\"><font color=\"",
+                             SettingColour(options.UseItemColors), "\">", WithoutActiveContent(setting),
+                             "</font></TD></TR>"));
 }
 
 void SexualRow(SceneDocument& doc, const SceneOptions& options, std::string_view sexual,
                std::string_view label) {
-    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", label, "</B></td><td width=70% bgcolor=\"",
-                             Table(options), "\"><font color=\"", SexualRowColour(options.UseItemColors),
-                             "\"><a href=\"", SearchAddress(options.SearchHost, sexual),
-                             "\" target=\"_blank\">", WithoutActiveContent(sexual), "</a></font></TD></TR>"));
+    doc.Lines.push_back(Join("\t\t<TR><TD width=30%><B>", WithoutActiveContent(label),
+                             "</B></td><td width=70% bgcolor=\"", Table(options), "\"><font color=\"",
+                             SexualRowColour(options.UseItemColors), "\"><a href=\"",
+                             SearchAddress(options.SearchHost, sexual), "\" target=\"_blank\">",
+                             WithoutActiveContent(sexual), "</a></font></TD></TR>"));
 }
 
 void TableEnd(SceneDocument& doc) {
@@ -141,13 +144,14 @@ void SectionRowStart(std::string& row, const SceneOptions& options, std::string_
 }
 
 void PictureLink(std::string& row, const SceneOptions& options, std::string_view pictureFileName) {
-    const std::string name = PictureNameForReport(pictureFileName);
-    row += Join("<a href=\"file://", options.SetDirectory, name, "\"><img src=\"file://",
-                options.SetDirectory, name, "\" width=50 height=50 border=0></a>");
+    // The set's folder is named by the set, which an imported file chooses.
+    const std::string path = PictureNameForReport(options.SetDirectory + std::string(pictureFileName));
+    row +=
+        Join("<a href=\"file://", path, "\"><img src=\"file://", path, "\" width=50 height=50 border=0></a>");
 }
 
 void SingleEntryText(std::string& row, const SceneOptions&, std::string_view text) {
-    row += text;
+    row += WithoutActiveContent(text);
 }
 
 void ParticipantText(std::string& row, const SceneOptions& options, int j, std::string_view text) {

@@ -11,7 +11,7 @@
 namespace quorvane {
 
 // The fragments of the scene report, in the order the generator appends them. Entry texts,
-// section names and picture names go in unescaped but without active content
+// labels, section names and picture addresses go in unescaped but without active content
 // (WithoutActiveContent); only search queries are encoded. The
 // letter case of tags and colours is part of the format.
 

@@ -2,8 +2,38 @@
 #include "core/scene/SectionPictures.h"
 
 #include "core/platform/Files.h"
+#include "core/platform/Text.h"
 
 namespace quorvane {
+
+const std::vector<PictureFileType>& PictureFileTypes() {
+    static const std::vector<PictureFileType> types = {{"JPEG Images", {"jpg", "jpeg"}},
+                                                       {"PNG Images", {"png"}},
+                                                       {"GIF Images", {"gif"}},
+                                                       {"Bitmap Images", {"bmp"}}};
+    return types;
+}
+
+bool IsPictureFileName(std::string_view path) {
+    for (const PictureFileType& type : PictureFileTypes())
+        for (const std::string_view suffix : type.Suffixes)
+            if (path.size() > suffix.size() + 1 && path[path.size() - suffix.size() - 1] == '.' &&
+                EqualsIgnoreAsciiCase(path.substr(path.size() - suffix.size()), suffix))
+                return true;
+    return false;
+}
+
+std::string PictureDialogFilter() {
+    std::string all, each;
+    for (const PictureFileType& type : PictureFileTypes()) {
+        std::string patterns;
+        for (const std::string_view suffix : type.Suffixes)
+            patterns.append(patterns.empty() ? "" : ";").append("*.").append(suffix);
+        all.append(all.empty() ? "" : ";").append(patterns);
+        each.append("|").append(type.Name).append("|").append(patterns);
+    }
+    return "Pictures|" + all + each;
+}
 
 SectionPictureFile::SectionPictureFile(const std::string& listFilePath) {
     const std::string path = listFilePath + kPictureFileExtension;

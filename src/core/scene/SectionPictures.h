@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -12,6 +14,20 @@ namespace quorvane {
 // per entry text whose value is a picture file name in the set's folder.
 inline constexpr char kPictureFileExtension[] = ".pic";
 inline constexpr char kPictureSection[] = "Images";
+
+// The file types an entry's picture may have, each with the name the picture dialog shows for
+// it and its file name suffixes, lower case and without the dot.
+struct PictureFileType {
+    std::string_view Name;
+    std::vector<std::string_view> Suffixes;
+};
+const std::vector<PictureFileType>& PictureFileTypes();
+
+// The path ends in "." and the suffix of a picture file type, in any letter case.
+bool IsPictureFileName(std::string_view path);
+
+// The picture dialog's filter: every picture type at once, then each type on its own.
+std::string PictureDialogFilter();
 
 // The picture file of one section list, read once for many look-ups.
 class SectionPictureFile {

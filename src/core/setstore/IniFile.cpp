@@ -2,6 +2,7 @@
 #include "core/setstore/IniFile.h"
 
 #include "core/platform/Files.h"
+#include "core/platform/IniNumber.h"
 #include "core/platform/Text.h"
 
 #include <utility>
@@ -40,34 +41,6 @@ template <class Entries> auto FindEntry(Entries& entries, std::string_view key) 
             if (EqualsIgnoreAsciiCase(it->Key, key))
                 return it;
     return entries.end();
-}
-
-// Decimal with an optional sign, or "$" and hexadecimal digits; the value must fit 32 bits.
-bool ParseInt32(std::string_view text, int32_t& out) {
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (!text.empty() && text.front() == '$') {
-        base = 16;
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return false;
-    const int64_t limit = negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1;
-    int64_t value = 0;
-    for (char c : text) {
-        int d = base == 16 ? HexDigit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-        if (d < 0)
-            return false;
-        value = value * base + d;
-        if (value > limit)
-            return false;
-    }
-    out = static_cast<int32_t>(negative ? -value : value);
-    return true;
 }
 
 } // namespace
@@ -145,8 +118,7 @@ std::string TIniFile::ReadString(std::string_view section, std::string_view key,
 }
 
 int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t def) const {
-    int32_t value;
-    return ParseInt32(ReadString(section, key, ""), value) ? value : def;
+    return ParseIniInteger(ReadString(section, key, ""), IniHexRule::DollarWithinRange).value_or(def);
 }
 
 bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {

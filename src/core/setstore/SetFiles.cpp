@@ -28,7 +28,7 @@ std::string SetDirectory(const std::string& setsDir, const std::string& name) {
 }
 
 std::string SetDefinitionPath(const std::string& setsDir, const std::string& name) {
-    return SetDirectory(setsDir, name) + name + ".set";
+    return SetDirectory(setsDir, name) + name + kSetFileExtension;
 }
 
 } // namespace quorvane

@@ -12,6 +12,12 @@
 
 namespace quorvane {
 
+// The set definition file's extension. An import writes it with a capital S, as imported sets
+// have always been stored; every look-up of a set's files ignores letter case, so both spellings
+// name the one file.
+inline constexpr char kSetFileExtension[] = ".set";
+inline constexpr char kImportedSetFileExtension[] = ".Set";
+
 // A set holds at most this many sections (indexes 0 to 255).
 inline constexpr int kMaxSections = 256;
 
@@ -30,7 +36,7 @@ Installation InstallationOfSetsDir(const std::string& setsDir);
 
 // SetsDir + name + "/"
 std::string SetDirectory(const std::string& setsDir, const std::string& name);
-// SetsDir + name + "/" + name + ".set"
+// SetsDir + name + "/" + name + kSetFileExtension
 std::string SetDefinitionPath(const std::string& setsDir, const std::string& name);
 
 // True for a set or list file name that can name a file in the set's folder and that the

@@ -10,6 +10,7 @@
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
+#include "core/scene/SectionPictures.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/SetIndex.h"
 #include "gui/authoring/ModalResult.h"
@@ -64,14 +65,7 @@ QuorvaneError DropDownIndexError() {
 // Only pictures may be opened from a file address: a link in an imported set must not be able
 // to start a program.
 bool IsPictureFile(const std::string& path) {
-    static const std::array<const char*, 5> kExtensions = {".jpg", ".jpeg", ".png", ".gif", ".bmp"};
-    const std::string lower = AsciiLowerCopy(path);
-    for (const char* ext : kExtensions) {
-        const std::string_view e(ext);
-        if (lower.size() > e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0)
-            return FileExists(path);
-    }
-    return false;
+    return IsPictureFileName(path) && FileExists(path);
 }
 
 QPushButton* CommandButton(QWidget* parent, const char* name, const QString& text, IconKind icon) {

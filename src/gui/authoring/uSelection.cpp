@@ -4,6 +4,7 @@
 #include "core/authoring/AddExistingSet.h"
 #include "core/authoring/DeleteSet.h"
 #include "core/platform/Files.h"
+#include "core/setstore/SetFiles.h"
 #include "core/setstore/SetIndex.h"
 #include "gui/authoring/ModalResult.h"
 #include "gui/authoring/SetNameItems.h"
@@ -61,7 +62,7 @@ TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* 
     layout->addWidget(cboSet);
 
     dlgOpen.Title = "Import Existing";
-    dlgOpen.Filter = "Set File|*.set";
+    dlgOpen.Filter = QString("Set File|*") + kSetFileExtension;
     dlgOpen.MustExist = true;
     dlgOpen.Directory = PathToQt(installation_.SetsDir());
 

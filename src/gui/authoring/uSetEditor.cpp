@@ -46,11 +46,8 @@ namespace quorvane::gui {
 
 namespace {
 
-// The picture types the scene report shows.
-const QStringList kPictureSuffixes = {"jpg", "jpeg", "png", "gif", "bmp"};
-
 bool IsPictureFile(const QString& path) {
-    return kPictureSuffixes.contains(QFileInfo(path).suffix().toLower());
+    return IsPictureFileName(PathFromQt(path));
 }
 
 // The local files a drag carries, in order.
@@ -152,8 +149,7 @@ void TfrmSetEDitor::DescribeFileDialogs() {
     dlgExport.Filter = "Quorvane Import Files (*.qimpf)|*.qimpf";
     dlgExport.ConfirmOverwrite = true;
     dlgPicture.Title = "Open existing Image file";
-    dlgPicture.Filter = "Pictures|*.jpg;*.jpeg;*.png;*.gif;*.bmp|JPEG Images|*.jpg;*.jpeg|PNG Images|*.png|"
-                        "GIF Images|*.gif|Bitmap Images|*.bmp";
+    dlgPicture.Filter = QString::fromStdString(PictureDialogFilter());
     dlgPicture.MustExist = true;
 }
 

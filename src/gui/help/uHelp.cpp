@@ -2,6 +2,7 @@
 #include "gui/help/uHelp.h"
 
 #include "core/platform/Files.h"
+#include "core/scene/SectionPictures.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Icons.h"
 #include "gui/help/CloseStrip.h"
@@ -29,9 +30,10 @@ const QStringList& PageSuffixes() {
     return s;
 }
 
-const QStringList& PictureSuffixes() {
-    static const QStringList s{"png", "jpg", "jpeg", "gif", "bmp", "svg"};
-    return s;
+// The pictures a set's entries may have, and the help's own drawings.
+bool IsHelpPicture(const QString& path) {
+    return IsPictureFileName(path.toStdString()) ||
+           QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0;
 }
 
 // The existing file a local address names, matched ignoring letter case like every data file;
@@ -85,7 +87,7 @@ void TfrmHelp::IHPLinkClick(const QUrl& url) {
             QUrl page = QUrl::fromLocalFile(file);
             page.setFragment(target.fragment());
             IHP->setSource(page);
-        } else if (HasSuffix(file, PictureSuffixes())) {
+        } else if (IsHelpPicture(file)) {
             ShowPicture(file);
         } else {
             IHPHotClick(target);

@@ -15,15 +15,11 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-Lines Sections(const TSectionedIniFile& ini) {
+// A numbered list as the program reads it, restarts applied.
+Lines List(const TSectionedIniFile& ini, const std::string& section, const std::string& def = "") {
     Lines out;
-    ini.ReadSections(out);
-    return out;
-}
-
-Lines Values(const TSectionedIniFile& ini, const std::string& section) {
-    Lines out;
-    ini.ReadSectionValues(section, out);
+    ini.ReadNumberedList(
+        section, def, [&](std::string_view v) { out.emplace_back(v); }, [&] { out.clear(); });
     return out;
 }
 
@@ -39,30 +35,25 @@ TEST(SectionedIni, LoadSplitsLinesAndIgnoresWhatPrecedesTheFirstHeader) {
     struct Case {
         const char* what;
         std::string file;
-        Lines sections;
-        Lines firstSectionLines;
+        Lines formatted; // what the loaded object holds, as Format writes it
     };
     const Case cases[] = {
-        {"headerless file", "a=1\r\nb=2\r\n", {}, {}},
-        {"CR LF, LF and lone CR", "[A]\r\nx=1\ny=2\rz=3", {"A"}, {"x=1", "y=2", "z=3"}},
-        {"empty lines skipped", "\r\n[A]\r\n\r\n\n\rx=1\r\n\r\n", {"A"}, {"x=1"}},
-        {"lines before the first header", "junk\r\nk=v\r\n[A]\r\nx=1\r\n", {"A"}, {"x=1"}},
-        {"Ctrl-Z ends the file", "[A]\r\nx=1\r\ny=2\x1A[B]\r\nz=3\r\n", {"A"}, {"x=1", "y=2"}},
-        {"header with a trailing blank is a line", "[A]\r\n[B] \r\n", {"A"}, {"[B] "}},
-        {"empty and bracketed names", "[]\r\nx=1\r\n[[a]]\r\ny=2\r\n", {"", "[a]"}, {"x=1"}},
-        {"lines kept verbatim", "[A]\r\n k = 'v' \r\n;note\r\n", {"A"}, {" k = 'v' ", ";note"}},
-        {"section without lines", "[A]\r\n[B]\r\nx=1\r\n", {"A", "B"}, {}},
+        {"headerless file", "a=1\r\nb=2\r\n", {}},
+        {"CR LF, LF and lone CR", "[A]\r\nx=1\ny=2\rz=3", {"[A]", "x=1", "y=2", "z=3", ""}},
+        {"empty lines skipped", "\r\n[A]\r\n\r\n\n\rx=1\r\n\r\n", {"[A]", "x=1", ""}},
+        {"lines before the first header", "junk\r\nk=v\r\n[A]\r\nx=1\r\n", {"[A]", "x=1", ""}},
+        {"Ctrl-Z ends the file", "[A]\r\nx=1\r\ny=2\x1A[B]\r\nz=3\r\n", {"[A]", "x=1", "y=2", ""}},
+        {"header with a trailing blank is a line", "[A]\r\n[B] \r\n", {"[A]", "[B] ", ""}},
+        {"empty and bracketed names", "[]\r\nx=1\r\n[[a]]\r\ny=2\r\n", {"[]", "x=1", "", "[[a]]", "y=2", ""}},
+        {"lines kept verbatim", "[A]\r\n k = 'v' \r\n;note\r\n", {"[A]", " k = 'v' ", ";note", ""}},
+        {"section without lines is not written", "[A]\r\n[B]\r\nx=1\r\n", {"[B]", "x=1", ""}},
     };
     for (const auto& c : cases) {
         TempDir dir;
         dir.Write("f.ini", c.file);
         TSectionedIniFile ini(dir / "f.ini");
-        EXPECT_EQ(Sections(ini), c.sections) << c.what;
-        if (!c.sections.empty()) {
-            EXPECT_EQ(Values(ini, c.sections[0]), c.firstSectionLines) << c.what;
-        }
+        EXPECT_EQ(ini.Format(), c.formatted.empty() ? "" : CrLf(c.formatted)) << c.what;
         EXPECT_EQ(ini.ReadString("", "a", "def"), "def") << c.what;
-        EXPECT_FALSE(ini.Modified()) << c.what;
     }
 }
 
@@ -83,10 +74,6 @@ TEST(SectionedIni, KeyLookupIsExactUpToTheFirstEqualSign) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ini.ReadString(c.section, c.key, "def"), c.expected) << c.section << "/" << c.key;
-
-    Lines keys;
-    ini.ReadSection("sect", keys);
-    EXPECT_EQ(keys, (Lines{"blank ", "eq", "", "", "Mixed", "quoted", ";c", "dup", "dup"}));
 }
 
 TEST(SectionedIni, DuplicateSectionsKeepTheFirstOnlyAndAreNotRewrittenByLoading) {
@@ -96,173 +83,41 @@ TEST(SectionedIni, DuplicateSectionsKeepTheFirstOnlyAndAreNotRewrittenByLoading)
     const ino_t before = Inode(dir / "f.ini");
     {
         TSectionedIniFile ini(dir / "f.ini");
-        EXPECT_EQ(Sections(ini), (Lines{"Main", "Other"}));
-        EXPECT_EQ(Values(ini, "main"), (Lines{"k=first"}));
+        EXPECT_EQ(ini.Format(), CrLf({"[Main]", "k=first", "", "[Other]", "o=1", ""}));
         EXPECT_EQ(ini.ReadString("mAiN", "K", ""), "first");
         EXPECT_EQ(ini.ReadString("Main", "j", "none"), "none");
-        EXPECT_FALSE(ini.Modified());
     }
     EXPECT_EQ(dir.Read("f.ini"), file);
     EXPECT_EQ(Inode(dir / "f.ini"), before);
-}
-
-TEST(SectionedIni, DuplicateSectionHookChoosesTheSurvivor) {
-    TempDir dir;
-    dir.Write("f.ini", CrLf({"[A]", "k=1", "[a]", "k=2", "[A]", "k=3"}));
-    std::vector<std::pair<Lines, Lines>> calls;
-    TSectionedIniFile ini("");
-    ini.OnDuplicateSection = [&](const std::string&, Lines& earlier, Lines& later) {
-        calls.emplace_back(earlier, later);
-        later.insert(later.begin(), earlier.begin(), earlier.end()); // merge into the later one
-        return false;
-    };
-    ini.SetFileName(dir / "f.ini");
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(calls[0], (std::pair<Lines, Lines>{{"k=1"}, {"k=2"}}));
-    EXPECT_EQ(calls[1], (std::pair<Lines, Lines>{{"k=1", "k=2"}, {"k=3"}}));
-    EXPECT_EQ(Sections(ini), (Lines{"A"}));
-    EXPECT_EQ(Values(ini, "A"), (Lines{"k=1", "k=2", "k=3"}));
-    EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
-    EXPECT_FALSE(ini.Modified());
-
-    // Loading on top of held sections: the held ones win and the merge counts as a change.
-    dir.Write("g.ini", CrLf({"[a]", "k=other", "[New]", "n=1"}));
-    ini.OnDuplicateSection = nullptr;
-    ini.LoadFile(dir / "g.ini");
-    EXPECT_EQ(Sections(ini), (Lines{"A", "New"}));
-    EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
-    EXPECT_TRUE(ini.Modified());
-}
-
-TEST(SectionedIni, ReadingOptionsEachChangeTheirOwnLines) {
-    struct Case {
-        const char* what;
-        void (*set)(TSectionedIniFile&);
-        Lines expected;
-    };
-    const Lines input = {";comment", "a = 1",  " \t= x", "b=\"q\"", "c='q'",
-                         "d=\"",     "e=\"q'", "noeq",   "f=1  \t"};
-    const Case cases[] = {
-        {"none", [](TSectionedIniFile&) {}, input},
-        {"StripComments",
-         [](TSectionedIniFile& i) { i.StripComments = true; },
-         {"a = 1", " \t= x", "b=\"q\"", "c='q'", "d=\"", "e=\"q'", "noeq", "f=1  \t"}},
-        {"TrimAroundEqualSign",
-         [](TSectionedIniFile& i) { i.TrimAroundEqualSign = true; },
-         {";comment", "a=1", "= x", "b=\"q\"", "c='q'", "d=\"", "e=\"q'", "noeq", "f=1  \t"}},
-        {"StripQuotes",
-         [](TSectionedIniFile& i) { i.StripQuotes = true; },
-         {";comment", "a = 1", " \t= x", "b=q", "c=q", "d=\"", "e=\"q'", "noeq", "f=1  \t"}},
-        {"TrimTrailing",
-         [](TSectionedIniFile& i) { i.TrimTrailing = true; },
-         {";comment", "a = 1", " \t= x", "b=\"q\"", "c='q'", "d=\"", "e=\"q'", "noeq", "f=1"}},
-        {"RequireEqualSign",
-         [](TSectionedIniFile& i) { i.RequireEqualSign = true; },
-         {"a = 1", " \t= x", "b=\"q\"", "c='q'", "d=\"", "e=\"q'", "f=1  \t"}},
-    };
-    TempDir dir;
-    Lines file = {"[S]"};
-    file.insert(file.end(), input.begin(), input.end());
-    dir.Write("f.ini", CrLf(file));
-    for (const auto& c : cases) {
-        TSectionedIniFile ini("");
-        c.set(ini);
-        ini.SetFileName(dir / "f.ini");
-        EXPECT_EQ(Values(ini, "S"), c.expected) << c.what;
-    }
 }
 
 TEST(SectionedIni, WriteStringReplacesTheFirstOfTwoLinesAndKeepsTheOther) {
     TempDir dir;
     dir.Write("f.ini", CrLf({"[S]", "k=1", "x=y", "K=2"}));
-    {
-        TSectionedIniFile ini(dir / "f.ini");
-        ini.WriteString("s", "k", "3");
-        ini.WriteString("S", "new", "v");
-        ini.WriteString("T", "a=b", "c"); // a key holding "=" is found under its first part
-        EXPECT_EQ(ini.ReadString("T", "a", ""), "b=c");
-        EXPECT_TRUE(ini.Modified());
-        ini.UpdateFile();
-        EXPECT_FALSE(ini.Modified());
-    }
-    EXPECT_EQ(dir.Read("f.ini"), CrLf({"[S]", "k=3", "x=y", "K=2", "new=v", "", "[T]", "a=b=c", ""}));
-}
-
-TEST(SectionedIni, UnchangedContentIsNeverRewritten) {
-    TempDir dir;
-    // Blank lines, lines before the first header and a duplicate section: all gone on a
-    // rewrite, so the file surviving byte for byte shows that it was not written.
-    const std::string file = "stray\r\n[S]\r\n\r\nk=v\nn=1\r[s]\r\nk=w\r\n[L]\r\nCount=2\r\n1=a\r\n2=b\r\n";
-    dir.Write("f.ini", file);
-    const ino_t before = Inode(dir / "f.ini");
-    {
-        TSectionedIniFile ini(dir / "f.ini");
-        ini.WriteString("S", "k", "v");
-        ini.WriteInteger("s", "n", 1);
-        ini.WriteNumberedList("l", {"a", "b"});
-        ini.DeleteKey("S", "missing");
-        ini.EraseSection("missing");
-        EXPECT_FALSE(ini.Modified());
-        ini.UpdateFile();
-    }
-    EXPECT_EQ(dir.Read("f.ini"), file);
-    EXPECT_EQ(Inode(dir / "f.ini"), before);
-}
-
-TEST(SectionedIni, EmptyKeyErasesTheSectionOrStoresAtOnce) {
-    TempDir dir;
-    dir.Write("f.ini", CrLf({"[A]", "a=1", "[B]", "b=1"}));
     TSectionedIniFile ini(dir / "f.ini");
-    ini.WriteString("a", "", "");
-    EXPECT_EQ(Sections(ini), (Lines{"B"}));
-    EXPECT_TRUE(ini.Modified());
-    EXPECT_EQ(dir.Read("f.ini"), CrLf({"[A]", "a=1", "[B]", "b=1"}));
-
-    ini.WriteString("", "", "");
-    EXPECT_FALSE(ini.Modified());
-    EXPECT_EQ(dir.Read("f.ini"), CrLf({"[B]", "b=1", ""}));
-
-    ini.WriteString("B", "", "ignored value");
-    EXPECT_TRUE(Sections(ini).empty());
-}
-
-TEST(SectionedIni, SectionsWithoutLinesAreNotWritten) {
-    TempDir dir;
-    dir.Write("f.ini", CrLf({"[Keep]", "k=1", "[Empty]", "[Last]", "x=1"}));
-    {
-        TSectionedIniFile ini(dir / "f.ini");
-        ini.DeleteKey("LAST", "X");
-        EXPECT_EQ(Sections(ini), (Lines{"Keep", "Empty", "Last"}));
-        Lines all;
-        ini.ReadAll(all);
-        EXPECT_EQ(all, (Lines{"[Keep]", "k=1", ""}));
-        ini.UpdateFile();
-    }
-    EXPECT_EQ(dir.Read("f.ini"), CrLf({"[Keep]", "k=1", ""}));
+    ini.WriteString("s", "k", "3");
+    ini.WriteString("S", "new", "v");
+    ini.WriteString("T", "a=b", "c"); // a key holding "=" is found under its first part
+    EXPECT_EQ(ini.ReadString("T", "a", ""), "b=c");
+    EXPECT_EQ(ini.Format(), CrLf({"[S]", "k=3", "x=y", "K=2", "new=v", "", "[T]", "a=b=c", ""}));
 }
 
 TEST(SectionedIni, NumberedListsStoreEveryLineUnchanged) {
     TempDir dir;
     const Lines list = {"text", "", "a=b", "[not a header]", ";not a comment", " padded "};
     {
-        TSectionedIniFile ini(dir / "x.qimpf");
+        TSectionedIniFile ini("");
         ini.WriteNumberedList("Empty", {});
         ini.WriteNumberedList("List", list);
-        Lines back;
-        ini.ReadNumberedList("LIST", back, "def");
-        EXPECT_EQ(back, list);
-        Lines none;
-        ini.ReadNumberedList("Empty", none, "def");
-        ini.ReadNumberedList("Missing", none, "def");
-        EXPECT_TRUE(none.empty());
-        ini.UpdateFile();
+        EXPECT_EQ(List(ini, "LIST", "def"), list);
+        EXPECT_TRUE(List(ini, "Empty", "def").empty());
+        EXPECT_TRUE(List(ini, "Missing", "def").empty());
+        dir.Write("x.qimpf", ini.Format());
     }
     EXPECT_EQ(dir.Read("x.qimpf"), CrLf({"[Empty]", "Count=0", "", "[List]", "Count=6", "1=text", "2=",
                                          "3=a=b", "4=[not a header]", "5=;not a comment", "6= padded ", ""}));
     TSectionedIniFile again(dir / "x.qimpf");
-    Lines back;
-    again.ReadNumberedList("list", back, "def");
-    EXPECT_EQ(back, list);
+    EXPECT_EQ(List(again, "list", "def"), list);
 }
 
 TEST(SectionedIni, NumberedListRewriteKeepsCountInPlaceAndOtherLines) {
@@ -270,13 +125,10 @@ TEST(SectionedIni, NumberedListRewriteKeepsCountInPlaceAndOtherLines) {
     dir.Write("f.ini", CrLf({"[L]", "before=1", "Count=3", "1=a", "2=b", "other=x", "3=c", "9=stray"}));
     TSectionedIniFile ini(dir / "f.ini");
     ini.WriteNumberedList("L", {"z", "y"});
-    EXPECT_EQ(Values(ini, "L"), (Lines{"before=1", "Count=2", "other=x", "9=stray", "1=z", "2=y"}));
-    EXPECT_TRUE(ini.Modified());
+    EXPECT_EQ(ini.Format(), CrLf({"[L]", "before=1", "Count=2", "other=x", "9=stray", "1=z", "2=y", ""}));
     // Missing numbered keys read as the default.
     ini.WriteString("L", "Count", "4");
-    Lines back;
-    ini.ReadNumberedList("L", back, "?");
-    EXPECT_EQ(back, (Lines{"z", "y", "?", "?"}));
+    EXPECT_EQ(List(ini, "L", "?"), (Lines{"z", "y", "?", "?"}));
 }
 
 TEST(SectionedIni, IntegersInDecimalAndHexadecimalForms) {
@@ -310,19 +162,7 @@ TEST(SectionedIni, IntegersInDecimalAndHexadecimalForms) {
         ini.WriteString("N", "k", c.text);
         EXPECT_EQ(ini.ReadInteger("N", "k", 99), c.expected) << '"' << c.text << '"';
     }
-    ini.WriteString("N", "b", "0");
-    EXPECT_FALSE(ini.ReadBool("N", "b", true));
-    ini.WriteBool("N", "b", true);
-    EXPECT_EQ(ini.ReadString("N", "b", ""), "1");
-    EXPECT_TRUE(ini.ReadBool("N", "missing", true));
-    EXPECT_FALSE(ini.ReadBool("N", "missing", false));
-
-    ini.WriteHex("N", "h", -2);
-    EXPECT_EQ(ini.ReadString("N", "h", ""), "FFFFFFFE");
-    EXPECT_EQ(ini.ReadHex("N", "h", 0), -2);
-    EXPECT_EQ(ini.ReadHex("N", "missing", 0x1234abcd), 0x1234abcd);
-    ini.WriteString("N", "h", "xyz");
-    EXPECT_THROW(ini.ReadHex("N", "h", 0), QuorvaneError);
+    EXPECT_EQ(ini.ReadInteger("N", "missing", 99), 99);
 }
 
 TEST(SectionedIni, LongTextsAreKeptWhole) {
@@ -330,57 +170,25 @@ TEST(SectionedIni, LongTextsAreKeptWhole) {
     const std::string value(300, 'v');
     const std::string name(300, 'n');
     {
-        TSectionedIniFile ini(dir / "f.ini");
+        TSectionedIniFile ini("");
         ini.WriteNumberedList("L", {value});
         ini.WriteString(name, name, value);
-        ini.UpdateFile();
+        dir.Write("f.ini", ini.Format());
     }
     EXPECT_EQ(dir.Read("f.ini"),
               CrLf({"[L]", "Count=1", "1=" + value, "", "[" + name + "]", name + "=" + value, ""}));
     TSectionedIniFile ini(dir / "f.ini");
-    Lines back;
-    ini.ReadNumberedList("L", back, "");
-    EXPECT_EQ(back, Lines{value});
+    EXPECT_EQ(List(ini, "L"), Lines{value});
     EXPECT_EQ(ini.ReadString(name, name, ""), value);
 }
 
-TEST(SectionedIni, StoreFailureReachesTheCallerAndReleaseStaysQuiet) {
-    TempDir dir;
-    dir.Write("file.txt", "x");
-    const std::string path = dir / "file.txt/x.qimpf";
-    auto ini = std::make_unique<TSectionedIniFile>(path);
-    ini->WriteString("S", "k", "v");
-    try {
-        ini->UpdateFile();
-        FAIL() << "no error";
-    } catch (const QuorvaneError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\"");
-    }
-    EXPECT_TRUE(ini->Modified());
-    EXPECT_NO_THROW(ini.reset());
-    EXPECT_EQ(dir.Files(), Lines{"file.txt"});
-}
-
-TEST(SectionedIni, UnboundObjectWritesNothing) {
-    TempDir dir;
-    TSectionedIniFile ini("");
-    ini.WriteString("S", "k", "v");
-    ini.UpdateFile();
-    EXPECT_FALSE(ini.Modified());
-    EXPECT_EQ(ini.ReadString("S", "k", ""), "v");
-    ini.SetFileName(dir / "f.ini");
-    EXPECT_TRUE(Sections(ini).empty());
-    EXPECT_TRUE(dir.Files().empty());
-}
-
 // The straightforward reading of the engine's rules: linear scans, lines removed in place.
-// The engine must agree with it on content and Modified after every operation.
+// The engine must agree with it on content after every operation.
 namespace {
 
 class ReferenceIni {
 public:
     std::vector<std::pair<std::string, Lines>> sections;
-    bool modified = false;
 
     Lines* Find(const std::string& name) {
         for (auto& s : sections)
@@ -411,32 +219,23 @@ public:
         }
         long i = KeyIndex(*l, k);
         std::string line = k + "=" + v;
-        if (i < 0) {
+        if (i < 0)
             l->push_back(line);
-            modified = true;
-        } else if ((*l)[i] != line) {
+        else
             (*l)[i] = line;
-            modified = true;
-        }
     }
     void Delete(const std::string& s, const std::string& k) {
         Lines* l = Find(s);
         long i = l ? KeyIndex(*l, k) : -1;
-        if (i >= 0) {
+        if (i >= 0)
             l->erase(l->begin() + i);
-            modified = true;
-        }
     }
     void WriteList(const std::string& s, const Lines& list, int32_t oldCount) {
-        Lines old = Find(s) ? *Find(s) : Lines{};
         Write(s, "Count", std::to_string(list.size()));
-        bool was = modified;
         for (int32_t i = 1; i <= oldCount; ++i)
             Delete(s, std::to_string(i));
         for (size_t i = 0; i < list.size(); ++i)
             Write(s, std::to_string(i + 1), list[i]);
-        if (!was)
-            modified = *Find(s) != old;
     }
     std::string Format() const {
         std::string out;
@@ -466,48 +265,18 @@ TEST(SectionedIni, AgreesWithTheLinearScanReadingOnRandomEdits) {
             const std::string s = sectionNames[pick(4)];
             const std::string k = keys[pick(9)];
             const std::string v = std::to_string(pick(4));
-            switch (pick(10)) {
-            case 0:
-            case 1:
-            case 2:
+            if (pick(2) == 0) {
                 ini.WriteString(s, k, v);
                 ref.Write(s, k, v);
-                break;
-            case 3:
-            case 4:
-                ini.DeleteKey(s, k);
-                ref.Delete(s, k);
-                break;
-            case 5:
-            case 6:
-            case 7: {
+            } else {
+                // Longer and shorter lists in turn remove numbered keys the section holds.
                 Lines list(static_cast<size_t>(pick(6)));
                 for (auto& l : list)
                     l = std::to_string(pick(3));
                 ref.WriteList(s, list, ini.ReadInteger(s, "Count", 0));
                 ini.WriteNumberedList(s, list);
-                break;
-            }
-            case 8:
-                if (pick(8) == 0) {
-                    ini.UpdateFile(); // unbound: only clears Modified
-                    ref.modified = false;
-                }
-                break;
-            case 9:
-                if (pick(10) == 0) {
-                    ini.EraseSection(s);
-                    for (auto it = ref.sections.begin(); it != ref.sections.end(); ++it)
-                        if (EqualsIgnoreAsciiCase(it->first, s)) {
-                            ref.sections.erase(it);
-                            ref.modified = true;
-                            break;
-                        }
-                }
-                break;
             }
             ASSERT_EQ(ini.Format(), ref.Format()) << "round " << round << " step " << step;
-            ASSERT_EQ(ini.Modified(), ref.modified) << "round " << round << " step " << step;
             ASSERT_EQ(ini.ReadString(s, k, "?"), ref.Read(s, k, "?"));
         }
     }
@@ -522,15 +291,16 @@ TEST(SectionedIni, LargeListRewrittenWithFewerLinesAgreesWithTheLinearScanReadin
     ini.WriteNumberedList("L", big);
     ini.WriteString("L", "4999", "dup"); // replaced in place, then removed and written again
     ini.WriteNumberedList("L", Lines(big.begin(), big.begin() + 10));
-    Lines expected = {"Count=10"};
+    Lines expected = {"[L]", "Count=10"};
     for (size_t i = 0; i < 10; ++i)
         expected.push_back(std::to_string(i + 1) + "=" + big[i]);
-    EXPECT_EQ(Values(ini, "L"), expected);
+    expected.emplace_back();
+    EXPECT_EQ(ini.Format(), CrLf(expected));
 
     ini.WriteString("L", "Count", "2000000000");
     ini.WriteString("L", "x", "1");
     ini.WriteNumberedList("L", {"only"});
-    EXPECT_EQ(Values(ini, "L"), (Lines{"Count=1", "x=1", "1=only"}));
+    EXPECT_EQ(ini.Format(), CrLf({"[L]", "Count=1", "x=1", "1=only", ""}));
 }
 
 // A loaded section is read in one pass while it is laid out as WriteNumberedList writes it; any
@@ -539,9 +309,8 @@ TEST(SectionedIni, LargeListRewrittenWithFewerLinesAgreesWithTheLinearScanReadin
 namespace {
 
 struct ListReads {
-    Lines Fresh;       // read straight after loading
+    Lines Fresh;       // read straight after loading, restarts applied
     Lines AfterLookUp; // read after a key look-up in the section
-    Lines Streamed;    // handed over one value at a time, restarts applied
     int Restarts = 0;
 };
 
@@ -550,24 +319,17 @@ ListReads ReadListBothWays(const TempDir& dir, const std::string& text, const st
     ListReads r;
     {
         TSectionedIniFile ini(dir / "l.qimpf");
-        r.Fresh = {"kept"};
-        ini.ReadNumberedList(section, r.Fresh, "def");
+        ini.ReadNumberedList(
+            section, "def", [&](std::string_view v) { r.Fresh.emplace_back(v); },
+            [&] {
+                ++r.Restarts;
+                r.Fresh.clear();
+            });
     }
     {
         TSectionedIniFile ini(dir / "l.qimpf");
         (void)ini.ReadString(section, "x", "");
-        r.AfterLookUp = {"kept"};
-        ini.ReadNumberedList(section, r.AfterLookUp, "def");
-    }
-    {
-        TSectionedIniFile ini(dir / "l.qimpf");
-        r.Streamed = {"kept"};
-        ini.ReadNumberedList(
-            section, "def", [&](std::string_view v) { r.Streamed.emplace_back(v); },
-            [&] {
-                ++r.Restarts;
-                r.Streamed = {"kept"};
-            });
+        r.AfterLookUp = List(ini, section, "def");
     }
     return r;
 }
@@ -578,7 +340,7 @@ TEST(SectionedIni, NumberedListLayoutsReadAlikeInOnePassAndByKeys) {
     struct Case {
         const char* what;
         std::string text;
-        Lines expected; // after "kept"
+        Lines expected;
     };
     const Case cases[] = {
         {"plain",
@@ -622,11 +384,8 @@ TEST(SectionedIni, NumberedListLayoutsReadAlikeInOnePassAndByKeys) {
     TempDir dir;
     for (const Case& c : cases) {
         const ListReads r = ReadListBothWays(dir, c.text, "l");
-        Lines expected = {"kept"};
-        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        EXPECT_EQ(r.Fresh, expected) << c.what;
-        EXPECT_EQ(r.AfterLookUp, expected) << c.what;
-        EXPECT_EQ(r.Streamed, expected) << c.what;
+        EXPECT_EQ(r.Fresh, c.expected) << c.what;
+        EXPECT_EQ(r.AfterLookUp, c.expected) << c.what;
     }
 }
 
@@ -680,33 +439,22 @@ TEST(SectionedIni, NumberedListReadsAlikeInOnePassAndByKeysOnGeneratedLayouts) {
         text += ends[pick(4)];
         const ListReads r = ReadListBothWays(dir, text, "L");
         ASSERT_EQ(r.Fresh, r.AfterLookUp) << text;
-        ASSERT_EQ(r.Streamed, r.AfterLookUp) << text;
         restarted += r.Restarts;
     }
     EXPECT_GT(restarted, 0); // damages found part-way were among the layouts
 }
 
-TEST(SectionedIni, LoadedSectionsStayReadableAcrossLoadsMergesAndWrites) {
+TEST(SectionedIni, LoadedSectionsStayReadableAcrossMergesAndWrites) {
     TempDir dir;
-    dir.Write("a.ini", CrLf({"[A]", "Count=2", "1=a1", "2=a2", "[B]", "k=b"}));
-    dir.Write("b.ini", CrLf({"[b]", "k=other", "[C]", "Count=1", "1=c1"}));
-    TSectionedIniFile ini("");
-    ini.OnDuplicateSection = [](const std::string&, Lines& earlier, Lines& later) {
-        earlier.insert(earlier.end(), later.begin(), later.end());
-        return true;
-    };
-    ini.LoadFile(dir / "a.ini");
-    ini.LoadFile(dir / "b.ini"); // the first file's text must outlive this load
-    EXPECT_EQ(Sections(ini), (Lines{"A", "B", "C"}));
-    EXPECT_EQ(Values(ini, "B"), (Lines{"k=b", "k=other"}));
-    Lines list;
-    ini.ReadNumberedList("A", list, "");
-    ini.ReadNumberedList("C", list, "");
-    EXPECT_EQ(list, (Lines{"a1", "a2", "c1"}));
+    dir.Write("a.ini", CrLf({"[A]", "Count=2", "1=a1", "2=a2", "[B]", "k=b", "[b]", "k=other", "[C]",
+                             "Count=1", "1=c1"}));
+    TSectionedIniFile ini(dir / "a.ini");
+    EXPECT_EQ(List(ini, "A"), (Lines{"a1", "a2"}));
     ini.WriteString("C", "x", "1");
     ini.WriteNumberedList("A", {"new"});
-    EXPECT_EQ(ini.Format(), CrLf({"[A]", "Count=1", "1=new", "", "[B]", "k=b", "k=other", "", "[C]",
-                                  "Count=1", "1=c1", "x=1", ""}));
+    EXPECT_EQ(List(ini, "C"), Lines{"c1"});
+    EXPECT_EQ(ini.Format(),
+              CrLf({"[A]", "Count=1", "1=new", "", "[B]", "k=b", "", "[C]", "Count=1", "1=c1", "x=1", ""}));
 }
 
 // Large sections are read again from the file when they are used, in pieces: every reading must
@@ -738,26 +486,20 @@ TEST(SectionedIni, LargeSectionsReadAsTheFileHoldsThem) {
     dir.Write("big.qimpf", text);
 
     TSectionedIniFile ini(dir / "big.qimpf");
-    EXPECT_EQ(Sections(ini), (Lines{"Plain", "Small", "Shuffled", "Long"}));
-    std::string expectedFormat;
-    for (const auto& [name, lines] : sections) {
-        EXPECT_EQ(Values(ini, name), lines) << name;
-        expectedFormat += CrLf({"[" + name + "]"}) + CrLf(lines) + "\r\n";
-    }
-    EXPECT_EQ(ini.Format(), expectedFormat);
-    Lines list;
-    ini.ReadNumberedList("Plain", list, "");
-    EXPECT_EQ(list, entries);
-    list.clear();
-    ini.ReadNumberedList("Shuffled", list, "");
-    EXPECT_EQ(list, entries);
-    list.clear();
-    ini.ReadNumberedList("Long", list, "");
-    EXPECT_EQ(list, (Lines{std::string(size_t{3} << 20, 'x'), "end"}));
+    auto formatted = [&] {
+        std::string expected;
+        for (const auto& [name, lines] : sections)
+            expected += CrLf({"[" + name + "]"}) + CrLf(lines) + "\r\n";
+        return expected;
+    };
+    EXPECT_EQ(ini.Format(), formatted());
+    EXPECT_EQ(List(ini, "Plain"), entries);
+    EXPECT_EQ(List(ini, "Shuffled"), entries);
+    EXPECT_EQ(List(ini, "Long"), (Lines{std::string(size_t{3} << 20, 'x'), "end"}));
     EXPECT_EQ(ini.ReadString("plain", "39999", ""), entries[39998]);
     ini.WriteNumberedList("Plain", {"one"});
-    EXPECT_EQ(Values(ini, "Plain"), (Lines{"Count=1", "1=one"}));
-    EXPECT_EQ(Values(ini, "Shuffled"), shuffled);
+    sections[0].second = {"Count=1", "1=one"};
+    EXPECT_EQ(ini.Format(), formatted());
 }
 
 // An object reads a large section from the file it loaded: a file replaced meanwhile leaves it
@@ -773,8 +515,7 @@ TEST(SectionedIni, AFileChangedInPlaceAfterLoadingIsAnError) {
         TSectionedIniFile ini(dir / "f.qimpf");
         dir.Write("g.qimpf", CrLf({"[L]", "Count=1", "1=other"}));
         ASSERT_EQ(::rename((dir / "g.qimpf").c_str(), (dir / "f.qimpf").c_str()), 0);
-        Lines list;
-        ini.ReadNumberedList("L", list, "");
+        const Lines list = List(ini, "L");
         ASSERT_EQ(list.size(), 30000u);
         EXPECT_EQ(list.back(), "entry 30000");
     }
@@ -782,9 +523,8 @@ TEST(SectionedIni, AFileChangedInPlaceAfterLoadingIsAnError) {
         dir.Write("f.qimpf", text);
         TSectionedIniFile ini(dir / "f.qimpf");
         dir.Write("f.qimpf", changed);
-        Lines list;
         try {
-            ini.ReadNumberedList("L", list, "");
+            (void)List(ini, "L");
             ADD_FAILURE() << "no error";
         } catch (const QuorvaneError& e) {
             EXPECT_EQ(std::string(e.what()), "Unable to open file \"" + (dir / "f.qimpf") + "\"");

@@ -125,14 +125,16 @@ const std::vector<Reader>& Readers() {
          "in.qimpf",
          [](const SmallInstallation& in) {
              TSectionedIniFile ini(in.Dir + "../in.qimpf");
-             std::vector<std::string> sections, lines;
-             ini.ReadSections(sections);
-             for (const std::string& section : sections) {
-                 ini.ReadNumberedList(section, lines, "");
-                 (void)ini.ReadInteger(section, "Count", 0);
-             }
+             // Every section that holds lines: Format writes each header on a line of its own.
+             const std::string text = ini.Format();
+             for (size_t at = 0; at < text.size(); at = text.find("\r\n", at) + 2)
+                 if (text[at] == '[') {
+                     const std::string section = text.substr(at + 1, text.find("]\r\n", at) - at - 1);
+                     ini.ReadNumberedList(
+                         section, "", [](std::string_view) {}, [] {});
+                     (void)ini.ReadInteger(section, "Count", 0);
+                 }
              (void)ini.ReadString("Import File", "SetName", "");
-             EXPECT_FALSE(ini.Modified());
          },
          {}},
         {"Import",

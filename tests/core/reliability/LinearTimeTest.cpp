@@ -196,6 +196,13 @@ SetContents BigSet(size_t n) {
     return set;
 }
 
+// Appends the numbered list of section to lines, as the import reads it.
+void ReadList(const TSectionedIniFile& ini, const std::string& section, std::vector<std::string>& lines) {
+    const size_t before = lines.size();
+    ini.ReadNumberedList(
+        section, "", [&](std::string_view v) { lines.emplace_back(v); }, [&] { lines.resize(before); });
+}
+
 TEST(LinearTime, ExchangeFiles) {
     ExpectLinear(
         "export",
@@ -213,7 +220,7 @@ TEST(LinearTime, ExchangeFiles) {
                 TSectionedIniFile ini(*dir / "big.qimpf");
                 std::vector<std::string> lines;
                 for (const char* s : {"s0.txt", "s1.txt", "s2.txt", "Male", "Sex", "Situation"})
-                    ini.ReadNumberedList(s, lines, "");
+                    ReadList(ini, s, lines);
             };
         },
         200);
@@ -241,7 +248,7 @@ TEST(LinearTime, ExchangeFiles) {
                 TSectionedIniFile ini(*dir / "many.qimpf");
                 std::vector<std::string> lines;
                 for (size_t i = 0; i < n; i += 97)
-                    ini.ReadNumberedList("S" + std::to_string(i), lines, "");
+                    ReadList(ini, "S" + std::to_string(i), lines);
             };
         },
         200);
@@ -255,11 +262,11 @@ TEST(LinearTime, ExchangeFiles) {
             dir->Write("many.qimpf", text);
             return [dir, n] {
                 TSectionedIniFile ini(*dir / "many.qimpf");
-                // The list operations append: one list gathers every section.
-                std::vector<std::string> lines, values;
+                // One list gathers every section, and a key look-up reads each by its keys.
+                std::vector<std::string> lines;
                 for (size_t i = 0; i < n; ++i) {
-                    ini.ReadNumberedList("S" + std::to_string(i), lines, "");
-                    ini.ReadSectionValues("S" + std::to_string(i), values);
+                    ReadList(ini, "S" + std::to_string(i), lines);
+                    (void)ini.ReadString("S" + std::to_string(i), "Count", "");
                 }
             };
         },

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scene/SceneRender.h"
 
+#include "core/scene/ActiveContent.h"
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneReport.h"
 
@@ -154,6 +155,54 @@ TEST(SceneRender, ReportOfAFixtureScene) {
     EXPECT_NE(marked.Lines[5].find("inn.jpg\" width=50 height=50 border=0></a><i>Inn</i> &amp; bar\\</TD>"),
               std::string::npos);
     EXPECT_NE(marked.Lines[8].find("<B><b>Mood</b></B>"), std::string::npos);
+}
+
+// One hostile text in every row the report can have, and in the set's own folder name.
+TEST(SceneRender, NoRowOfAnyOutputKeepsActiveContent) {
+    const std::string hostile = "<script>alert(1)</script><img src=x onerror=alert(2)>"
+                                "<a href=\"javascript:alert(3)\">x</a>&lt;script&gt;[y](javascript:alert(4))";
+    auto hostileScene = [&](bool harem) {
+        Scene s = Base(harem);
+        s.Recipe.Options.SetDirectory = "/inst/Sets/x\" onmouseover=\"alert(5)/";
+        s.Recipe.Options.SexualForEach = harem;
+        s.Labels = {hostile, hostile, hostile, hostile};
+        s.MainLead = hostile;
+        s.Sections.push_back({0, hostile, false, {P(hostile, hostile + ".jpg", hostile)}});
+        s.Sections.push_back({1, hostile, harem, {P(hostile, "", hostile), P("b", "", hostile)}});
+        s.Setting = hostile;
+        s.Situation = hostile;
+        return s;
+    };
+    const std::vector<Scene> scenes = {hostileScene(false), hostileScene(true)};
+    struct Output {
+        std::string what;
+        SceneFormat format;
+        std::vector<std::string> lines;
+    };
+    std::vector<Output> outputs;
+    for (const Scene& scene : scenes) {
+        const std::string mode = scene.Harem() ? " harem" : " single";
+        // The window shows and saves the report; the command line writes it for one scene.
+        outputs.push_back({"report" + mode, SceneFormat::Html, RenderReport(scene).Lines});
+        for (const SceneFormat format : {SceneFormat::Html, SceneFormat::Text, SceneFormat::Markdown})
+            outputs.push_back({"one scene" + mode, format, RenderScenes(format, {scene}).Lines});
+    }
+    for (const SceneFormat format : {SceneFormat::Html, SceneFormat::Text, SceneFormat::Markdown})
+        outputs.push_back({"document", format, RenderScenes(format, scenes).Lines});
+    for (const Output& o : outputs)
+        for (const std::string& line : o.lines) {
+            for (const char* payload : {"alert(1)", "alert(2)", "alert(3)"})
+                EXPECT_EQ(line.find(payload), std::string::npos) << o.what << ": " << line;
+            if (o.format == SceneFormat::Html) {
+                EXPECT_EQ(WithoutActiveContent(line), line) << o.what;
+            }
+            if (o.format != SceneFormat::Markdown)
+                continue;
+            // No tag and no link, also where an entity decodes to one.
+            for (const std::string opener : {"<", "]("})
+                for (size_t at = line.find(opener); at != std::string::npos; at = line.find(opener, at + 1))
+                    EXPECT_TRUE(at > 0 && line[at - 1] == '\\') << o.what << ": " << line;
+        }
 }
 
 TEST(MarkupToText, KeepsWhatABrowserShows) {

@@ -38,3 +38,10 @@ TEST(FindSectionPicture, AFolderInPlaceOfThePictureFileCountsAsNone) {
     dir.MakeDir("heroes.txt.pic");
     EXPECT_EQ(FindSectionPicture(dir / "heroes.txt", "Anna"), "");
 }
+
+TEST(PictureFileTypes, NameTheFilesThatMayBeOpenedAsPictures) {
+    for (const char* path : {"a.jpg", "/x/A.JPEG", "b.Png", "c.gif", "d.bmp", "e.tar.jpg", "f g.jpg"})
+        EXPECT_TRUE(IsPictureFileName(path)) << path;
+    for (const char* path : {"a.svg", "a.jpg.sh", "ajpg", "jpg", ".jpg", "a.jpg ", "a.exe", "a.", ""})
+        EXPECT_FALSE(IsPictureFileName(path)) << path;
+}

@@ -274,7 +274,9 @@ TEST(WithoutTheWeightsOption, ASuffixIsOrdinaryText) {
 
 struct LabelCase {
     SceneFormat format;
-    std::vector<std::string> wanted; // whole lines, or for HTML pieces of lines
+    // Whole lines, or for HTML pieces of lines; "{scene}" and "{situation}" stand for the drawn
+    // texts, so that each label is seen on its own row.
+    std::vector<std::string> wanted;
 };
 
 class OwnLabels : public ::testing::TestWithParam<LabelCase> {};
@@ -288,11 +290,18 @@ TEST_P(OwnLabels, ReplaceTheFixedTextsAndNotPeopleStayOutOfTheCount) {
     o.HaremCount = 2;
     const Scene scene = DrawScene(demo.Load(), o, 5);
     EXPECT_EQ(scene.Count, 3) << "the lead and the two villains; heroes and places are not people";
+    ASSERT_TRUE(scene.Situation);
+    ASSERT_NE(scene.Setting, *scene.Situation);
     std::string all = "\n";
     for (const std::string& line : RenderScenes(GetParam().format, {scene}).Lines)
         all += line + "\n";
-    for (const std::string& piece : GetParam().wanted)
+    for (std::string piece : GetParam().wanted) {
+        for (const auto& [name, text] : {std::pair{std::string("{scene}"), scene.Setting},
+                                         std::pair{std::string("{situation}"), *scene.Situation}})
+            if (const size_t at = piece.find(name); at != std::string::npos)
+                piece.replace(at, name.size(), text);
         EXPECT_NE(all.find(piece), std::string::npos) << piece << "\n" << all;
+    }
     for (const char* fixed : {"Main Lead", "Sexual Act", "Scene:", "<B>Scene<", "Number Of"})
         EXPECT_EQ(all.find(fixed), std::string::npos) << fixed;
 }
@@ -301,17 +310,47 @@ INSTANTIATE_TEST_SUITE_P(
     EveryFormat, OwnLabels,
     ::testing::Values(
         LabelCase{SceneFormat::Html,
-                  {"<TD width=30%><B>Lead</B></TD>", "<TR><TD><B>People</B></TD>",
-                   "<font color=\"blue\">3</font>", "<TD width=30%><B>Where</B></td>",
-                   "<TD width=30%><B>Tension</B></td>"}},
-        LabelCase{SceneFormat::Text, {"\nLead: Max\n", "\nPeople: 3\n", "\nWhere: ", "\nTension: "}},
+                  {"<TD width=30%><B>Lead</B></TD><TD width=70% bgcolor=\"silver\"><font color=\"navy\">Max<",
+                   "<TR><TD><B>People</B></TD><TD bgcolor=\"silver\"><font color=\"blue\">3</font>",
+                   "<B>Where</B></td><td width=70% bgcolor=\"silver\"><font color=\"navy\">{scene}<",
+                   "<B>Tension</B></td><td width=70% bgcolor=\"silver\"><font color=\"purple\"><a href="}},
+        LabelCase{SceneFormat::Text,
+                  {"\nLead: Max\n", "\nPeople: 3\n", "\nWhere: {scene}\n", "\nTension: {situation}\n"}},
         LabelCase{SceneFormat::Markdown,
-                  {"\n| Lead | Max |\n", "\n| People | 3 |\n", "\n| Where | ", "\n| Tension | "}}),
+                  {"\n| Lead | Max |\n", "\n| People | 3 |\n", "\n| Where | {scene} |\n",
+                   "\n| Tension | {situation} |\n"}}),
     [](const auto& info) {
         return std::string(info.param.format == SceneFormat::Html   ? "Html"
                            : info.param.format == SceneFormat::Text ? "Text"
                                                                     : "Markdown");
     });
+
+// The sections named by NotPeople are numbers in the set, not places among the ticked ones.
+TEST(NotPeople, CountBySectionNumberWhateverIsTicked) {
+    struct Case {
+        std::vector<bool> ticked;
+        const char* notPeople;
+        long long count; // the lead, and up to 5 of each counted section: heroes 5, villains 5, places 4
+    };
+    const Case cases[] = {
+        {{true, true, true}, "2, 0", 1 + 5}, {{true, false, true}, "2", 1 + 5},
+        {{false, true, true}, "1", 1 + 4},   {{false, true, true}, "2", 1 + 5},
+        {{false, false, true}, "0", 1 + 4},  {{true, false, true}, "1", 1 + 5 + 4},
+    };
+    for (const Case& c : cases) {
+        DemoSet demo;
+        WriteOptions(demo, std::string("NotPeople=") + c.notPeople + "\r\n");
+        SceneOptions o = demo.Options();
+        o.Harem = true;
+        o.HaremCount = 5;
+        o.SectionChecked = c.ticked;
+        const SceneSet set = demo.Load();
+        const Scene scene = DrawScene(set, o, 11);
+        EXPECT_EQ(scene.Count, c.count) << c.notPeople << " of " << scene.Sections.size() << " sections";
+        // A re-roll counts again by the same rule.
+        EXPECT_EQ(ReRollScene(set, scene, SceneRows(scene).back()).Count, c.count) << c.notPeople;
+    }
+}
 
 TEST(SetOptionsAndCodes, AChangedOptionWarnsAndAnUnchangedSetDoesNot) {
     DemoSet demo;

@@ -47,6 +47,30 @@ TEST_F(MainWindowTest, GenerateShowsTheReportAndSaveWritesItByteForByte) {
     EXPECT_NE(saved.find("http://search.example/search?q="), std::string::npos);
 }
 
+TEST_F(MainWindowTest, AHostileEntryIsShownAndSavedWithoutItsActiveContent) {
+    const std::string hostile = "<script>alert(1)</script><img src=x onerror=alert(2)>x";
+    setFolder.WriteSet("Alpha", {"male.txt", "sex.txt", "situations.txt"}, {{hostile}, {hostile}, {hostile}},
+                       {{hostile, "heroes.txt", {hostile}}, {"Villains", "villains.txt", {hostile}}});
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "cboMaleLead=0"}));
+    auto w = Start();
+    TickSection(*w, 0);
+    TickSection(*w, 1);
+    for (const bool harem : {false, true}) {
+        Check(*w, "chkHarem")->setChecked(harem);
+        QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton);
+        ASSERT_TRUE(prompts.Errors().isEmpty()) << prompts.Errors().join("\n").toStdString();
+        prompts.SaveFileAnswers = {QString::fromStdString(dir / "scene.html")};
+        QTest::mouseClick(Button(*w, "btnSaveToFile"), Qt::LeftButton);
+        const std::string saved = dir.Read("scene.html");
+        const QString shown = Find<QTextBrowser>(*w, "sysHTML")->toHtml();
+        for (const char* payload : {"alert(1)", "alert(2)"}) {
+            EXPECT_EQ(saved.find(payload), std::string::npos) << harem << saved;
+            EXPECT_FALSE(shown.contains(payload)) << harem;
+        }
+        EXPECT_NE(saved.find(">x<"), std::string::npos) << harem;
+    }
+}
+
 TEST_F(MainWindowTest, GenerateWithoutASelectedSetIsDisabledAndKeepsWhatWasShown) {
     auto w = Start(); // no settings file: the set list has no selection
     w->ReportLines = {"<HTML>earlier</HTML>"};

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/InstallationOption.h"
 
+#include "core/exchange/ExportDestination.h"
 #include "core/exchange/ExportSavedSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/Files.h"
@@ -56,6 +57,8 @@ void RunExport(const ExportOptions& o) {
                             "\" is not a set name: a set name is not empty, holds none of \"\\\", "
                             "\"/\" and \":\", and is neither \".\" nor \"..\".");
     const Installation inst = InstallationFor(o.Dir);
+    if (auto problem = ExportDestinationProblem(inst, SettingsFileFor(o.Dir), o.File))
+        throw QuorvaneError(*problem);
     {
         // Read as one whole set: no writer changes it while its lists are streamed out.
         const InstallationLock lock(inst.Dir, InstallationLock::Mode::Shared);

@@ -2,7 +2,10 @@
 #include "cli/InstallationOption.h"
 
 #include "core/platform/Files.h"
+#include "core/platform/InstallationLock.h"
 #include "core/scene/SearchHost.h"
+
+#include <iostream>
 
 namespace quorvane::cli {
 
@@ -24,6 +27,19 @@ CLI::Option* DirOption(CLI::App& app, std::string& dir) {
             "Folder"));
 }
 
+// The program's start on an installation: an interrupted change is finished or undone once,
+// and one that cannot be is said once; the command goes on and reads what is there.
+Installation Started(Installation installation) {
+    static bool started = false;
+    if (!started) {
+        started = true;
+        const std::string problem = RecoverInstallation(installation.Dir);
+        if (!problem.empty())
+            std::cerr << problem << '\n';
+    }
+    return installation;
+}
+
 } // namespace
 
 void AddGlobalDirOption(CLI::App& app) {
@@ -41,10 +57,10 @@ InstallationLayout ProgramLayout() {
 Installation InstallationFor(const std::string& commandDir) {
     const std::string& dir = commandDir.empty() ? GlobalDir() : commandDir;
     if (!dir.empty())
-        return Installation{dir.back() == '/' ? dir : dir + "/"};
+        return Started(Installation{dir.back() == '/' ? dir : dir + "/"});
     const InstallationLayout layout = ProgramLayout();
     PrepareUserData(layout);
-    return Installation{layout.DataDir, layout.PagesDir};
+    return Started(Installation{layout.DataDir, layout.PagesDir});
 }
 
 std::string SettingsFileFor(const std::string& commandDir) {

@@ -186,3 +186,34 @@ TEST(ExchangeCli, HelpDescribesTheOptions) {
     for (const char* part : {"FILE", "--set", "--dir"})
         EXPECT_NE(exp.Out.find(part), std::string::npos) << part << "\n" << exp.Out;
 }
+
+// An export never replaces a file of the installation it reads: a list of any set (also spelt
+// in other letter case or reached through a link), the set index, the window settings file or
+// the store's own files. The message names the destination, and nothing changes.
+TEST(ExchangeCli, ExportRefusesToReplaceAFileOfTheInstallation) {
+    TempDir inst;
+    MakeInstallation(inst);
+    inst.Write("quorvane.config", "[Settings]\r\n");
+    inst.Write("Sets/Other/o.txt", "other\r\n");
+    std::filesystem::create_symlink(inst / "Sets/Fables/beasts.txt", inst / "beasts link.qimpf");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Sets/Fables/beasts.txt", "a file of the set \"Fables\""},
+        {"Sets/fables/BEASTS.TXT", "a file of the set \"Fables\""},
+        {"Sets/Other/o.txt", "a file of the set \"Other\""},
+        {"beasts link.qimpf", "a file of the set \"Fables\""},
+        {"sets_info.sets", "the set index"},
+        {"quorvane.config", "the window settings file"},
+        {".quorvane.journal", "a file Quorvane keeps for its own use"},
+    };
+    const auto before = inst.Contents();
+    for (const auto& [rel, what] : cases) {
+        const Result r = Cli({"export", "--set", "Fables", inst / rel, "--dir", inst.Path()});
+        EXPECT_EQ(r.Code, 1) << rel;
+        EXPECT_EQ(r.Err, "Cannot export to \"" + (inst / rel) + "\": it is " + what +
+                             ", which the export would replace.\n")
+            << rel;
+        EXPECT_EQ(inst.Contents(), before) << rel;
+    }
+    // A new file beside the sets is no file of theirs.
+    EXPECT_EQ(Cli({"export", "--set", "Fables", inst / "fables.qimpf", "--dir", inst.Path()}).Code, 0);
+}

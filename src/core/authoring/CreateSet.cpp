@@ -3,6 +3,7 @@
 
 #include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
+#include "core/platform/Journal.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/platform/Transaction.h"
@@ -32,6 +33,8 @@ std::optional<std::string> NameProblem(const std::string& name, size_t longest) 
     if (!IsStorableName(name))
         return std::string(
             "it must not begin or end with a blank, be enclosed in quotes or hold a NUL character");
+    if (IsStoreName(name))
+        return std::string("it is a name Quorvane keeps for its own files");
     if (name.size() > longest)
         return "it is " + std::to_string(name.size()) + " bytes long, and the file system holds at most " +
                std::to_string(longest) + " here";
@@ -43,6 +46,10 @@ std::optional<NewSetProblem> CheckFileName(const std::string& setsDir, const New
                                            const std::string& what) {
     if (fileName.empty())
         return NewSetProblem{field, section, "Please enter the " + what + "."};
+    if (IsStoreName(fileName))
+        return NewSetProblem{field, section,
+                             "The " + what + " " + Quoted(fileName) +
+                                 " is a name Quorvane keeps for its own files. Please choose another name."};
     if (auto problem = NameProblem(fileName, LongestWritableName(SetDirectory(setsDir, input.SetName))))
         return NewSetProblem{field, section,
                              "The " + what + " " + Quoted(fileName) + " cannot be used: " + *problem +

@@ -3,6 +3,7 @@
 
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
+#include "core/platform/Journal.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Transaction.h"
 #include "core/setstore/IniFile.h"
@@ -88,6 +89,10 @@ void CheckListInSetFolder(const SetEditorModel& model, const std::string& path) 
         throw QuorvaneError("Cannot save \"" + path +
                             "\": the set name and its list file names must be plain file names, so that "
                             "every list stays in the set's own folder.");
+    if (IsStoreName(name) || IsStoreName(NameInFolder(path)))
+        throw QuorvaneError("Cannot save \"" + path + "\": \"" +
+                            (IsStoreName(name) ? name : NameInFolder(path)) +
+                            "\" is a name Quorvane keeps for its own files.");
 }
 
 void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,

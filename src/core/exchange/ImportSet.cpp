@@ -4,6 +4,7 @@
 #include "core/exchange/SectionedIni.h"
 #include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
+#include "core/platform/Journal.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/platform/Transaction.h"
@@ -23,6 +24,9 @@ namespace {
 
 // A name used as a file or folder name under the set folder must stay inside it.
 void CheckBareName(const std::string& path, const std::string& what, const std::string& value) {
+    if (IsStoreName(value))
+        throw QuorvaneError("Cannot import \"" + path + "\": the " + what + " \"" + value +
+                            "\" is a name Quorvane keeps for its own files.");
     if (!IsStorableName(value))
         throw QuorvaneError(
             "Cannot import \"" + path + "\": the " + what + " \"" + value +

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -194,6 +195,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
         throw CreateError(path);
+    ::flock(fd, LOCK_EX); // held while written: the start's clean-up leaves a live write alone
     mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
     bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && SyncFile(fd);
     ok = (::close(fd) == 0) && ok;
@@ -220,6 +222,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0)
         throw CreateError(path);
+    ::flock(fd_, LOCK_EX); // held while written: the start's clean-up leaves a live write alone
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
 }
 

@@ -20,8 +20,10 @@ public:
     };
 
     // Waits up to waitMillis, then fails with QuorvaneError(LockBusyMessage(installDir)).
-    // A reader of a folder where the lock file cannot be created (read-only) reads unlocked,
-    // and so does anyone when the folder does not exist.
+    // A reader of a folder where the lock file cannot be created (read-only, or the name taken
+    // by something that is not a regular file) reads unlocked, and so does anyone when the
+    // folder does not exist. A writer fails when the lock file is not a regular file, or when
+    // an interrupted transaction cannot be finished (the message names the journal).
     InstallationLock(const std::string& installDir, Mode mode, int waitMillis = kLockWaitMillis);
     ~InstallationLock();
     InstallationLock(const InstallationLock&) = delete;
@@ -35,7 +37,10 @@ private:
 std::string LockBusyMessage(const std::string& installDir);
 
 // The start of either program: finishes or undoes an interrupted transaction when the lock can
-// be had at once; a live writer holding it needs no help. Never fails.
-void RecoverInstallation(const std::string& installDir);
+// be had at once (a live writer holding it needs no help), removes what killed atomic writes
+// left in the installation folder and a lock file that is a link leading nowhere. Never
+// fails: a journal that cannot be finished is the message to show once, naming it; empty
+// otherwise. Until it is dealt with, every writer fails with the same message and readers read.
+std::string RecoverInstallation(const std::string& installDir);
 
 } // namespace quorvane

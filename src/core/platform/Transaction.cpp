@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,16 @@ std::string Trimmed(std::string dir) {
     return dir;
 }
 
+// The real path of an existing folder, without a trailing "/"; empty when it cannot be had.
+std::string RealFolder(const std::string& dir) {
+    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string out(real);
+    ::free(real);
+    return out;
+}
+
 long NameMax(const std::string& dir) {
     long max = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
     return max > 0 ? max : NAME_MAX;
@@ -36,7 +48,8 @@ long NameMax(const std::string& dir) {
 } // namespace
 
 Transaction::Transaction(const std::string& installDir, int waitMillis)
-    : installDir_(installDir), lock_(installDir, InstallationLock::Mode::Exclusive, waitMillis) {}
+    : installDir_(installDir), lock_(installDir, InstallationLock::Mode::Exclusive, waitMillis),
+      root_(RealFolder(installDir)) {}
 
 Transaction::~Transaction() {
     if (!committed_)
@@ -68,23 +81,49 @@ std::optional<std::string> Transaction::WriteProblem(const std::string& path) {
     return std::nullopt;
 }
 
+std::string Transaction::Inside(const std::string& path, const std::string& named) const {
+    const std::string folder = RealFolder(ParentFolder(path));
+    const std::string name = NameInFolder(path);
+    if (folder.empty() || name.empty())
+        throw CreateError(named);
+    if (!root_.empty()) {
+        if (folder == root_)
+            return name;
+        const std::string base = root_ == "/" ? root_ : root_ + "/";
+        if (folder.starts_with(base))
+            return folder.substr(base.size()) + "/" + name;
+    }
+    // Recovery acts only inside the installation, so nothing outside is written by a transaction.
+    throw QuorvaneError("Unable to create file \"" + named + "\": it is outside the installation folder");
+}
+
 void Transaction::Record(char tag, const std::vector<std::string>& fields, bool flush) {
     const std::string journal = JournalPath(installDir_);
     if (journal_ < 0) {
-        journal_ = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+        // Recovery removed any journal before; a name taken now is none of ours.
+        journal_ =
+            ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0666);
         if (journal_ < 0)
             throw CreateError(journal);
-        SyncFolder(installDir_);
+        if (!SyncFolder(installDir_)) {
+            ::close(journal_);
+            journal_ = -1;
+            UnlinkFile(journal);
+            throw CreateError(journal);
+        }
     }
-    if (!WriteAll(journal_, FormatJournalRecord(tag, fields)) || (flush && !SyncFile(journal_)))
+    const std::string line = tag == JournalTag::End ? FormatJournalEnd(checksum_, std::random_device{}())
+                                                    : FormatJournalRecord(tag, fields);
+    if (journalBytes_ + line.size() > kJournalMaxBytes)
+        throw QuorvaneError("Unable to create file \"" + journal + "\": too many files in one change");
+    if (!WriteAll(journal_, line))
         throw CreateError(journal);
-}
-
-void Transaction::NoteFolder(const std::string& dir) {
-    if (folders_.count(dir))
-        return;
-    Record(JournalTag::Folder, {dir}, true);
-    folders_.insert(dir);
+    // An end record written but not known durable must not stand when the transaction is undone.
+    endWritten_ = tag == JournalTag::End;
+    if (flush && !SyncFile(journal_))
+        throw CreateError(journal);
+    journalBytes_ += line.size();
+    checksum_ = JournalChecksum(line, checksum_);
 }
 
 void Transaction::MakeDirectory(const std::string& dir) {
@@ -94,7 +133,7 @@ void Transaction::MakeDirectory(const std::string& dir) {
     const std::string parent = ParentFolder(wanted);
     if (!parent.empty() && parent != "/" && Trimmed(parent) != wanted)
         MakeDirectory(parent);
-    Record(JournalTag::Created, {wanted + "/"}, true);
+    Record(JournalTag::Created, {Inside(wanted, dir)}, true);
     created_.push_back(wanted + "/");
     if (::mkdir(wanted.c_str(), 0777) != 0)
         throw CreateError(dir);
@@ -144,20 +183,35 @@ void Transaction::Write(const std::string& path, const std::function<void(Output
         throw CreateError(path);
     const std::string target = WriteTargetPath(path);
     auto again = stagedByTarget_.find(target);
-    std::string temp;
+    std::string temp, tempInside, targetInside;
+    int flags = O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
     if (again != stagedByTarget_.end()) {
         temp = staged_[again->second].Temp;
     } else {
         const std::string dir = ParentFolder(target);
-        NoteFolder(dir);
-        temp = dir + kStagedPrefix + std::to_string(nextTemp_++);
+        targetInside = Inside(target, path);
+        // A name in use (a list of an older set, say) is skipped: only what this transaction
+        // made is ever removed as staged.
+        struct stat taken;
+        do
+            temp = dir + kStagedPrefix + std::to_string(nextTemp_++);
+        while (::lstat(temp.c_str(), &taken) == 0);
+        // The first in a folder is durable before the file exists; the others come with it
+        // or, at the latest, with the commit record.
+        const bool first = folders_.insert(dir).second;
+        tempInside = ParentFolder(targetInside) + NameInFolder(temp);
+        Record(JournalTag::Staged, {tempInside}, first);
+        flags |= O_CREAT | O_EXCL;
     }
     struct stat old;
     const bool hadOld = ::stat(target.c_str(), &old) == 0;
     const mode_t mode = hadOld ? (old.st_mode & 07777) : NewFileMode();
     // A failed staging of a file staged before leaves nothing of it: its temporary file is gone.
+    int fd = ::open(temp.c_str(), flags, 0600);
+    // Only a file this transaction made is ever removed.
     auto unstage = [&] {
-        ::unlink(temp.c_str());
+        if (fd >= 0 || again != stagedByTarget_.end())
+            UnlinkFile(temp);
         if (again != stagedByTarget_.end()) {
             staged_.erase(staged_.begin() + static_cast<std::ptrdiff_t>(again->second));
             stagedByTarget_.clear();
@@ -165,7 +219,6 @@ void Transaction::Write(const std::string& path, const std::function<void(Output
                 stagedByTarget_[staged_[i].Target] = i;
         }
     };
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     bool ok = fd >= 0;
     if (ok) {
         if (!buffer_)
@@ -188,7 +241,7 @@ void Transaction::Write(const std::string& path, const std::function<void(Output
     }
     if (again == stagedByTarget_.end()) {
         stagedByTarget_[target] = staged_.size();
-        staged_.push_back({temp, target, path});
+        staged_.push_back({temp, target, path, tempInside, targetInside});
     }
 }
 
@@ -201,11 +254,12 @@ void Transaction::Remove(const std::string& path) {
     const std::string resolved = ResolvePath(path);
     struct stat st;
     if (::lstat(resolved.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        removals_.push_back(resolved);
+        removals_.push_back({resolved, Inside(resolved, path)});
 }
 
 void Transaction::RemoveDirectory(const std::string& dir) {
-    dirRemovals_.push_back(Trimmed(ResolvePath(dir)));
+    const std::string resolved = Trimmed(ResolvePath(dir));
+    dirRemovals_.push_back({resolved, Inside(resolved, dir)});
 }
 
 void Transaction::Commit() {
@@ -217,7 +271,8 @@ void Transaction::Commit() {
     for (const std::string& dir : created_)
         folders.insert(ParentFolder(Trimmed(dir)));
     for (const std::string& dir : folders)
-        SyncFolder(dir);
+        if (!SyncFolder(dir))
+            throw CreateError(dir);
 
     // The point of no return: the complete commit record on disk, the renames in the order
     // they are done.
@@ -227,11 +282,11 @@ void Transaction::Commit() {
             if (s.Last == last)
                 order.push_back(&s);
     for (const Staged* s : order)
-        Record(JournalTag::Rename, {s->Temp, s->Target}, false);
-    for (const std::string& f : removals_)
-        Record(JournalTag::Remove, {f}, false);
-    for (const std::string& d : dirRemovals_)
-        Record(JournalTag::RemoveDir, {d}, false);
+        Record(JournalTag::Rename, {s->TempInside, s->TargetInside}, false);
+    for (const auto& f : removals_)
+        Record(JournalTag::Remove, {f.Inside}, false);
+    for (const auto& d : dirRemovals_)
+        Record(JournalTag::RemoveDir, {d.Inside}, false);
     Record(JournalTag::End, {}, true);
     committed_ = true;
 
@@ -239,8 +294,10 @@ void Transaction::Commit() {
     std::set<std::string> lastFolders;
     for (const Staged* s : order) {
         if (s->Last && lastFolders.empty()) {
+            // The journal stays when this fails: the next taker of the lock finishes.
             for (const std::string& dir : folders)
-                SyncFolder(dir);
+                if (!SyncFolder(dir))
+                    throw CreateError(dir);
             folders.clear();
         }
         if (!RenameFile(s->Temp, s->Target))
@@ -249,31 +306,44 @@ void Transaction::Commit() {
             lastFolders.insert(ParentFolder(s->Target));
     }
     folders.insert(lastFolders.begin(), lastFolders.end());
-    for (const std::string& f : removals_) {
-        ::unlink(f.c_str());
-        folders.insert(ParentFolder(f));
+    for (const auto& f : removals_) {
+        if (!UnlinkFile(f.Path) && errno != ENOENT)
+            throw CreateError(f.Path); // the journal stays: the next taker of the lock finishes
+        folders.insert(ParentFolder(f.Path));
     }
-    for (const std::string& d : dirRemovals_) {
-        ::rmdir(d.c_str());
-        folders.insert(ParentFolder(d));
+    for (const auto& d : dirRemovals_) {
+        ::rmdir(d.Path.c_str());
+        folders.insert(ParentFolder(d.Path));
     }
+    // A folder removed just now needs no flush: its parent's is the one that counts.
     for (const std::string& dir : folders)
-        SyncFolder(dir);
+        if (!SyncFolder(dir) && errno != ENOENT)
+            throw CreateError(dir);
     ::close(journal_);
     journal_ = -1;
-    ::unlink(JournalPath(installDir_).c_str());
+    UnlinkFile(JournalPath(installDir_));
 }
 
 void Transaction::Undo() noexcept {
+    if (endWritten_ && journal_ >= 0 &&
+        (::ftruncate(journal_, static_cast<off_t>(journalBytes_)) != 0 || !SyncFile(journal_))) {
+        // The end record may stand: the next taker of the lock finishes the commit.
+        ::close(journal_);
+        journal_ = -1;
+        return;
+    }
+    bool whole = true;
     for (const Staged& s : staged_)
-        ::unlink(s.Temp.c_str());
+        whole = (UnlinkFile(s.Temp) || errno == ENOENT) && whole;
     for (auto it = created_.rbegin(); it != created_.rend(); ++it)
         ::rmdir(it->c_str());
     if (journal_ >= 0) {
         ::close(journal_);
         journal_ = -1;
     }
-    ::unlink(JournalPath(installDir_).c_str());
+    // What could not be undone here is left to the next taker, by the journal.
+    if (whole)
+        UnlinkFile(JournalPath(installDir_));
 }
 
 } // namespace quorvane

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/platform/InstallationLock.h"
+#include "core/platform/Journal.h"
 
 #include <cstdint>
 #include <cstring>
@@ -20,11 +21,12 @@ namespace quorvane {
 //
 // Under the exclusive installation lock, Write stages each file as a temporary file
 // ".qvtx<n>" in its target's folder (its writeback started at once), and a journal
-// ".quorvane.journal" in the installation folder names every folder that holds staged files or
-// was created for them before the first one is made there. Commit is one place, in phases:
+// ".quorvane.journal" in the installation folder names every staged file and every folder
+// created for them before it is made (Journal.h). Every file and folder lies inside the
+// installation folder. Commit is one place, in phases:
 // one flush pass over the staged files, then their folders, append the commit record (every
-// rename and removal) to the journal and flush it, which is the point of no return; then
-// rename in the order written, flush each folder once, rename what was staged with WriteLast
+// rename and removal, then an end record with a checksum) to the journal and flush it, which is the point of
+// no return; then rename in the order written, flush each folder once, rename what was staged with WriteLast
 // and flush its folder, remove, and delete the journal. Whoever takes the lock next finishes a journal with a
 // commit record and undoes one without (staged files and created folders removed).
 class Transaction {
@@ -98,24 +100,35 @@ private:
     struct Staged {
         std::string Temp;
         std::string Target;
-        std::string Path;  // as the caller named it, for messages
-        bool Last = false; // WriteLast
+        std::string Path;                     // as the caller named it, for messages
+        std::string TempInside, TargetInside; // relative to the installation folder
+        bool Last = false;                    // WriteLast
     };
+    struct Removal {
+        std::string Path;
+        std::string Inside; // relative to the installation folder
+    };
+    // path relative to the installation folder, its links resolved; QuorvaneError naming
+    // named when it lies outside.
+    std::string Inside(const std::string& path, const std::string& named) const;
     void Record(char tag, const std::vector<std::string>& fields, bool flush);
-    void NoteFolder(const std::string& dir);
     void Undo() noexcept;
 
     std::string installDir_;
     InstallationLock lock_;
+    std::string root_;        // the installation folder's real path
+    size_t journalBytes_ = 0; // of the records known written
+    bool endWritten_ = false;
+    uint64_t checksum_ = kJournalChecksumStart;
     int journal_ = -1;
     int nextTemp_ = 0;
     bool committed_ = false;
     std::vector<Staged> staged_;
     std::map<std::string, size_t> stagedByTarget_;
-    std::set<std::string> folders_;     // folders that hold staged files
-    std::vector<std::string> created_;  // folders made, parents first
-    std::vector<std::string> removals_; // files
-    std::vector<std::string> dirRemovals_;
+    std::set<std::string> folders_;    // folders that hold staged files
+    std::vector<std::string> created_; // folders made, parents first
+    std::vector<Removal> removals_;    // files
+    std::vector<Removal> dirRemovals_;
     std::unique_ptr<char[]> buffer_; // of every Output, made on first use
 };
 

@@ -355,7 +355,11 @@ void TfrmMain::FormCreate() {
     session_ = SceneSession(installation_, seed_ ? *seed_ : MillisecondTickCount());
     SetsDir = installation_.SetsDir();
     SetsIndexFile = installation_.SetsIndexFile();
-    RecoverInstallation(installation_.Dir); // a write that a kill interrupted is finished or undone
+    // A write that a kill interrupted is finished or undone; one that cannot be is said once,
+    // and the window goes on with what can be read.
+    const std::string unfinished = RecoverInstallation(installation_.Dir);
+    if (!unfinished.empty())
+        CurrentPrompts().ShowMessage(this, QString::fromStdString(unfinished));
     // Any failure ends start-up at that step; the window opens with what was done so far.
     Guarded(this, [this] {
         PrepareUserData(layout_);

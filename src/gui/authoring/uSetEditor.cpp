@@ -4,8 +4,10 @@
 #include "core/authoring/AssignSectionPicture.h"
 #include "core/authoring/EntryChance.h"
 #include "core/authoring/ListCleanup.h"
+#include "core/exchange/ExportDestination.h"
 #include "core/exchange/ExportSet.h"
 #include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
 #include "core/scene/SectionPictures.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
@@ -565,6 +567,9 @@ void TfrmSetEDitor::btnExportToImportClick() {
         const QString destination = CurrentPrompts().SaveFileName(this, dlgExport);
         if (destination.isEmpty())
             return;
+        if (auto problem =
+                ExportDestinationProblem(InstallationOfSetsDir(model_.SetsDir), {}, PathFromQt(destination)))
+            throw QuorvaneError(*problem);
         std::optional<SetContents> reread;
         ExportSet(PathFromQt(destination), SetToExport(model_, reread));
         StatusBar1->showMessage("Exported to " + destination + ".");

@@ -155,6 +155,13 @@ TEST(CreateSetTest, CheckRefusesWhatCannotBeCreated) {
          std::nullopt},
         {"colon in situation", [](NewSetInput& in) { in.SituationFilename = "c:x"; },
          NewSetField::SituationFilename, -1, std::nullopt},
+        {"staged file's name", [](NewSetInput& in) { in.Sections[0].Filename = ".qvtx1"; },
+         NewSetField::Sections, 0,
+         "The filename of section 1 \".qvtx1\" is a name Quorvane keeps for its own files. Please choose "
+         "another name."},
+        {"journal's name", [](NewSetInput& in) { in.SetName = ".quorvane.journal"; }, NewSetField::SetName,
+         -1,
+         "The set name \".quorvane.journal\" cannot be used: it is a name Quorvane keeps for its own files."},
         {"definition's name", [](NewSetInput& in) { in.MaleFilename = "FANTASY.set"; },
          NewSetField::MaleFilename, -1,
          "The main lead filename \"FANTASY.set\" is the name of the set's definition file. Please choose "

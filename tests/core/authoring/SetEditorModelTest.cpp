@@ -289,6 +289,31 @@ TEST(SetEditorModelPaths, MissingDetailListFailsTheLoad) {
     EXPECT_THROW(LoadSetFile(model, inst.SetsDir, inst.SetsDir + "S/S.set"), QuorvaneError);
 }
 
+// A list of an older set named like the store's own files is read, never saved: the store
+// would take it for one of its own.
+TEST(SetEditorModelPaths, SaveRefusesAListNamedLikeTheStoresOwnFiles) {
+    for (const std::string name : {".qvtx1", ".quorvane.lock"}) {
+        test::Installation inst;
+        inst.WriteSetFile("S/S.set", "[Main]\r\nSetName=S\r\nNumberOfSets=0\r\nMaleFilename=m.txt\r\n"
+                                     "SexFilename=s.txt\r\nSituationFilename=p.txt\r\n"
+                                     "[Sections]\r\nItem0=One\r\nFilename0=" +
+                                         name + "\r\n");
+        for (const std::string f : {"m.txt", "s.txt", "p.txt", name.c_str()})
+            inst.WriteSetFile("S/" + f, "old\r\n");
+        SetEditorModel model;
+        LoadSetFile(model, inst.SetsDir, inst.SetsDir + "S/S.set");
+        Lines section{"new"};
+        try {
+            SaveSetLists(model, 0, nullptr, 0, &section);
+            ADD_FAILURE() << name << " was saved";
+        } catch (const QuorvaneError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot save \"" + inst.SetsDir + "S/" + name + "\": \"" + name +
+                                                 "\" is a name Quorvane keeps for its own files.");
+        }
+        EXPECT_EQ(inst.ReadSetFile("S/" + name), "old\r\n");
+    }
+}
+
 // A crafted definition file (registered through Import Existing, or reached through an index
 // line such as "../x") may read lists from anywhere, but Save and the picture command must not
 // write outside the set's own folder.

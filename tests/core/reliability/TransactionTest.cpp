@@ -8,6 +8,7 @@
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/InstallationLock.h"
+#include "core/platform/Journal.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetContentsLoad.h"
@@ -306,10 +307,11 @@ TEST(TransactionJournal, UncommittedIsUndoneAndCommittedIsFinished) {
 
     // A commit record written whole, then a kill after the first rename.
     dir.Write("Sets/A/.qvtx1", "new b");
-    auto field = [](const std::string& s) { return std::to_string(s.size()) + ":" + s; };
-    dir.Write(".quorvane.journal", "F" + field(dir / "Sets/A/") + "\nR" + field(dir / "Sets/A/.qvtx0") +
-                                       field(dir / "Sets/A/a.txt") + "\nR" + field(dir / "Sets/A/.qvtx1") +
-                                       field(dir / "Sets/A/b.txt") + "\nE\n");
+    const std::string records = FormatJournalRecord(JournalTag::Staged, {"Sets/A/.qvtx0"}) +
+                                FormatJournalRecord(JournalTag::Staged, {"Sets/A/.qvtx1"}) +
+                                FormatJournalRecord(JournalTag::Rename, {"Sets/A/.qvtx0", "Sets/A/a.txt"}) +
+                                FormatJournalRecord(JournalTag::Rename, {"Sets/A/.qvtx1", "Sets/A/b.txt"});
+    dir.Write(".quorvane.journal", records + FormatJournalEnd(JournalChecksum(records), 1));
     dir.Write("Sets/A/a.txt", "new a");
     const InstallationLock next(dir.Path(), InstallationLock::Mode::Shared);
     EXPECT_EQ(dir.Read("Sets/A/a.txt"), "new a");

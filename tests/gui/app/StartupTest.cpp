@@ -349,5 +349,16 @@ TEST_F(MainWindowTest, PickingASetLoadsItAndKeepsTheOtherOptions) {
     EXPECT_EQ(Combo(*w, "cboMaleLead")->currentText(), "Dee");
 }
 
+// A journal that no transaction could have written is said once at the start, naming it; the
+// window opens all the same and reads the sets.
+TEST_F(MainWindowTest, AJournalThatCannotBeFinishedIsSaidOnceAndTheSetsStillLoad) {
+    dir.Write(".quorvane.journal", "X11:/etc/passwd\n");
+    auto window = Start();
+    ASSERT_EQ(prompts.Messages().size(), 1);
+    EXPECT_TRUE(prompts.Messages()[0].contains(QString::fromStdString(dir / ".quorvane.journal")));
+    EXPECT_EQ(Items(Combo(*window, "cboSets")), (QStringList{"Alpha", "Beta"}));
+    EXPECT_TRUE(dir.Exists(".quorvane.journal"));
+}
+
 } // namespace
 } // namespace quorvane::test

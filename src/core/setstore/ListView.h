@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,9 @@ namespace quorvane {
 class ListView {
 public:
     ListView() = default;
-    explicit ListView(std::string bytes);
+    // eachPiece, when given, sees the bytes in order in pieces of a few hundred KiB, each just
+    // after it was indexed: a second look at them while they are still in the cache.
+    explicit ListView(std::string bytes, const std::function<void(std::string_view)>& eachPiece = {});
 
     size_t Size() const { return count_; }
     bool Empty() const { return count_ == 0; }

@@ -7,7 +7,7 @@
 # less than the first when other work shares the machine. Under Xvfb (started here when there is
 # no DISPLAY) without a window manager, on a copy of the build's installation, so nothing the
 # window writes reaches build/bin. The files come from the page cache, as at any start but the
-# first after a boot.
+# first after a boot. A median over 1.5 times the empty window's prints a line starting SHORT.
 #   bench/cold-start.sh BUILD_DIR        (RUNS=n to change the number of runs, default 11)
 set -euo pipefail
 
@@ -87,3 +87,11 @@ echo "start of a new process until its window is mapped, over $runs runs, min / 
 echo "  quorvane      $(stats "${ours[@]}")   processor time $(stats "${ours_cpu[@]}")"
 echo "  empty window  $(stats "${floor[@]}")   processor time $(stats "${floor_cpu[@]}")"
 echo "  load average during the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+# Goal: the window's median within 1.5 times the empty window's.
+median() { printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
+ratio=$(awk -v a="$(median "${ours[@]}")" -v b="$(median "${floor[@]}")" 'BEGIN { printf "%.2f", a / b }')
+if awk -v r="$ratio" 'BEGIN { exit !(r > 1.5) }'; then
+  echo "SHORT start of the window: $ratio x the empty window, goal <= 1.5"
+else
+  echo "  start of the window: $ratio x the empty window (goal <= 1.5)"
+fi

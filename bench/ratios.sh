@@ -3,7 +3,8 @@
 # Whole-process timings of quorvane-cli and the sort driver against the floor of their I/O or a
 # peer tool, run side by side in alternating order, on two shapes of data (many short entries;
 # fewer long ones); prints min/median/max, the median and range of the round-by-round ratios,
-# and peak memory over the data of each operation.
+# and peak memory over the data of each operation. Every figure with a goal that misses it is
+# printed again at the end on a line starting with SHORT.
 #   bench/ratios.sh BUILD_DIR        (ROUNDS=n to change the number of rounds, default 7)
 set -euo pipefail
 
@@ -90,6 +91,13 @@ measure() {
   tail -n 1 "$tmp/rss" | awk '{ print $1 >>"'"$sd/$name.kb"'"; print ($2 + $3) * 1000 >>"'"$sd/$name.cpu"'" }'
 }
 
+# short WHAT VALUE GOAL: notes a missed goal ("<= x") for the summary at the end.
+short() {
+  awk -v v="$2" -v g="${3#<= }" 'BEGIN { exit !(g != "" && g + 0 == g && v > g + 0) }' &&
+    printf 'SHORT %s: %s, goal %s\n' "$1" "$2" "$3" >>"$tmp/short"
+  return 0
+}
+
 # stats FILE: "min median max" of the numbers in FILE.
 stats() { sort -g "$1" | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; print v[1], m, v[NR] }'; }
 
@@ -127,12 +135,14 @@ row() { # label ours peer goal
   printf '%-37s %-22s %-22s %-22s %-9s %s\n' "$1" "$omin $omed $omax" "$pmin $pmed $pmax" \
     "$(awk -v m="$rmed" -v l="$rmin" -v h="$rmax" 'BEGIN { printf "%.2f (%.2f-%.2f)", m, l, h }')" \
     "$4" "$cmed"
+  short "$shape: $1 (median ratio)" "$rmed" "$4"
 }
 mem_row() { # label name data-bytes goal
   read -r kmin kmed kmax < <(stats "$sd/$2.kb")
   printf '%-34s %-24s %-12s %-29s %s\n' "$1" "$(mib $((kmed * 1024)))" "$(mib "$3")" \
     "$(awk -v a="$kmin" -v m="$kmed" -v b="$kmax" -v d="$3" 'BEGIN { printf "%.2f (%.2f-%.2f)", m * 1024 / d, a * 1024 / d, b * 1024 / d }')" \
     "$4"
+  short "$shape: $1 (peak memory over data)" "$(awk -v m="$kmed" -v d="$3" 'BEGIN { printf "%.2f", m * 1024 / d }')" "$4"
 }
 
 # run_shape NAME LINES DETAIL WORDS: one data shape, built and measured; prints its tables.
@@ -179,13 +189,13 @@ run_shape() {
     "ratio: median (min-max)" "goal" "quorvane CPU ms (median)"
   row "import vs cp + sync" import import_floor "<= 2.5"
   row "export vs cat lists + sync" export export_floor "<= 2.5"
-  row "generate (all sections) vs shuf -n 1" generate generate_peer "<= 1"
+  row "generate (all sections) vs shuf -n 1" generate generate_peer "<= 0.5"
   row "sort+dedupe vs sort -f -u" sort sort_peer "<= 1"
   echo
   printf '%-34s %-24s %-12s %-29s %s\n' "peak memory" "peak RSS (median)" "data" "over data: median (min-max)" "goal"
   mem_row "import (exchange file)" import "$exchange_bytes" "<= 1.5"
   mem_row "export (exchange file written)" export "$export_bytes" "<= 1.0"
-  mem_row "generate (lists read)" generate "$set_bytes" "-"
+  mem_row "generate (lists read)" generate "$set_bytes" "<= 1.0"
   mem_row "sort+dedupe (input list)" sort "$sort_bytes" "<= 3"
   mem_row "GNU sort -f -u (input list)" sort_peer "$sort_bytes" "(peer)"
   echo
@@ -197,6 +207,23 @@ run_shape long 100000 1000 24
 sd=$tmp
 measure baseline "$cli" --help
 echo "(quorvane-cli --help alone peaks at $(mib $(($(tail -n 1 "$tmp/baseline.kb") * 1024))))"
+
+# The quick commands against the floor of starting any process: goal 2 x /bin/true + 5 ms.
+for ((r = 1; r <= rounds; r++)); do
+  measure true /bin/true
+  measure sets "$cli" --dir "$inst" sets
+  measure where "$cli" where
+done
+read -r _ true_med _ < <(stats "$tmp/true.ms")
+echo
+printf '%-37s %-22s %s\n' "quick commands, wall ms" "(min median max)" "goal"
+quick_goal=$(awk -v t="$true_med" 'BEGIN { printf "%.1f", 2 * t + 5 }')
+printf '%-37s %-22s %s\n' "/bin/true" "$(stats "$tmp/true.ms")" "(floor)"
+for cmd in sets where; do
+  read -r qmin qmed qmax < <(stats "$tmp/$cmd.ms")
+  printf '%-37s %-22s %s\n' "quorvane-cli $cmd" "$qmin $qmed $qmax" "<= $quick_goal"
+  short "quorvane-cli $cmd (median ms)" "$qmed" "<= $quick_goal"
+done
 
 # The main window's start-up, in-process and offscreen on a copy of data/ (built with the windows).
 startup=$build/bench/bench_GuiMainWindowStartup
@@ -212,4 +239,11 @@ if [ -x "$startup" ]; then
   read -r wmin wmed wmax < <(stats "$tmp/warm.ms"); read -r _ wcpu _ < <(stats "$tmp/warm.cpu")
   printf '%-52s %-24s %-18s %s\n' "construct + start-up + first show, in a running app" "$wmin $wmed $wmax" "$wcpu" "< 150"
   printf '%-52s %-24s %-18s %s\n' "a process's first window, QApplication included" "$fmin $fmed $fmax" "$fcpu" "(for reference)"
+fi
+
+echo
+if [ -s "$tmp/short" ]; then
+  cat "$tmp/short"
+else
+  echo "Every goal above is met."
 fi

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -72,8 +74,8 @@ std::vector<std::string> TempDir::Files() const {
     return out;
 }
 
-std::map<std::string, std::string> TempDir::Contents() const {
-    std::map<std::string, std::string> out;
+FolderContents TempDir::Contents() const {
+    FolderContents out;
     for (const auto& e : fs::recursive_directory_iterator(path_)) {
         if (IsLockFile(e.path()))
             continue;
@@ -81,6 +83,31 @@ std::map<std::string, std::string> TempDir::Contents() const {
         out[rel] = e.is_directory() ? std::string("<folder>") : Read(rel);
     }
     return out;
+}
+
+void PrintTo(const FolderContents& contents, std::ostream* out) {
+    *out << "{";
+    for (const auto& [rel, bytes] : contents)
+        *out << " " << rel << " (" << bytes.size() << " bytes, digest " << std::hex
+             << std::hash<std::string>{}(bytes) << std::dec << ")";
+    *out << " }";
+}
+
+testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected) {
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    const size_t at = static_cast<size_t>(
+        std::mismatch(actual.begin(),
+                      actual.begin() + static_cast<std::ptrdiff_t>(std::min(actual.size(), expected.size())),
+                      expected.begin())
+            .first -
+        actual.begin());
+    const auto excerpt = [at](std::string_view s) {
+        return testing::PrintToString(std::string(s.substr(at, 40)));
+    };
+    return testing::AssertionFailure()
+           << actual.size() << " bytes against " << expected.size() << " expected, first different at byte "
+           << at << ": " << excerpt(actual) << " against " << excerpt(expected);
 }
 
 std::string CrLf(const std::vector<std::string>& lines) {

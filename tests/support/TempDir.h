@@ -1,12 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <gtest/gtest.h>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvane::test {
+
+// Every folder and file below a folder with its bytes ("<folder>" for a folder). A failed
+// comparison prints each path with its size and a digest of its bytes: printed whole, megabytes
+// of lines would make the test framework's line diff of the two sides take more memory than
+// the machine has.
+struct FolderContents : std::map<std::string, std::string> {};
+void PrintTo(const FolderContents& contents, std::ostream* out);
+
+// Whether two texts are equal; when not, their sizes and where they first differ, with a
+// little of each side, instead of both texts whole (see FolderContents).
+testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected);
 
 // A fresh folder per test, removed with everything in it at the end.
 class TempDir {
@@ -31,7 +44,7 @@ public:
     std::vector<std::string> Files() const;
     // Every folder and file below the folder with its bytes: "nothing was written" compares
     // two of these.
-    std::map<std::string, std::string> Contents() const;
+    FolderContents Contents() const;
 
 private:
     std::string path_;

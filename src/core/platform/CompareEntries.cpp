@@ -4,6 +4,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -200,8 +201,27 @@ void SetCollationLocale(const std::string& localeName) {
     CurrentCollation() = MakeCollation(localeName);
 }
 
+namespace {
+
+// Printable ASCII characters are never ignored by the collator, and two that differ in more
+// than letter case never compare equal in any locale; so two names of them alone that differ
+// so are told apart without loading the collator, which a look-up of a file among others of
+// other names then never needs. Anything else is left to the collator.
+bool PlainNamesDiffer(std::string_view a, std::string_view b) {
+    const auto plain = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+    };
+    if (!plain(a) || !plain(b))
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() != b.size() ||
+           !std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+} // namespace
+
 bool SameName(std::string_view a, std::string_view b) {
-    return a == b || CompareEntries(a, b) == 0;
+    return a == b || (!PlainNamesDiffer(a, b) && CompareEntries(a, b) == 0);
 }
 
 } // namespace quorvane

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scene/ContentHash.h"
 
+#include <bit>
+#include <cstring>
+
 namespace quorvane {
 
 namespace {
@@ -9,6 +12,16 @@ constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 
 uint64_t Rotate(uint64_t x, int by) {
     return (x << by) | (x >> (64 - by));
+}
+
+// Eight bytes as a little-endian number on every machine, so a code's hash does not depend on
+// where it was made.
+uint64_t LittleEndianWord(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
 }
 
 } // namespace
@@ -26,20 +39,47 @@ void ContentHasher::Add(uint64_t number) {
 }
 
 void ContentHasher::Add(std::string_view bytes) {
-    Add(static_cast<uint64_t>(bytes.size()));
-    // Eight bytes a step keeps the hash far below the cost of reading the file.
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word = 0;
-        // Little-endian on every machine, so a code's hash does not depend on where it was made.
-        for (int k = 7; k >= 0; --k)
-            word = (word << 8) | static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
-        state_ = Rotate(state_ ^ (word * kMultiplier), 29) * 0xC2B2AE3D27D4EB4Full;
+    BeginBytes(bytes.size());
+    AddBytes(bytes);
+    EndBytes();
+}
+
+void ContentHasher::BeginBytes(uint64_t size) {
+    Add(size);
+    tail_ = 0;
+    tailBytes_ = 0;
+}
+
+void ContentHasher::AddBytes(std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+    // Bytes left over from the last piece come first.
+    while (tailBytes_ > 0 && tailBytes_ < 8 && n > 0) {
+        tail_ |= uint64_t{static_cast<unsigned char>(*p++)} << (8 * tailBytes_++);
+        --n;
     }
-    uint64_t rest = 0;
-    for (size_t k = 0; i + k < bytes.size(); ++k)
-        rest |= uint64_t{static_cast<unsigned char>(bytes[i + k])} << (8 * k);
-    Add(rest);
+    if (tailBytes_ == 8) {
+        Word(tail_);
+        tail_ = 0;
+        tailBytes_ = 0;
+    }
+    // One word a step: the state's chain of a rotate and a multiply is the whole cost.
+    uint64_t state = state_;
+    for (; n >= 8; p += 8, n -= 8)
+        state = Rotate(state ^ (LittleEndianWord(p) * kMultiplier), 29) * 0xC2B2AE3D27D4EB4Full;
+    state_ = state;
+    for (; n > 0; --n)
+        tail_ |= uint64_t{static_cast<unsigned char>(*p++)} << (8 * tailBytes_++);
+}
+
+void ContentHasher::EndBytes() {
+    Add(tail_);
+    tail_ = 0;
+    tailBytes_ = 0;
+}
+
+void ContentHasher::Word(uint64_t word) {
+    state_ = Rotate(state_ ^ (word * kMultiplier), 29) * 0xC2B2AE3D27D4EB4Full;
 }
 
 uint64_t ContentHasher::Value() const {

@@ -19,11 +19,20 @@ class ContentHasher {
 public:
     void Add(std::string_view bytes);
     void Add(uint64_t number);
+    // Add(bytes) of bytes handed over in pieces of any size: BeginBytes with their whole size,
+    // AddBytes for each piece in order, then EndBytes.
+    void BeginBytes(uint64_t size);
+    void AddBytes(std::string_view piece);
+    void EndBytes();
     uint64_t Value() const;
     uint32_t Short() const; // the kContentHashBits low bits of Value()
 
 private:
+    void Word(uint64_t word);
+
     uint64_t state_ = 0x51ED270B27F1A3C5ull;
+    uint64_t tail_ = 0; // the bytes after the last whole word, little-endian
+    unsigned tailBytes_ = 0;
 };
 
 } // namespace quorvane

@@ -8,6 +8,7 @@
 #include "core/scene/SectionPictures.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
+#include "core/setstore/ListView.h"
 
 #include <algorithm>
 #include <map>
@@ -23,28 +24,34 @@ uint32_t Count(const std::vector<std::string>& list) {
     return static_cast<uint32_t>(list.size());
 }
 
-// A list as the draws see it. In a set that weighs its entries the texts lose their " ^N"
-// and each has its weight; otherwise the texts are the entries as read and every one is
-// drawn as it always was.
+// A list as the draws see it: its entries found in its bytes, strings made only of those
+// drawn. In a set that weighs its entries the texts lose their " ^N" and each has its weight;
+// otherwise the texts are the entries as read and every one is drawn as it always was.
 struct DrawList {
     std::string Path;
-    std::vector<std::string> Texts;
-    std::vector<uint32_t> Weights;    // only when Weighted
-    std::vector<std::string> Entries; // only when Weighted: as read, with their " ^N"
+    ListView View;
+    std::vector<uint32_t> Weights; // only when Weighted
     bool Weighted = false;
 
-    DrawList(std::string path, std::vector<std::string> entries, bool weighted)
-        : Path(std::move(path)), Texts(std::move(entries)), Weighted(weighted) {
+    DrawList(std::string path, ListView view, bool weighted)
+        : Path(std::move(path)), View(std::move(view)), Weighted(weighted) {
         if (!weighted)
             return;
-        Entries = Texts;
-        Weights.reserve(Texts.size());
-        for (std::string& text : Texts) {
-            const WeightedEntry e = SplitWeight(text);
-            Weights.push_back(e.Weight);
-            if (e.HasSuffix)
-                text.resize(e.Text.size());
-        }
+        Weights.reserve(View.Size());
+        for (size_t k = 0; k < View.Size(); ++k)
+            Weights.push_back(SplitWeight(View[k]).Weight);
+    }
+
+    uint32_t Size() const { return static_cast<uint32_t>(View.Size()); }
+    bool Empty() const { return View.Empty(); }
+    // As read, with its " ^N".
+    std::string_view Entry(uint32_t k) const { return View[k]; }
+    // As drawn and shown.
+    std::string_view Text(uint32_t k) const {
+        if (!Weighted)
+            return View[k];
+        const WeightedEntry e = SplitWeight(View[k]);
+        return e.HasSuffix ? e.Text : View[k];
     }
 };
 
@@ -53,7 +60,7 @@ struct DrawList {
 template <typename Fits>
 std::optional<uint32_t> WeightedPick(const DrawList& list, RandomSource& random, Fits fits) {
     uint64_t total = 0;
-    for (uint32_t k = 0; k < Count(list.Texts); ++k)
+    for (uint32_t k = 0; k < list.Size(); ++k)
         if (fits(k))
             total += list.Weights[k];
     if (total == 0)
@@ -74,41 +81,45 @@ QuorvaneError NothingToDraw(const DrawList& list) {
 
 // One draw from the whole list; an empty list gives the list's index error.
 uint32_t DrawEntryIndex(const DrawList& list, RandomSource& random) {
-    if (list.Weighted && !list.Texts.empty()) {
+    if (list.Weighted && !list.Empty()) {
         const std::optional<uint32_t> k = WeightedPick(list, random, [](uint32_t) { return true; });
         if (!k)
             throw NothingToDraw(list);
         return *k;
     }
-    const uint32_t k = random.DrawIndex(Count(list.Texts));
-    if (k >= list.Texts.size())
+    const uint32_t k = random.DrawIndex(list.Size());
+    if (k >= list.Size())
         throw ListIndexError(k);
     return k;
 }
 
-const std::string& DrawEntry(const DrawList& list, RandomSource& random) {
-    return list.Texts[DrawEntryIndex(list, random)];
+std::string DrawEntry(const DrawList& list, RandomSource& random) {
+    return std::string(list.Text(DrawEntryIndex(list, random)));
 }
 
 // A re-drawn row takes another text whenever the list holds one, so that a re-roll shows a
 // change; without one it keeps its text and draws nothing.
 std::string DrawOther(const DrawList& list, const std::string& current, RandomSource& random,
                       bool nonEmpty = false) {
-    const std::vector<std::string>& texts = list.Texts;
-    if (texts.empty())
+    if (list.Empty())
         throw ListIndexError(0);
-    auto fits = [&](const std::string& e) { return e != current && !(nonEmpty && e.empty()); };
+    auto fits = [&](uint32_t k) {
+        const std::string_view e = list.Text(k);
+        return e != current && !(nonEmpty && e.empty());
+    };
     if (list.Weighted) {
-        const std::optional<uint32_t> k =
-            WeightedPick(list, random, [&](uint32_t i) { return fits(texts[i]); });
-        return k ? texts[*k] : current;
+        const std::optional<uint32_t> k = WeightedPick(list, random, fits);
+        return k ? std::string(list.Text(*k)) : current;
     }
-    if (std::none_of(texts.begin(), texts.end(), fits))
+    bool any = false;
+    for (uint32_t k = 0; k < list.Size() && !any; ++k)
+        any = fits(k);
+    if (!any)
         return current;
-    const std::string* entry = &DrawEntry(list, random);
-    while (!fits(*entry))
-        entry = &DrawEntry(list, random);
-    return *entry;
+    uint32_t k = DrawEntryIndex(list, random);
+    while (!fits(k))
+        k = DrawEntryIndex(list, random);
+    return std::string(list.Text(k));
 }
 
 // The files of one generation, each read when first needed and then reused: re-reading
@@ -122,13 +133,19 @@ public:
     const DrawList& List(const std::string& path) {
         auto it = lists_.find(path);
         if (it == lists_.end()) {
-            const std::string bytes = ReadFileBytes(path);
+            std::string bytes = ReadFileBytes(path);
+            ContentHasher hasher;
+            hasher.BeginBytes(bytes.size());
+            // Hashed piece by piece as the index passes, while each piece is in the cache.
+            ListView view(std::move(bytes), [&](std::string_view piece) {
+                if (hashing_)
+                    hasher.AddBytes(piece);
+            });
             if (hashing_) {
-                ContentHasher hasher;
-                hasher.Add(bytes);
+                hasher.EndBytes();
                 hashes_[path] = hasher.Value();
             }
-            it = lists_.emplace(path, DrawList(path, ParseListText(bytes), weighted_)).first;
+            it = lists_.emplace(path, DrawList(path, std::move(view), weighted_)).first;
         }
         return it->second;
     }
@@ -168,22 +185,22 @@ private:
 // read for other sections).
 class HaremDraw {
 public:
-    explicit HaremDraw(const DrawList& list) : list_(list), entries_(list.Texts) {}
+    explicit HaremDraw(const DrawList& list) : list_(list) {}
 
-    const std::string& Text(uint32_t k) const {
-        static const std::string unknown = kUnknownParticipant;
-        return entries_[k].empty() && madeUnknown_.contains(k) ? unknown : entries_[k];
+    std::string_view Text(uint32_t k) const {
+        const std::string_view text = list_.Text(k);
+        return text.empty() && madeUnknown_.contains(k) ? std::string_view(kUnknownParticipant) : text;
     }
 
     void Take(uint32_t k) {
-        if (entries_[k].empty())
+        if (list_.Text(k).empty())
             madeUnknown_.insert(k);
         drawn_.insert(CollationKey(Text(k)));
     }
 
     // A participant already in the scene, as shown.
     void TakeShown(const SceneParticipant& p) {
-        if (p.Entry < entries_.size() && entries_[p.Entry].empty() && p.Text == kUnknownParticipant)
+        if (p.Entry < list_.Size() && list_.Text(p.Entry).empty() && p.Text == kUnknownParticipant)
             madeUnknown_.insert(p.Entry);
         drawn_.insert(CollationKey(p.Text));
     }
@@ -196,7 +213,7 @@ public:
 
     // An entry whose text is not drawn yet; nothing, without a draw, once none is left.
     std::optional<uint32_t> Draw(RandomSource& random) {
-        const uint32_t count = Count(entries_);
+        const uint32_t count = list_.Size();
         // Entries before firstOpen_ are all unacceptable; that never reverses within a
         // section, since texts are only added to the drawn ones.
         while (firstOpen_ < count && !Acceptable(firstOpen_))
@@ -214,11 +231,10 @@ public:
 
 private:
     bool Acceptable(uint32_t k) const {
-        return !(avoidEmpty_ && entries_[k].empty()) && !drawn_.contains(CollationKey(Text(k)));
+        return !(avoidEmpty_ && list_.Text(k).empty()) && !drawn_.contains(CollationKey(Text(k)));
     }
 
     const DrawList& list_;
-    const std::vector<std::string>& entries_;
     std::unordered_set<uint32_t> madeUnknown_;
     std::unordered_set<std::string> drawn_;
     uint32_t firstOpen_ = 0;
@@ -300,14 +316,14 @@ private:
         return section;
     }
 
-    SceneParticipant Participant(const std::string& path, uint32_t k, const std::string& text) {
+    SceneParticipant Participant(const std::string& path, uint32_t k, std::string_view text) {
         SceneParticipant p;
         p.Text = text;
-        p.Picture = files_.Pictures(path).Find(text);
+        p.Picture = files_.Pictures(path).Find(p.Text);
         // A picture given to the entry with its weight still belongs to it.
         const DrawList& list = files_.List(path);
-        if (p.Picture.empty() && k < list.Entries.size() && list.Entries[k] != text)
-            p.Picture = files_.Pictures(path).Find(list.Entries[k]);
+        if (p.Picture.empty() && list.Weighted && k < list.Size() && list.Entry(k) != text)
+            p.Picture = files_.Pictures(path).Find(std::string(list.Entry(k)));
         p.Entry = k;
         return p;
     }
@@ -316,7 +332,7 @@ private:
     // once no entry is left whose text has not been drawn for this section.
     void HaremCell(SceneSection& section, const std::string& path, const DrawList& entries, int32_t wanted) {
         HaremDraw draw(entries);
-        const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), Count(entries.Texts));
+        const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), entries.Size());
         for (uint32_t placed = 0; placed < placeable; ++placed) {
             const std::optional<uint32_t> k = draw.Draw(random_);
             if (!k)
@@ -331,35 +347,36 @@ private:
     // One non-empty entry. A list with entries but none non-empty places nothing and draws
     // nothing; an empty list fails with the index error of its first draw.
     void SingleCell(SceneSection& section, const std::string& path, const DrawList& list) {
-        const std::vector<std::string>& entries = list.Texts;
-        if (list.Weighted && !entries.empty()) {
+        if (list.Weighted && !list.Empty()) {
             // A weight of 0 is never drawn: a list of only such entries places nothing, like
             // a list of only empty ones.
             const std::optional<uint32_t> k =
-                WeightedPick(list, random_, [&](uint32_t i) { return !entries[i].empty(); });
+                WeightedPick(list, random_, [&](uint32_t i) { return !list.Text(i).empty(); });
             if (k)
-                section.Participants.push_back(Participant(path, *k, entries[*k]));
+                section.Participants.push_back(Participant(path, *k, list.Text(*k)));
             return;
         }
-        if (!entries.empty() &&
-            std::all_of(entries.begin(), entries.end(), [](const std::string& e) { return e.empty(); }))
+        bool anyText = list.Empty();
+        for (uint32_t i = 0; i < list.Size() && !anyText; ++i)
+            anyText = !list.Text(i).empty();
+        if (!anyText)
             return;
         uint32_t k = DrawEntryIndex(list, random_);
-        while (entries[k].empty())
+        while (list.Text(k).empty())
             k = DrawEntryIndex(list, random_);
-        section.Participants.push_back(Participant(path, k, entries[k]));
+        section.Participants.push_back(Participant(path, k, list.Text(k)));
     }
 
     void ReDrawSingle(SceneSection& section) {
         const std::string& path = set_.SectionFilenames[static_cast<size_t>(section.Number)];
         const DrawList& list = files_.List(path);
-        const std::vector<std::string>& entries = list.Texts;
         SceneParticipant& p = section.Participants.front();
         const std::string text = DrawOther(list, p.Text, random_, true);
         if (text == p.Text)
             return;
-        const auto k =
-            static_cast<uint32_t>(std::find(entries.begin(), entries.end(), text) - entries.begin());
+        uint32_t k = 0;
+        while (k < list.Size() && list.Text(k) != text)
+            ++k;
         p = Participant(path, k, text);
     }
 
@@ -459,7 +476,7 @@ private:
                 return DrawEntry(leads, random_);
             if (options_.MainLeadIndex < 0 || static_cast<size_t>(options_.MainLeadIndex) >= mainLeads.size())
                 throw ListIndexError(options_.MainLeadIndex);
-            return leads.Texts[static_cast<size_t>(options_.MainLeadIndex)];
+            return std::string(leads.Text(static_cast<uint32_t>(options_.MainLeadIndex)));
         }
         const long long index = options_.RandomMainLead
                                     ? static_cast<long long>(random_.DrawIndex(Count(mainLeads)))
@@ -470,7 +487,7 @@ private:
     }
 
     DrawList MainLeadList(const std::vector<std::string>& mainLeads) const {
-        return DrawList(set_.MaleFilename, mainLeads, set_.Options.Weights);
+        return DrawList(set_.MaleFilename, ListView(FormatListText(mainLeads)), set_.Options.Weights);
     }
 
     // Written in every report.

@@ -13,6 +13,7 @@
 
 using namespace quorvane;
 using quorvane::test::CrLf;
+using quorvane::test::SameBytes;
 using quorvane::test::TempDir;
 using Lines = std::vector<std::string>;
 
@@ -145,7 +146,7 @@ TEST(ExportSet, ExportingTwiceGivesIdenticalFilesAndDropsWhatWasThere) {
     EXPECT_EQ(first.find("Stale"), std::string::npos);
     EXPECT_EQ(first.find("9=stale"), std::string::npos);
     ExportSet(inst / "out.qimpf", set);
-    EXPECT_EQ(inst.Read("out.qimpf"), first);
+    EXPECT_TRUE(SameBytes(inst.Read("out.qimpf"), first));
 }
 
 TEST(ExportSet, UnwritableDestinationReachesTheCaller) {
@@ -188,16 +189,19 @@ TEST(ImportSet, RoundTripRecreatesTheSetByteForByte) {
     EXPECT_EQ(ImportSuccessMessage(r), "fables.qimpf\n\rFile Imported Sucessfully");
 
     EXPECT_EQ(to.Read("sets_info.sets"), CrLf({"Other", "Fables"}));
-    EXPECT_EQ(to.Read("x/fables.qimpf"), exchange);
+    EXPECT_TRUE(SameBytes(to.Read("x/fables.qimpf"), exchange));
     EXPECT_EQ(to.Read("Sets/Fables/Fables.Set"), from.Read("Sets/Fables/Fables.set"));
     Lines expectedFiles = {"Sets/Fables/Fables.Set",    "Sets/Fables/Male.txt", "Sets/Fables/Sex.txt",
                            "Sets/Fables/Situation.txt", "sets_info.sets",       "x/fables.qimpf"};
     for (const auto& s : sections) {
-        EXPECT_EQ(to.Read("Sets/Fables/" + s.File), from.Read("Sets/Fables/" + s.File)) << s.File;
+        EXPECT_TRUE(SameBytes(to.Read("Sets/Fables/" + s.File), from.Read("Sets/Fables/" + s.File)))
+            << s.File;
         expectedFiles.push_back("Sets/Fables/" + s.File);
     }
     for (const char* f : {"Male.txt", "Sex.txt", "Situation.txt"})
-        EXPECT_EQ(to.Read(std::string("Sets/Fables/") + f), from.Read(std::string("Sets/Fables/") + f)) << f;
+        EXPECT_TRUE(
+            SameBytes(to.Read(std::string("Sets/Fables/") + f), from.Read(std::string("Sets/Fables/") + f)))
+            << f;
     std::sort(expectedFiles.begin(), expectedFiles.end());
     EXPECT_EQ(to.Files(), expectedFiles);
     EXPECT_EQ(LoadListFile(to / "Sets/Fables/two.txt").size(), 2u);

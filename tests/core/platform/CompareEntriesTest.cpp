@@ -171,3 +171,20 @@ TEST_F(CompareEntriesTest, KeysAgreeWithComparisonInEveryLocale) {
         }
     }
 }
+
+// SameName tells plain ASCII names apart without the collator; what it decides must be what the
+// collator would, in every locale, the Turkish dotless i and contractions of two letters included.
+TEST_F(CompareEntriesTest, SameNameAgreesWithTheCollator) {
+    const std::vector<std::string> pool = {
+        "",          "a",        "A",        "b",        "ab",       "AB",       "a b",
+        "a-b",       "a.b",      "i",        "I",        "ss",       "SS",       "ch",
+        "c",         "h",        "aa",       "ll",       "list.txt", "LIST.TXT", "list.txt.pic",
+        "List.Txt ", "\xC3\xA5", "\xC4\xB1", "\xC3\x9F", "a\x01",    "\t",       " "};
+    for (const char* locale : {"", "de", "tr", "da", "cs", "es"}) {
+        SetCollationLocale(locale);
+        for (const std::string& a : pool)
+            for (const std::string& b : pool)
+                ASSERT_EQ(SameName(a, b), CompareEntries(a, b) == 0)
+                    << locale << ": " << testing::PrintToString(a) << " vs " << testing::PrintToString(b);
+    }
+}

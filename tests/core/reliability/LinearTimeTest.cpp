@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every reader and writer grows linearly with its input: eight times the input costs at most a
 // little more than eight times the CPU time (a quadratic step costs 64 times). Ratios of this
-// thread's CPU time between two sizes, never a time limit.
+// thread's CPU time between two sizes, never a time limit. The set-ups build their files with
+// the test's own CrLf, not the list formatter under test: a slow formatter in an untimed
+// set-up of the largest size would run for hours before any ratio is seen.
+#include "core/authoring/SetEditorModel.h"
+#include "core/exchange/ExportSavedSet.h"
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/exchange/SectionedIni.h"
@@ -93,7 +97,7 @@ TEST(LinearTime, ListFiles) {
         "reading a list file",
         [](size_t n) {
             auto dir = Folder();
-            dir->Write("l.txt", FormatListText(Entries(n)));
+            dir->Write("l.txt", CrLf(Entries(n)));
             return [dir] { LoadListFile(*dir / "l.txt"); };
         },
         1000);
@@ -104,6 +108,8 @@ TEST(LinearTime, ListFiles) {
             return [dir, lines = Entries(n)] { SaveListFile(*dir / "l.txt", lines); };
         },
         1000);
+    ExpectLinear(
+        "formatting a list", [](size_t n) { return [lines = Entries(n)] { FormatListText(lines); }; }, 1000);
     ExpectLinear(
         "reading one long line",
         [](size_t n) { return [text = std::string(n * 64, 'x')] { ParseListText(text); }; }, 1000);
@@ -120,7 +126,7 @@ TEST(LinearTime, SetIndex) {
         "adding to the set index",
         [](size_t n) {
             auto dir = Folder();
-            dir->Write("sets_info.sets", FormatListText(Entries(n, "Set")));
+            dir->Write("sets_info.sets", CrLf(Entries(n, "Set")));
             return [dir] {
                 std::vector<std::string> names = ReadSetIndex(*dir / "sets_info.sets");
                 AddSetName(names, "newcomer");
@@ -304,7 +310,7 @@ TEST(LinearTime, SceneGeneration) {
                                             "Filename1=b.txt"};
             dir->Write("Sets/Big/Big.set", CrLf(def));
             for (const char* f : {"m.txt", "x.txt", "y.txt", "a.txt", "b.txt"})
-                dir->Write(std::string("Sets/Big/") + f, FormatListText(Entries(n, f)));
+                dir->Write(std::string("Sets/Big/") + f, CrLf(Entries(n, f)));
             std::vector<std::string> pictures{"[Images]"};
             for (const std::string& e : Entries(n, "a.txt"))
                 pictures.push_back(e + "=" + e + ".png");
@@ -324,6 +330,40 @@ TEST(LinearTime, SceneGeneration) {
             };
         },
         500);
+}
+
+// Every way a writer's lists reach a file: the editor's save of a large section (the small
+// lists beside it cost the same at both sizes) and the export of a saved set.
+TEST(LinearTime, SavesAndExports) {
+    const auto importBig = [](const TempDir& dir, size_t n) {
+        ExportSet(dir / "big.qimpf", BigSet(n));
+        dir.Write("inst/sets_info.sets", "");
+        ImportSet(dir / "big.qimpf", Installation{dir / "inst/"}, [](const std::string&) { return true; });
+    };
+    ExpectLinear(
+        "an editor save of a large section",
+        [&](size_t n) {
+            auto dir = Folder();
+            importBig(*dir, 1);
+            auto model = std::make_shared<SetEditorModel>();
+            LoadSetFile(*model, *dir / "inst/Sets/", *dir / "inst/Sets/Big/Big.set");
+            return [dir, model, lines = Entries(n, "edited")] {
+                // An edited area, as the window hands it over.
+                SaveSetLists(*model, 0, nullptr, 1, &lines);
+            };
+        },
+        // Large enough from the start that the list, not the transaction's fixed cost, is timed.
+        20000);
+    ExpectLinear(
+        "exporting a saved set",
+        [&](size_t n) {
+            auto dir = Folder();
+            importBig(*dir, n);
+            return [dir] {
+                ExportSavedSet(*dir / "out.qimpf", *dir / "inst/Sets/", *dir / "inst/Sets/Big/Big.set");
+            };
+        },
+        200);
 }
 
 TEST(LinearTime, SetEditorLoad) {

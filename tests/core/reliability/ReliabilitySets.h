@@ -38,7 +38,7 @@ inline SetContents MakeSet(const std::string& name, const std::string& stem, siz
 }
 
 // The test folder's files by relative path; the content "<folder>" stands for an empty folder.
-using State = std::map<std::string, std::string>;
+using State = FolderContents;
 
 // Makes the test folder hold exactly state.
 inline void Restore(const TempDir& dir, const State& state) {

@@ -254,7 +254,7 @@ TEST(TransactionParallel, ImportsOfDifferentAndOfOneNameKeepEveryLineAndNeverMix
     EXPECT_EQ(index.size(), 1u + kDifferent + 1u);
     for (int i = 0; i < kDifferent; ++i) {
         EXPECT_TRUE(FindSetName(index, "Set" + std::to_string(i)).has_value()) << i;
-        EXPECT_EQ(WholeSet(dir / "inst/", "Set" + std::to_string(i)), expected[files[i]]);
+        EXPECT_TRUE(test::SameBytes(WholeSet(dir / "inst/", "Set" + std::to_string(i)), expected[files[i]]));
     }
     const std::string shared = WholeSet(dir / "inst/", "Shared");
     int matches = 0;
@@ -383,7 +383,7 @@ TEST(TransactionStreamedWrite, KeepsEveryByteAndStartsAgainCleanly) {
         t.Write(dir / "Sets/A/empty.txt", [](Transaction::Output& out) { out.Restart(); });
         t.Commit();
     }
-    EXPECT_EQ(dir.Read("Sets/A/pieces.txt"), expected + whole);
+    EXPECT_TRUE(test::SameBytes(dir.Read("Sets/A/pieces.txt"), expected + whole));
     EXPECT_EQ(dir.Read("Sets/A/old.txt"), restarted);
     EXPECT_EQ(dir.Read("Sets/A/empty.txt"), "");
     EXPECT_EQ(test::CountTempFiles(dir.Files()), 0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/setstore/ListFile.h"
 #include "core/platform/QuorvaneError.h"
+#include "core/setstore/ListView.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -34,6 +35,32 @@ TEST(ListFile, ParsesEveryLineEnd) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseListText(c.text), c.entries) << testing::PrintToString(c.text);
+}
+
+// The view finds exactly the entries the parser makes, line ends at the very start and end,
+// a long entry and bytes that are no UTF-8 included.
+TEST(ListFile, ViewHoldsTheEntriesOfTheParser) {
+    const std::string texts[] = {"",
+                                 "\r\n",
+                                 "a",
+                                 "a\r\n\r\nb",
+                                 "\r\r",
+                                 "\n\r",
+                                 "\r\n\n",
+                                 "x\r\r\ny",
+                                 "a\rb\nc\r\nd\n\r",
+                                 "\xff\xfe\r\n\xc3\r\n\xe2\x82",
+                                 "a ^3\r\nb\t^0",
+                                 std::string("a\0b\r\n", 5),
+                                 "short\r\n" + std::string(size_t{3} << 20, 'w') + "\r\nend"};
+    for (const std::string& text : texts) {
+        const ListView view{std::string(text)};
+        const Lines parsed = ParseListText(text);
+        Lines viewed;
+        for (size_t i = 0; i < view.Size(); ++i)
+            viewed.emplace_back(view[i]);
+        EXPECT_TRUE(viewed == parsed) << testing::PrintToString(text.substr(0, 40));
+    }
 }
 
 TEST(ListFile, WritesCrLfAfterEveryEntry) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/uMain.h"
 
+#include "gui/app/MainOptionPages.h"
+#include "gui/app/ReportView.h"
+
 #include "core/exchange/ImportSet.h"
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
@@ -53,10 +56,6 @@ namespace quorvane::gui {
 
 namespace {
 
-constexpr int kPageCount = 4;
-const std::array<const char*, kPageCount> kPageCaptions = {"Harem and Set", "Sections to use", "&Male Lead",
-                                                           "&Options"};
-
 // The list's index error of a drop-down list on a window.
 QuorvaneError DropDownIndexError() {
     return QuorvaneError("Out of bounds.");
@@ -76,24 +75,6 @@ QPushButton* CommandButton(QWidget* parent, const char* name, const QString& tex
     b->setMinimumSize(147, 54);
     b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return b;
-}
-
-template <class W> W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-QWidget* Page(QStackedWidget* pages, const char* name, int index) {
-    auto* page = Named(new QWidget(pages), name);
-    page->setProperty("caption", QString(kPageCaptions[static_cast<size_t>(index)]));
-    pages->addWidget(page);
-    return page;
-}
-
-void KeepPlaceWhenHidden(QWidget* w) {
-    QSizePolicy p = w->sizePolicy();
-    p.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(p);
 }
 
 } // namespace
@@ -123,142 +104,27 @@ void TfrmMain::BuildControls() {
     band->setSpacing(10);
     root->addLayout(band);
 
-    // The option pages with their navigation bar.
-    auto* optionsColumn = new QVBoxLayout;
-    optionsColumn->setSpacing(4);
-    band->addLayout(optionsColumn, 1);
-
-    pcProjectWizard = Named(new QStackedWidget(this), "pcProjectWizard");
-    pcProjectWizard->setFrameShape(QFrame::StyledPanel);
-    pcProjectWizard->setFrameShadow(QFrame::Sunken);
-    pcProjectWizard->setMinimumHeight(176); // with the navigation bar, an upper band of about 216 pixels
-    optionsColumn->addWidget(pcProjectWizard, 1);
-    BuildHaremPage();
-    BuildSectionsPage();
-    BuildMainLeadPage();
-    BuildOptionsPage();
-    optionsColumn->addLayout(BuildPageNavigation());
+    pages_ = new MainOptionPages(this);
+    band->addWidget(pages_, 1);
+    const MainOptionPages::Controls& o = pages_->Options();
+    cboSets = o.cboSets;
+    chkHarem = o.chkHarem;
+    Label3 = o.Label3;
+    seHarem = o.seHarem;
+    chkInTotal = o.chkInTotal;
+    chklbSections = o.chklbSections;
+    cboMaleLead = o.cboMaleLead;
+    chkRandomMale = o.chkRandomMale;
+    chkGenerateSexual = o.chkGenerateSexual;
+    chkGenerateSexualForEach = o.chkGenerateSexualForEach;
+    chkGenerateSetting = o.chkGenerateSetting;
+    chkUseTableColors = o.chkUseTableColors;
+    chkUseItemColors = o.chkUseItemColors;
 
     band->addLayout(BuildCommands());
-    root->addWidget(BuildReportView(), 1);
-
-    setTabOrder(cboSets, chkHarem);
-    ShowPage(0);
-}
-
-void TfrmMain::BuildHaremPage() {
-    tsHarem = Page(pcProjectWizard, "tsHarem", 0);
-    auto* l = new QVBoxLayout(tsHarem);
-    Label2 = Named(new QLabel("Select Set's File to use for generation.", tsHarem), "Label2");
-    cboSets = Named(new QComboBox(tsHarem), "cboSets");
-    cboSets->setEditable(false);
-    cboSets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Label2->setBuddy(cboSets);
-    chkHarem = Named(new QCheckBox("Is this a Harem Scene?", tsHarem), "chkHarem");
-    Label3 = Named(new QLabel("How Many In Scene?", tsHarem), "Label3");
-    seHarem = Named(new QSpinBox(tsHarem), "seHarem");
-    seHarem->setRange(1, 100);
-    seHarem->setValue(1);
-    Label3->setBuddy(seHarem);
-    chkInTotal = Named(new QCheckBox("In Total?", tsHarem), "chkInTotal");
-    // Hidden until the harem tick; they keep their place so the page does not jump.
-    for (QWidget* w :
-         {static_cast<QWidget*>(Label3), static_cast<QWidget*>(seHarem), static_cast<QWidget*>(chkInTotal)}) {
-        KeepPlaceWhenHidden(w);
-        w->setVisible(false);
-    }
-    seHarem->setEnabled(false);
-    chkInTotal->setEnabled(false);
-
-    l->addWidget(Label2);
-    l->addWidget(cboSets);
-    l->addSpacing(6);
-    l->addWidget(chkHarem);
-    auto* count = new QHBoxLayout;
-    count->setContentsMargins(20, 0, 0, 0);
-    count->addWidget(Label3);
-    count->addWidget(seHarem);
-    count->addSpacing(12);
-    count->addWidget(chkInTotal);
-    count->addStretch(1);
-    l->addLayout(count);
-    l->addStretch(1);
-}
-
-void TfrmMain::BuildSectionsPage() {
-    tsToUse = Page(pcProjectWizard, "tsToUse", 1);
-    auto* l = new QVBoxLayout(tsToUse);
-    Label4 = Named(new QLabel("Section's To Use:", tsToUse), "Label4");
-    chklbSections = Named(new QListWidget(tsToUse), "chklbSections");
-    chklbSections->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Fills whatever height the page has rather than making the upper band taller.
-    chklbSections->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    chklbSections->setMinimumHeight(60);
-    Label4->setBuddy(chklbSections);
-    l->addWidget(Label4);
-    l->addWidget(chklbSections, 1);
-}
-
-void TfrmMain::BuildMainLeadPage() {
-    tsMaleLead = Page(pcProjectWizard, "tsMaleLead", 2);
-    auto* l = new QVBoxLayout(tsMaleLead);
-    Label5 = Named(new QLabel("Select MainLead (From Set's File)", tsMaleLead), "Label5");
-    cboMaleLead = Named(new QComboBox(tsMaleLead), "cboMaleLead");
-    cboMaleLead->setEditable(false);
-    cboMaleLead->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    Label5->setBuddy(cboMaleLead);
-    chkRandomMale = Named(new QCheckBox("Generate Random Main Lead", tsMaleLead), "chkRandomMale");
-    l->addWidget(Label5);
-    l->addWidget(cboMaleLead);
-    l->addSpacing(6);
-    l->addWidget(chkRandomMale);
-    l->addStretch(1);
-}
-
-void TfrmMain::BuildOptionsPage() {
-    tsOptions = Page(pcProjectWizard, "tsOptions", 3);
-    auto* l = new QVBoxLayout(tsOptions);
-    chkGenerateSexual = Named(new QCheckBox("Generate Sexual Situation", tsOptions), "chkGenerateSexual");
-    chkGenerateSexual->setChecked(true);
-    chkGenerateSexualForEach =
-        Named(new QCheckBox("For Each if Harem?", tsOptions), "chkGenerateSexualForEach");
-    chkGenerateSetting = Named(new QCheckBox("Generate Setting?", tsOptions), "chkGenerateSetting");
-    chkGenerateSetting->setChecked(true);
-    GroupBox1 = Named(new QGroupBox("Generation Options", tsOptions), "GroupBox1");
-    chkUseTableColors = Named(new QCheckBox("Use Table Colors", GroupBox1), "chkUseTableColors");
-    chkUseTableColors->setChecked(true);
-    chkUseItemColors = Named(new QCheckBox("Use Item Colors", GroupBox1), "chkUseItemColors");
-    chkUseItemColors->setChecked(true);
-
-    auto* sexual = new QHBoxLayout;
-    sexual->addWidget(chkGenerateSexual);
-    sexual->addSpacing(12);
-    sexual->addWidget(chkGenerateSexualForEach);
-    sexual->addStretch(1);
-    l->addLayout(sexual);
-    l->addWidget(chkGenerateSetting);
-    auto* colours = new QHBoxLayout(GroupBox1);
-    colours->addWidget(chkUseTableColors);
-    colours->addSpacing(12);
-    colours->addWidget(chkUseItemColors);
-    colours->addStretch(1);
-    l->addWidget(GroupBox1);
-    l->addStretch(1);
-}
-
-QLayout* TfrmMain::BuildPageNavigation() {
-    auto* nav = new QHBoxLayout;
-    BitBtn1 = Named(new QPushButton(ThemeIcon(IconKind::Back), "Back", this), "BitBtn1");
-    BitBtn2 = Named(new QPushButton(ThemeIcon(IconKind::Next), "Next", this), "BitBtn2");
-    BitBtn2->setLayoutDirection(Qt::RightToLeft); // arrow after the text
-    lblPage = Named(new QLabel(this), "lblPage");
-    lblPage->setAlignment(Qt::AlignCenter);
-    nav->addWidget(BitBtn1);
-    nav->addStretch(1);
-    nav->addWidget(lblPage);
-    nav->addStretch(1);
-    nav->addWidget(BitBtn2);
-    return nav;
+    sysHTML = new ReportView(this);
+    PopupMenu1 = sysHTML->ContextMenu();
+    root->addWidget(sysHTML, 1);
 }
 
 QLayout* TfrmMain::BuildCommands() {
@@ -283,34 +149,6 @@ QLayout* TfrmMain::BuildCommands() {
     return commands;
 }
 
-QWidget* TfrmMain::BuildReportView() {
-    sysHTML = Named(new QTextBrowser(this), "sysHTML");
-    sysHTML->setOpenLinks(false);
-    sysHTML->setOpenExternalLinks(false);
-    sysHTML->setUndoRedoEnabled(false);
-    sysHTML->setFrameShape(QFrame::StyledPanel);
-    sysHTML->setTextInteractionFlags(Qt::TextBrowserInteraction);
-    QPalette pal = sysHTML->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    sysHTML->setPalette(pal);
-    QFont proportional("Times New Roman");
-    proportional.setStyleHint(QFont::Serif);
-    proportional.setPointSize(11);
-    sysHTML->document()->setDefaultFont(proportional);
-    sysHTML->document()->setDefaultStyleSheet(
-        "pre, tt, code, kbd, samp { font-family: \"Courier New\", monospace; }");
-
-    PopupMenu1 = Named(new QMenu(sysHTML), "PopupMenu1");
-    MenuItem1 = Named(new QAction("Copy To Clipboard", PopupMenu1), "MenuItem1");
-    MenuItem1->setShortcut(QKeySequence::Copy);
-    MenuItem1->setIcon(ThemeIcon(IconKind::Copy));
-    PopupMenu1->addAction(MenuItem1);
-    sysHTML->setContextMenuPolicy(Qt::CustomContextMenu);
-    sysHTML->installEventFilter(this);
-    return sysHTML;
-}
-
 void TfrmMain::ConnectHandlers() {
     connect(btnGenerate, &QPushButton::clicked, this, &TfrmMain::btnGenerateClick);
     connect(btnSaveToFile, &QPushButton::clicked, this, &TfrmMain::btnSaveToFileClick);
@@ -318,29 +156,15 @@ void TfrmMain::ConnectHandlers() {
     connect(btnSetOrganizer, &QPushButton::clicked, this, &TfrmMain::btnSetOrganizerClick);
     connect(btnSaveToFile1, &QPushButton::clicked, this, &TfrmMain::BitBtn3Click);
     connect(btnAbout, &QPushButton::clicked, this, &TfrmMain::btnAboutClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmMain::Button2Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmMain::BitBtn2Click);
+    connect(pages_, &MainOptionPages::BackClicked, this, &TfrmMain::Button2Click);
+    connect(pages_, &MainOptionPages::NextClicked, this, &TfrmMain::BitBtn2Click);
     // Only a user's pick loads a set; the program's own selections do not.
     connect(cboSets, &QComboBox::activated, this, &TfrmMain::cboSetsChange);
     // Every change of these ticks, by the user or the program, updates the dependent controls.
     connect(chkHarem, &QCheckBox::toggled, this, &TfrmMain::chkHaremClick);
     connect(chkGenerateSexual, &QCheckBox::toggled, this, &TfrmMain::chkGenerateSexualClick);
-    connect(MenuItem1, &QAction::triggered, this, &TfrmMain::MenuItem1Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this,
-            [this] { MenuItem1->setEnabled(sysHTML->textCursor().hasSelection()); });
-    connect(sysHTML, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(sysHTML->viewport()->mapToGlobal(pos)); });
+    connect(sysHTML, &ReportView::CopyRequested, this, &TfrmMain::MenuItem1Click);
     connect(sysHTML, &QTextBrowser::anchorClicked, this, &TfrmMain::sysHTMLHotSpotClick);
-}
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    // Ctrl+C in the report view is the context menu's command, so the copy goes one way.
-    if (watched == sysHTML && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        MenuItem1Click();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -508,9 +332,7 @@ void TfrmMain::LoadSet(const std::string& definitionPath) {
         cboMaleLead->setCurrentIndex(MaleList.empty() ? -1 : 0);
     }
     const std::string& leadPage = SetsRecord.Options.LeadPage;
-    tsMaleLead->setProperty("caption", leadPage.empty() ? QString(kPageCaptions[2]) : ToDisplay(leadPage));
-    if (pcProjectWizard->currentIndex() >= 0)
-        ShowPage(pcProjectWizard->currentIndex());
+    pages_->SetLeadPageCaption(leadPage.empty() ? QString() : ToDisplay(leadPage));
     chklbSections->clear();
     for (const std::string& name : loaded.SectionNames) {
         auto* item = new QListWidgetItem(ToDisplay(name), chklbSections);
@@ -533,26 +355,20 @@ void TfrmMain::cboSetsChange() {
 // ---- Option pages ----
 
 void TfrmMain::ShowPage(int index) {
-    pcProjectWizard->setCurrentIndex(index);
-    QString caption = pcProjectWizard->widget(index)->property("caption").toString();
-    caption.remove('&');
-    lblPage->setText(QString("<b>%1</b>&nbsp;&nbsp;<span style=\"color:gray\">%2 of %3</span>")
-                         .arg(caption.toHtmlEscaped())
-                         .arg(index + 1)
-                         .arg(kPageCount));
+    pages_->ShowPage(index);
 }
 
 void TfrmMain::Button2Click() {
     Guarded(this, [this] {
-        if (pcProjectWizard->currentIndex() > 0)
-            ShowPage(pcProjectWizard->currentIndex() - 1);
+        if (pages_->PageIndex() > 0)
+            ShowPage(pages_->PageIndex() - 1);
     });
 }
 
 void TfrmMain::BitBtn2Click() {
     Guarded(this, [this] {
-        if (pcProjectWizard->currentIndex() < kPageCount - 1)
-            ShowPage(pcProjectWizard->currentIndex() + 1);
+        if (pages_->PageIndex() < MainOptionPages::kPageCount - 1)
+            ShowPage(pages_->PageIndex() + 1);
     });
 }
 

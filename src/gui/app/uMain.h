@@ -21,18 +21,14 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLayout;
-class QLineEdit;
 class QMenuBar;
 class QVBoxLayout;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QSpinBox;
-class QStackedWidget;
-class QTextBrowser;
 class QTextCursor;
 class QUrl;
 class QDragEnterEvent;
@@ -40,6 +36,10 @@ class QDropEvent;
 class QPoint;
 
 namespace quorvane::gui {
+
+class MainOptionPages;
+class ReportView;
+class SessionStrip;
 
 // The main window: option pages, commands, the report view. Start-up runs in the constructor.
 class TfrmMain : public QWidget {
@@ -151,18 +151,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls, one part at a time; the report view fills the rest of the window.
     void BuildControls();
-    void BuildHaremPage();
-    void BuildSectionsPage();
-    void BuildMainLeadPage();
-    void BuildOptionsPage();
-    QLayout* BuildPageNavigation();
     QLayout* BuildCommands();
-    QWidget* BuildReportView();
     void ConnectHandlers();
     void ShowStartPage();
     void ApplyWindowSettings();
@@ -171,7 +164,6 @@ private:
     // The session commands: history, keep, codes, copies, re-roll (uMainSession.cpp).
     void BuildSessionControls(QVBoxLayout* root);
     void ConnectSessionHandlers();
-    void BuildSectionTickButtons(QVBoxLayout* sectionsPage);
     void FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>& only);
     void ShowHistoryEntry();
     void UpdateSessionControls();
@@ -194,32 +186,21 @@ private:
     // The report row the context menu was asked for on.
     std::optional<SceneRowId> contextRow_;
 
-    // Upper band: the option pages.
-    QStackedWidget* pcProjectWizard = nullptr;
-    QWidget* tsHarem = nullptr;
-    QWidget* tsToUse = nullptr;
-    QWidget* tsMaleLead = nullptr;
-    QWidget* tsOptions = nullptr;
-    QLabel* Label2 = nullptr;
+    // Upper band: the option pages, and their controls the commands read and set.
+    MainOptionPages* pages_ = nullptr;
     QComboBox* cboSets = nullptr;
     QCheckBox* chkHarem = nullptr;
     QLabel* Label3 = nullptr;
     QSpinBox* seHarem = nullptr;
     QCheckBox* chkInTotal = nullptr;
-    QLabel* Label4 = nullptr;
     QListWidget* chklbSections = nullptr;
-    QLabel* Label5 = nullptr;
     QComboBox* cboMaleLead = nullptr;
     QCheckBox* chkRandomMale = nullptr;
     QCheckBox* chkGenerateSexual = nullptr;
     QCheckBox* chkGenerateSexualForEach = nullptr;
     QCheckBox* chkGenerateSetting = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
     QCheckBox* chkUseTableColors = nullptr;
     QCheckBox* chkUseItemColors = nullptr;
-    QPushButton* BitBtn1 = nullptr; // Back
-    QPushButton* BitBtn2 = nullptr; // Next
-    QLabel* lblPage = nullptr;
 
     // Upper band: the commands.
     QPushButton* btnGenerate = nullptr;
@@ -229,12 +210,10 @@ private:
     QPushButton* btnSetOrganizer = nullptr;
     QPushButton* btnSaveToFile1 = nullptr; // Help
 
-    // The report view.
-    QTextBrowser* sysHTML = nullptr;
+    // The report view and its context menu.
+    ReportView* sysHTML = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    QAction* MenuItem1 = nullptr;
 
-public:
     // The session commands around the report.
     QMenuBar* mnuMain = nullptr;
     QMenu* mnuEdit = nullptr;
@@ -251,14 +230,7 @@ public:
     QAction* actReRollThisRow = nullptr;
     QAction* actPopupCopyAsText = nullptr;
     QAction* actPopupCopyAsMarkdown = nullptr;
-    QPushButton* btnHistoryBack = nullptr;
-    QPushButton* btnHistoryForward = nullptr;
-    QLabel* lblHistory = nullptr;
-    QLineEdit* edtCode = nullptr;
-    QPushButton* btnCopyCode = nullptr;
-    QPushButton* btnKeep = nullptr;
-    QPushButton* btnTickAll = nullptr;
-    QPushButton* btnUntickAll = nullptr;
+    SessionStrip* strip_ = nullptr;
 };
 
 } // namespace quorvane::gui

@@ -9,6 +9,9 @@
 #include "core/scene/SearchHost.h"
 #include "core/session/KeptScenes.h"
 #include "core/setstore/SetIndex.h"
+#include "gui/app/MainOptionPages.h"
+#include "gui/app/ReportView.h"
+#include "gui/app/SessionStrip.h"
 #include "gui/app/uMain.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Icons.h"
@@ -145,42 +148,8 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     mnuReRoll->setToolTipsVisible(true);
 
     // Under the report: the history, the code of the scene shown, Keep.
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(6);
-    // Arrows only and no caption before the code, so that a whole code shows at the window's
-    // opening size; the words are in the tooltips, the accessible names and the Scene menu, and
-    // the code stands beside Copy Code.
-    btnHistoryBack = new QPushButton(actHistoryBack->icon(), QString(), this);
-    btnHistoryBack->setObjectName("btnHistoryBack");
-    btnHistoryBack->setAccessibleName("Back");
-    btnHistoryBack->setToolTip("Back: the previous scene (Alt+Left)");
-    btnHistoryForward = new QPushButton(actHistoryForward->icon(), QString(), this);
-    btnHistoryForward->setObjectName("btnHistoryForward");
-    btnHistoryForward->setAccessibleName("Forward");
-    btnHistoryForward->setToolTip("Forward: the next scene (Alt+Right)");
-    lblHistory = new QLabel(this);
-    lblHistory->setObjectName("lblHistory");
-    lblHistory->setMinimumWidth(lblHistory->fontMetrics().horizontalAdvance("99 of 99"));
-    lblHistory->setAlignment(Qt::AlignCenter);
-    edtCode = new QLineEdit(this);
-    edtCode->setObjectName("edtCode");
-    edtCode->setReadOnly(true);
-    edtCode->setAccessibleName("Code");
-    edtCode->setPlaceholderText("The code of the scene shown");
-    edtCode->setToolTip("The code of the scene shown: Open Code... (Ctrl+L) makes the scene again");
-    btnCopyCode = new QPushButton("Copy Code", this);
-    btnCopyCode->setObjectName("btnCopyCode");
-    btnKeep = new QPushButton("Keep", this);
-    btnKeep->setObjectName("btnKeep");
-    btnKeep->setToolTip("Add the scene shown to the kept scenes (Ctrl+K)");
-    bar->addWidget(btnHistoryBack);
-    bar->addWidget(lblHistory);
-    bar->addWidget(btnHistoryForward);
-    bar->addSpacing(6);
-    bar->addWidget(edtCode, 1);
-    bar->addWidget(btnCopyCode);
-    bar->addWidget(btnKeep);
-    root->addLayout(bar);
+    strip_ = new SessionStrip(actHistoryBack->icon(), actHistoryForward->icon());
+    root->addWidget(strip_);
 
     actReRollThisRow = new QAction("Re-roll this row", PopupMenu1);
     actReRollThisRow->setObjectName("actReRollThisRow");
@@ -194,26 +163,13 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     PopupMenu1->addAction(actReRollThisRow);
     // Connected before the menu is popped up, so the menu knows its row when it opens. A menu
     // opened by the keyboard is asked for at the caret.
-    connect(sysHTML, &QWidget::customContextMenuRequested, this,
+    connect(sysHTML, &ReportView::ContextMenuAsked, this,
             [this](const QPoint& pos) { contextRow_ = RowAtViewportPoint(pos); });
 
-    if (auto* sections = qobject_cast<QVBoxLayout*>(tsToUse->layout()))
-        BuildSectionTickButtons(sections);
+    pages_->AddTickButtons();
 
     setAcceptDrops(true);
     UpdateSessionControls();
-}
-
-void TfrmMain::BuildSectionTickButtons(QVBoxLayout* sectionsPage) {
-    auto* row = new QHBoxLayout;
-    btnTickAll = new QPushButton("Tick All", tsToUse);
-    btnTickAll->setObjectName("btnTickAll");
-    btnUntickAll = new QPushButton("Untick All", tsToUse);
-    btnUntickAll->setObjectName("btnUntickAll");
-    row->addWidget(btnTickAll);
-    row->addWidget(btnUntickAll);
-    row->addStretch(1);
-    sectionsPage->addLayout(row);
 }
 
 void TfrmMain::ConnectSessionHandlers() {
@@ -222,17 +178,17 @@ void TfrmMain::ConnectSessionHandlers() {
     connect(actPopupCopyAsText, &QAction::triggered, this, &TfrmMain::CopyAsTextClick);
     connect(actPopupCopyAsMarkdown, &QAction::triggered, this, &TfrmMain::CopyAsMarkdownClick);
     connect(actCopyCode, &QAction::triggered, this, &TfrmMain::btnCopyCodeClick);
-    connect(btnCopyCode, &QPushButton::clicked, this, &TfrmMain::btnCopyCodeClick);
+    connect(strip_, &SessionStrip::CopyCodeClicked, this, &TfrmMain::btnCopyCodeClick);
     connect(actHistoryBack, &QAction::triggered, this, &TfrmMain::btnHistoryBackClick);
     connect(actHistoryForward, &QAction::triggered, this, &TfrmMain::btnHistoryForwardClick);
-    connect(btnHistoryBack, &QPushButton::clicked, this, &TfrmMain::btnHistoryBackClick);
-    connect(btnHistoryForward, &QPushButton::clicked, this, &TfrmMain::btnHistoryForwardClick);
+    connect(strip_, &SessionStrip::BackClicked, this, &TfrmMain::btnHistoryBackClick);
+    connect(strip_, &SessionStrip::ForwardClicked, this, &TfrmMain::btnHistoryForwardClick);
     connect(actKeep, &QAction::triggered, this, &TfrmMain::btnKeepClick);
-    connect(btnKeep, &QPushButton::clicked, this, &TfrmMain::btnKeepClick);
+    connect(strip_, &SessionStrip::KeepClicked, this, &TfrmMain::btnKeepClick);
     connect(actOpenKept, &QAction::triggered, this, &TfrmMain::OpenKeptScenesClick);
     connect(actOpenCode, &QAction::triggered, this, &TfrmMain::OpenCodeClick);
-    connect(btnTickAll, &QPushButton::clicked, this, &TfrmMain::TickAllClick);
-    connect(btnUntickAll, &QPushButton::clicked, this, &TfrmMain::UntickAllClick);
+    connect(pages_, &MainOptionPages::TickAllClicked, this, &TfrmMain::TickAllClick);
+    connect(pages_, &MainOptionPages::UntickAllClicked, this, &TfrmMain::UntickAllClick);
     connect(mnuReRoll, &QMenu::aboutToShow, this, [this] { FillReRollMenu(mnuReRoll, std::nullopt); });
     connect(cboSets, &QComboBox::currentIndexChanged, this, [this] { UpdateSessionControls(); });
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
@@ -288,14 +244,10 @@ void TfrmMain::UpdateSessionControls() {
     mnuReRoll->menuAction()->setToolTip(pickFirst);
     const SceneHistory& history = session_.History();
     const bool shown = history.Current() != nullptr;
-    btnHistoryBack->setEnabled(history.CanGoBack());
+    strip_->ShowPlace(shown ? std::optional(history.Position()) : std::nullopt, history.Size(),
+                      history.CanGoBack(), history.CanGoForward());
     actHistoryBack->setEnabled(history.CanGoBack());
-    btnHistoryForward->setEnabled(history.CanGoForward());
     actHistoryForward->setEnabled(history.CanGoForward());
-    lblHistory->setText(shown ? QString("%1 of %2").arg(history.Position() + 1).arg(history.Size())
-                              : QString());
-    for (QWidget* w : {static_cast<QWidget*>(btnCopyCode), static_cast<QWidget*>(btnKeep)})
-        w->setEnabled(shown);
     for (QAction* a : {actCopyCode, actKeep, actCopyAsText, actCopyAsMarkdown})
         a->setEnabled(shown);
 }
@@ -313,8 +265,7 @@ void TfrmMain::ShowHistoryEntry() {
     if (const HistoryEntry* shown = session_.Shown()) {
         ShowDocument(shown->Lines);
         ReportLines = shown->Lines;
-        edtCode->setText(QString::fromStdString(shown->Code));
-        edtCode->setCursorPosition(0); // a code too long for the field shows its start
+        strip_->ShowCode(QString::fromStdString(shown->Code));
     }
     UpdateSessionControls();
 }
@@ -539,13 +490,13 @@ TWindowPlacement TfrmMain::CurrentPlacement() const {
     p.Width = g.width();
     p.Height = g.height();
     p.Maximized = isMaximized();
-    p.Page = pcProjectWizard->currentIndex();
+    p.Page = pages_->PageIndex();
     return p;
 }
 
 void TfrmMain::RestorePlacement() {
     const TWindowPlacement p = ReadWindowPlacement(layout_.SettingsFile);
-    if (p.Page >= 0 && p.Page < pcProjectWizard->count())
+    if (p.Page >= 0 && p.Page < MainOptionPages::kPageCount)
         ShowPage(p.Page);
     if (p.Width <= 0 || p.Height <= 0)
         return;

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/app/ReportView.h"
+
+#include "gui/common/Icons.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace quorvane::gui {
+
+ReportView::ReportView(QWidget* parent) : QTextBrowser(parent) {
+    setObjectName("sysHTML");
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setUndoRedoEnabled(false);
+    setFrameShape(QFrame::StyledPanel);
+    setTextInteractionFlags(Qt::TextBrowserInteraction);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    setPalette(pal);
+    QFont proportional("Times New Roman");
+    proportional.setStyleHint(QFont::Serif);
+    proportional.setPointSize(11);
+    document()->setDefaultFont(proportional);
+    document()->setDefaultStyleSheet("pre, tt, code, kbd, samp { font-family: \"Courier New\", monospace; }");
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    MenuItem1 = new QAction("Copy To Clipboard", PopupMenu1);
+    MenuItem1->setObjectName("MenuItem1");
+    MenuItem1->setShortcut(QKeySequence::Copy);
+    MenuItem1->setIcon(ThemeIcon(IconKind::Copy));
+    PopupMenu1->addAction(MenuItem1);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+
+    connect(MenuItem1, &QAction::triggered, this, &ReportView::CopyRequested);
+    connect(PopupMenu1, &QMenu::aboutToShow, this,
+            [this] { MenuItem1->setEnabled(textCursor().hasSelection()); });
+    // The window learns the point first, so its commands know their row when the menu opens.
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        emit ContextMenuAsked(pos);
+        PopupMenu1->popup(viewport()->mapToGlobal(pos));
+    });
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+C is the context menu's command, so the copy goes one way.
+    if (event->matches(QKeySequence::Copy)) {
+        emit CopyRequested();
+        return;
+    }
+    QTextBrowser::keyPressEvent(event);
+}
+
+} // namespace quorvane::gui

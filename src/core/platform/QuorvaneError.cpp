@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/QuorvaneError.h"
 
+#include <cerrno>
+
 namespace quorvane {
 
 QuorvaneError OpenError(const std::string& path) {
@@ -8,7 +10,7 @@ QuorvaneError OpenError(const std::string& path) {
 }
 
 QuorvaneError CreateError(const std::string& path) {
-    return QuorvaneError("Unable to create file \"" + path + "\"");
+    return QuorvaneError("Unable to create file \"" + path + "\"", errno);
 }
 
 QuorvaneError ListIndexError(long long index) {

@@ -9,12 +9,18 @@ namespace quorvane {
 // The one failure type: its message is the exact text the user sees.
 class QuorvaneError : public std::runtime_error {
 public:
-    explicit QuorvaneError(const std::string& message) : std::runtime_error(message) {}
+    explicit QuorvaneError(const std::string& message, int systemError = 0)
+        : std::runtime_error(message), systemError_(systemError) {}
+    // The errno of the system call whose failure this is, 0 when none is known.
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_ = 0;
 };
 
 // "Unable to open file "%s""
 QuorvaneError OpenError(const std::string& path);
-// "Unable to create file "%s""
+// "Unable to create file "%s"", with errno as it is now: the reason of the call that just failed.
 QuorvaneError CreateError(const std::string& path);
 // "List index (%d) out of bounds"
 QuorvaneError ListIndexError(long long index);

@@ -98,7 +98,7 @@ std::string SceneSession::KeptScenesPath() const {
 
 void SceneSession::Keep(const std::string& when) const {
     if (const HistoryEntry* shown = history_.Current())
-        AppendKeptScene(KeptScenesPath(), shown->Scene, when);
+        AppendKeptScene(installation_, shown->Scene, when);
 }
 
 const HistoryEntry& SceneSession::Add(Scene scene, std::shared_ptr<const SceneSet> set) {

@@ -7,6 +7,7 @@
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
+#include "core/session/KeptScenes.h"
 #include "core/setstore/SetIndex.h"
 #include "gui/app/MainOptionPages.h"
 #include "gui/app/ReportView.h"
@@ -404,7 +405,12 @@ void TfrmMain::btnKeepClick() {
     Guarded(this, [this] {
         if (!session_.Shown())
             return;
-        session_.Keep(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString());
+        try {
+            session_.Keep(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString());
+        } catch (const QuorvaneError& e) {
+            // The sets are untouched and the kept file stays as it was: nothing for the error report.
+            CurrentPrompts().ShowMessage(this, ToDisplay(KeepFailedMessage(session_.KeptScenesPath(), e)));
+        }
     });
 }
 

@@ -142,8 +142,12 @@ TEST_F(SessionTest, KeepAppendsEachSceneAndAFailedWriteLeavesTheFile) {
     w->btnKeepClick();
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_EQ(prompts.Errors(), QStringList({gui::CentralErrorText(QString::fromStdString(
-                                    "Unable to create file \"" + dir.Path() + "Kept scenes.md\""))}));
+    // A plain message with the system's reason, not the error report.
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+    EXPECT_EQ(
+        prompts.Messages(),
+        QStringList({QString::fromStdString("The scene was not kept: \"" + dir.Path() +
+                                            "Kept scenes.md\" could not be written: File too large.")}));
     EXPECT_EQ(dir.Read(kKeptScenesFileName), kept);
 
     // Open Kept Scenes hands the file to the desktop.

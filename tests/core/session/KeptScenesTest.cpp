@@ -34,6 +34,8 @@ TEST(KeptScenes, EachSceneStartsOnItsOwnLinesAfterWhatTheFileHeld) {
         {"no file yet", std::nullopt, "# Kept scenes\r\n\r\n## Noir, 2025-01-02 03:04\r\n"},
         {"as the program wrote it", "# Kept scenes\r\n",
          "# Kept scenes\r\n\r\n## Noir, 2025-01-02 03:04\r\n"},
+        {"edited and saved without a final line end", "# Kept scenes\r\n\r\nmy notes",
+         "# Kept scenes\r\n\r\nmy notes\r\n\r\n## Noir, 2025-01-02 03:04\r\n"},
         {"edited with LF line ends", "# Mine\nnotes\n", "# Mine\nnotes\n\r\n## Noir, 2025-01-02 03:04\r\n"},
     };
     for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include <QTextCursor>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace quorvane::test {
@@ -196,6 +197,39 @@ TEST_F(SessionTest, ReRollChangesOnlyThatRowAsANewHistoryEntry) {
     w->btnHistoryBackClick();
     EXPECT_EQ(w->ReportLines, beforeLines);
     EXPECT_TRUE(prompts.Calls.empty());
+}
+
+// A re-roll draws from the set the scene shown was drawn from, whatever was loaded or drawn since.
+TEST_F(SessionTest, ReRollDrawsFromTheSetOfTheSceneShown) {
+    const auto selectBeta = [](gui::TfrmMain& w) {
+        QComboBox* sets = Combo(w, "cboSets");
+        sets->setCurrentIndex(1);
+        emit sets->activated(1);
+    };
+    struct Case {
+        const char* What;
+        std::function<void(gui::TfrmMain&)> Between;
+    } cases[] = {
+        {"nothing", [](gui::TfrmMain&) {}},
+        {"another set picked", selectBeta},
+        {"a scene of another set drawn, then Back",
+         [&](gui::TfrmMain& w) {
+             selectBeta(w);
+             Generate(w);
+             w.btnHistoryBackClick();
+         }},
+    };
+    for (const Case& c : cases) {
+        auto w = StartOnAlpha();
+        Generate(*w);
+        ASSERT_EQ(Shown(*w).MainLead, "Ann") << c.What; // the lead chosen on the main-lead page
+        c.Between(*w);
+        w->ReRollRowClick(SceneRowId::Lead());
+        const Scene& after = Shown(*w);
+        EXPECT_EQ(after.Recipe.SetName, "Alpha") << c.What;
+        EXPECT_TRUE(after.MainLead == "Bob" || after.MainLead == "Cid") << c.What << ": " << after.MainLead;
+        EXPECT_TRUE(prompts.Calls.empty()) << c.What;
+    }
 }
 
 TEST_F(SessionTest, TheRowUnderTheMouseOrCaretIsTheOneReRolled) {

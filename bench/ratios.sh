@@ -94,7 +94,7 @@ measure() {
 # short WHAT VALUE GOAL: notes a missed goal ("<= x") for the summary at the end.
 short() {
   awk -v v="$2" -v g="${3#<= }" 'BEGIN { exit !(g != "" && g + 0 == g && v > g + 0) }' &&
-    printf 'SHORT %s: %s, goal %s\n' "$1" "$2" "$3" >>"$tmp/short"
+    printf 'SHORT %s: %s, goal %s\n' "$1" "$2" "$3" >>"$tmp/missed-goals"
   return 0
 }
 
@@ -242,8 +242,8 @@ if [ -x "$startup" ]; then
 fi
 
 echo
-if [ -s "$tmp/short" ]; then
-  cat "$tmp/short"
+if [ -s "$tmp/missed-goals" ]; then
+  cat "$tmp/missed-goals"
 else
   echo "Every goal above is met."
 fi

@@ -150,22 +150,33 @@ size_t ReadOnlyFile::ReadAt(char* buffer, size_t size, uint64_t offset) const {
     }
 }
 
-std::string ReadFileBytes(const std::string& path) {
+size_t ReadFileInto(const std::string& path, std::string& buffer) {
     const ReadOnlyFile file(path);
     // One byte more than the size, so that reading up to the end needs no reallocation,
-    // which would briefly hold the content twice.
-    std::string data;
-    data.resize(static_cast<size_t>(file.Status().st_size) + 1);
+    // which would briefly hold the content twice. A buffer large enough already is used as
+    // it is: its pages are in memory, and nothing is filled before the read fills it.
+    const size_t wanted = static_cast<size_t>(file.Status().st_size) + 1;
+    if (buffer.size() < wanted) {
+        // A fresh buffer of just the size: growing the old one would copy it and could
+        // double its capacity.
+        buffer = std::string();
+        buffer.resize(wanted);
+    }
     size_t got = 0;
     for (;;) {
-        if (got == data.size())
-            data.resize(data.size() + 65536);
-        const size_t n = file.Read(data.data() + got, data.size() - got);
+        if (got == buffer.size())
+            buffer.resize(buffer.size() + 65536);
+        const size_t n = file.Read(buffer.data() + got, buffer.size() - got);
         if (n == 0)
             break;
         got += n;
     }
-    data.resize(got);
+    return got;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::string data;
+    data.resize(ReadFileInto(path, data));
     return data;
 }
 

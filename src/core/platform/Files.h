@@ -47,6 +47,10 @@ private:
 // Whole content of the file at ResolvePath(path); QuorvaneError "Unable to open file" when
 // it is missing, a folder, or unreadable.
 std::string ReadFileBytes(const std::string& path);
+// The same content in the first bytes of buffer, which keeps its storage when it is large
+// enough and is never made smaller; returns the content's length. Bytes past it are not the
+// file's. For reading many files in a row without fresh memory for each.
+size_t ReadFileInto(const std::string& path, std::string& buffer);
 
 // The same content handed to take in order, a piece of a quarter mebibyte or less at a time,
 // so that a big file is never held whole; the same error as ReadFileBytes, also when a read

@@ -133,11 +133,13 @@ public:
     const DrawList& List(const std::string& path) {
         auto it = lists_.find(path);
         if (it == lists_.end()) {
-            std::string bytes = ReadFileBytes(path);
+            // Into the memory of the last list released, which is paged in already.
+            ListStorage storage = std::move(spare_);
+            const size_t length = ReadFileInto(path, storage.Bytes);
             ContentHasher hasher;
-            hasher.BeginBytes(bytes.size());
+            hasher.BeginBytes(length);
             // Hashed piece by piece as the index passes, while each piece is in the cache.
-            ListView view(std::move(bytes), [&](std::string_view piece) {
+            ListView view(std::move(storage), length, [&](std::string_view piece) {
                 if (hashing_)
                     hasher.AddBytes(piece);
             });
@@ -162,8 +164,16 @@ public:
         return hashes_.at(path);
     }
 
-    // Frees a list that no later step of the generation reads.
-    void Release(const std::string& path) { lists_.erase(path); }
+    // Frees a list that no later step of the generation reads; its memory holds the next.
+    void Release(const std::string& path) {
+        const auto it = lists_.find(path);
+        if (it == lists_.end())
+            return;
+        ListStorage storage = it->second.View.TakeStorage();
+        if (storage.Bytes.size() > spare_.Bytes.size())
+            spare_ = std::move(storage);
+        lists_.erase(it);
+    }
 
     const SectionPictureFile& Pictures(const std::string& listPath) {
         auto it = pictures_.find(listPath);
@@ -176,6 +186,7 @@ private:
     bool hashing_;
     bool weighted_;
     std::map<std::string, DrawList> lists_;
+    ListStorage spare_;
     std::map<std::string, uint64_t> hashes_;
     std::map<std::string, SectionPictureFile> pictures_;
 };

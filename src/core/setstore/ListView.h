@@ -10,24 +10,40 @@
 
 namespace quorvane {
 
+// What a ListView keeps a list in. Handed from one list to the next, it lets a run of lists
+// reuse memory that is already paged in instead of faulting in fresh pages for each.
+struct ListStorage {
+    std::string Bytes;            // the list in its first bytes; what lies past them is not the list's
+    std::vector<uint32_t> Starts; // scratch for the starts of the entries
+};
+
 // A list's bytes held whole, with the start of every entry: the entries of ParseListText as
 // views, for reading a large list to draw a few of its entries without a string for each.
 class ListView {
 public:
+    using PieceFn = std::function<void(std::string_view)>;
+
     ListView() = default;
     // eachPiece, when given, sees the bytes in order in pieces of a few hundred KiB, each just
     // after it was indexed: a second look at them while they are still in the cache.
-    explicit ListView(std::string bytes, const std::function<void(std::string_view)>& eachPiece = {});
+    explicit ListView(std::string bytes, const PieceFn& eachPiece = {});
+    // The list in the first length bytes of storage.Bytes.
+    ListView(ListStorage storage, size_t length, const PieceFn& eachPiece = {});
 
     size_t Size() const { return count_; }
     bool Empty() const { return count_ == 0; }
     std::string_view operator[](size_t i) const;
-    const std::string& Bytes() const { return bytes_; }
+    std::string_view Bytes() const { return std::string_view(bytes_.data(), length_); }
+
+    // The storage back for the next list; the view is empty afterwards.
+    ListStorage TakeStorage();
 
 private:
+    void Index(const PieceFn& eachPiece);
     size_t Start(size_t i) const { return narrow_.empty() ? static_cast<size_t>(wide_[i]) : narrow_[i]; }
 
     std::string bytes_;
+    size_t length_ = 0;
     // count_ + 1 starts, the last one past the final line end; four bytes each unless the
     // list is too large for that.
     std::vector<uint32_t> narrow_;

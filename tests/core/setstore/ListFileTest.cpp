@@ -63,6 +63,40 @@ TEST(ListFile, ViewHoldsTheEntriesOfTheParser) {
     }
 }
 
+// The view reads many bytes at a time: line ends at every place of its steps, a CR LF cut
+// by one of them, and storage reused from a longer list with other bytes past the end.
+TEST(ListFile, ViewFindsLineEndsWhereverTheyFall) {
+    std::mt19937 random(7);
+    ListStorage storage;
+    for (size_t size : {size_t{63}, size_t{64}, size_t{65}, size_t{129}, size_t{4099},
+                        (size_t{256} << 10) + 1, (size_t{600} << 10) + 3, size_t{100}}) {
+        for (int round = 0; round < 3; ++round) {
+            std::string text(size, 'a');
+            // Few line ends or many: runs of text between them, or next to each other.
+            const unsigned every = round == 0 ? 2u : (round == 1 ? 9u : 200u);
+            for (char& c : text) {
+                const unsigned r = random() % every;
+                c = r == 0 ? '\r' : (r == 1 ? '\n' : static_cast<char>('a' + random() % 3));
+            }
+            // Past the list's end the storage holds line ends of an earlier list.
+            std::fill(storage.Bytes.begin(), storage.Bytes.end(), '\n');
+            if (storage.Bytes.size() < text.size() + 1)
+                storage.Bytes.resize(text.size() + 1, '\n');
+            std::copy(text.begin(), text.end(), storage.Bytes.begin());
+            if (round == 2)
+                storage.Bytes[text.size()] = '\r';
+            ListView view(std::move(storage), text.size());
+            const Lines parsed = ParseListText(text);
+            ASSERT_EQ(view.Size(), parsed.size()) << "size " << size << ", round " << round;
+            for (size_t i = 0; i < parsed.size(); ++i)
+                ASSERT_EQ(view[i], parsed[i]) << "size " << size << ", round " << round << ", entry " << i;
+            EXPECT_EQ(view.Bytes(), text);
+            storage = view.TakeStorage();
+            EXPECT_TRUE(view.Empty());
+        }
+    }
+}
+
 TEST(ListFile, WritesCrLfAfterEveryEntry) {
     EXPECT_EQ(FormatListText({}), "");
     EXPECT_EQ(FormatListText({""}), "\r\n");

@@ -199,9 +199,9 @@ void TfrmMain::FormCreate() {
         }
         ShowPage(0);
         UpdateSessionControls();
-        if (!arguments_.empty())
-            ImportSet(arguments_.front());
-        ApplyWindowSettings();
+        // A set imported now is the one the writer asked for: the saved selection gives way.
+        const bool imported = !arguments_.empty() && ImportSet(arguments_.front());
+        ApplyWindowSettings(imported);
     });
 }
 
@@ -223,9 +223,11 @@ void TfrmMain::ShowStartPage() {
     sysHTML->setHtml(ToDisplay(html));
 }
 
-void TfrmMain::ApplyWindowSettings() {
+void TfrmMain::ApplyWindowSettings(bool keepSelectedSet) {
     const std::string path = layout_.SettingsFile;
-    const TWindowSettings settings = ReadWindowSettings(path);
+    TWindowSettings settings = ReadWindowSettings(path);
+    if (keepSelectedSet)
+        settings.CboSets = cboSets->currentIndex();
     ticks_ = ReadSectionTicks(path);
     RestoreTicks();
     ApplySettings(settings);
@@ -490,16 +492,17 @@ void TfrmMain::btnSetOrganizerClick() {
     });
 }
 
-void TfrmMain::ImportSet(const std::string& path) {
+bool TfrmMain::ImportSet(const std::string& path) {
     const ImportResult result = quorvane::ImportSet(path, installation_, [this](const std::string& setName) {
         return CurrentPrompts().Confirm(this, ToDisplay(ReplaceSetQuestion(setName)));
     });
     if (result.Outcome != ImportResult::Status::Imported)
-        return;
+        return false;
     // The set list shows the new index with the imported set selected and loaded.
     FillSetList(result.SetIndexLines);
     SelectAndLoadSet(result.SetName);
     CurrentPrompts().ShowMessage(this, ToDisplay(ImportSuccessMessage(result)));
+    return true;
 }
 
 // ---- Secondary windows ----

@@ -71,7 +71,8 @@ public:
     std::string SelectedSetName() const;
 
     void LoadSet(const std::string& definitionPath);
-    void ImportSet(const std::string& path);
+    // True when a set was imported (and is now selected and loaded).
+    bool ImportSet(const std::string& path);
     void ShowPage(int index);
     // Shows a report given as lines, joined with CR LF.
     void ShowDocument(const std::vector<std::string>& lines);
@@ -158,7 +159,8 @@ private:
     QLayout* BuildCommands();
     void ConnectHandlers();
     void ShowStartPage();
-    void ApplyWindowSettings();
+    // keepSelectedSet: the set list's selection stays, for a set imported at start.
+    void ApplyWindowSettings(bool keepSelectedSet = false);
     // Every option control but the set list, from settings: the one way options reach them.
     void ApplyOptionSettings(const TWindowSettings& settings);
     // The session commands: history, keep, codes, copies, re-roll (uMainSession.cpp).

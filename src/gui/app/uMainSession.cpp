@@ -42,6 +42,7 @@
 #include <QTextTable>
 #include <QTextTableCell>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <utility>
 
@@ -484,11 +485,15 @@ void TfrmMain::UntickAllClick() {
 
 TWindowPlacement TfrmMain::CurrentPlacement() const {
     TWindowPlacement p;
-    const QRect g = isMaximized() ? normalGeometry() : geometry();
-    p.Left = g.x();
-    p.Top = g.y();
-    p.Width = g.width();
-    p.Height = g.height();
+    // The position is the frame's, as move() takes it back; the size is the inner one, as
+    // resize() takes it. Saving the inner position would move the window by its frame at
+    // every start.
+    const QRect inner = isMaximized() ? normalGeometry() : geometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    p.Left = inner.x() - frame.left();
+    p.Top = inner.y() - frame.top();
+    p.Width = inner.width();
+    p.Height = inner.height();
     p.Maximized = isMaximized();
     p.Page = pages_->PageIndex();
     return p;

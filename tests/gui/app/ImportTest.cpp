@@ -27,11 +27,28 @@ TEST_F(MainWindowTest, TheFirstArgumentIsImportedBeforeTheWindowShowsAndBeforeTh
     EXPECT_EQ(dir.Read("Sets/Gamma/folk.txt"), CrLf({"Fiddler", "Piper"}));
     EXPECT_FALSE(dir.Exists("Sets/Delta")); // a second argument has no effect
     EXPECT_EQ(Items(Combo(*w, "cboSets")), QStringList({"Alpha", "Beta", "Gamma"}));
-    // The settings came after the import, so they could pick the imported set, which loads it.
+    // The imported set stays selected and loaded whatever the settings say.
     EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Gamma");
     EXPECT_EQ(w->SetsRecord.SetName, "Gamma");
     EXPECT_EQ(Items(Find<QListWidget>(*w, "chklbSections")), QStringList({"Folk"}));
     EXPECT_TRUE(Check(*w, "chkHarem")->isChecked());
+}
+
+// The saved selection names another set, or none: the set given at start is the one shown.
+TEST_F(MainWindowTest, ASetImportedAtStartIsTheOneShownWhateverTheSavedSelection) {
+    dir.Write("in/gamma.qimpf", OneSectionExchangeFile("Gamma", {"Fiddler"}));
+    for (const char* saved : {"1", "-1", "0"}) {
+        SCOPED_TRACE(saved);
+        dir.Write(SettingsFile(), CrLf({"[Main]", std::string("CboSets=") + saved, "ChkHarem=1"}));
+        auto w = Start({dir / "in/gamma.qimpf"});
+        EXPECT_TRUE(prompts.Errors().isEmpty());
+        EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Gamma");
+        EXPECT_EQ(w->SetsRecord.SetName, "Gamma");
+        EXPECT_EQ(Items(Find<QListWidget>(*w, "chklbSections")), QStringList({"Folk"}));
+        EXPECT_TRUE(Check(*w, "chkHarem")->isChecked()); // the other options still apply
+        prompts.Calls.clear();
+        prompts.ConfirmAnswers.push_back(true); // the next start imports Gamma again, replacing it
+    }
 }
 
 TEST_F(MainWindowTest, AMissingArgumentFileIsIgnoredWithoutAMessage) {

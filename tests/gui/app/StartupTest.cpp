@@ -188,6 +188,25 @@ TEST_F(MainWindowTest, SettingsAreWrittenAtCloseAndRestoredAtTheNextStart) {
     EXPECT_FALSE(Check(*again, "chkUseItemColors")->isChecked());
 }
 
+// The window framed as on a desktop opens where it was closed, start after start.
+TEST_F(MainWindowTest, TheWindowOpensWhereItWasClosedWithoutCreeping) {
+    dir.Write(SettingsFile(), CrLf({"[Window]", "Left=20", "Top=30", "Width=740", "Height=520"}));
+    std::vector<std::pair<QRect, QRect>> placements; // the frame's and the inner geometry
+    for (int start = 0; start < 5; ++start) {
+        auto w = Start();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_NE(w->frameGeometry(), w->geometry()) << "the window should have a frame here";
+        placements.emplace_back(w->frameGeometry(), w->geometry());
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_EQ(placements.front().first.topLeft(), QPoint(20, 30));
+    EXPECT_EQ(placements.front().second.size(), QSize(740, 520));
+    for (const auto& placement : placements)
+        EXPECT_EQ(placement, placements.front());
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
 TEST_F(MainWindowTest, ClosingKeepsOtherSectionsAndKeysOfTheSettingsFile) {
     dir.Write(SettingsFile(), CrLf({"[Other]", "a=1", "", "[Main]", "UseItemColors=0", "Extra=x"}));
     auto w = Start();

@@ -223,10 +223,10 @@ SceneFormat FormatOf(const std::string& name) {
 // Writes to standard output as each scene is drawn, or collects for the output file.
 class Output {
 public:
-    explicit Output(bool toFile) : toFile_(toFile) {}
+    Output(bool toFile, SceneFormat format) : toFile_(toFile), format_(format) {}
 
     void Add(SceneDocument& doc) {
-        const std::string text = doc.Text();
+        const std::string text = DocumentText(format_, doc);
         doc.Lines.clear();
         if (toFile_)
             file_ += text;
@@ -237,6 +237,7 @@ public:
 
 private:
     bool toFile_;
+    SceneFormat format_;
     std::string file_;
 };
 
@@ -276,7 +277,11 @@ void RunGenerate(const GenerateArgs& args) {
     SceneSession session(installation, runSeed);
     const SceneFormat format = FormatOf(args.Format);
     const bool toFile = args.OutputOption->count() > 0;
-    Output out(toFile);
+    Output out(toFile, format);
+    // Pictures of Markdown written to a file are found from its folder; on standard output, by
+    // their absolute paths.
+    const std::string outputFolder = toFile ? ExtractFilePath(args.Output) : std::string();
+    const std::string pictureFolder = !toFile ? std::string() : outputFolder.empty() ? "./" : outputFolder;
     SceneDocument doc;
 
     if (args.CodeOption->count() > 0) {
@@ -285,7 +290,7 @@ void RunGenerate(const GenerateArgs& args) {
             made.Scene = session.ReRoll(made.Set, made.Scene, ParseRow(row, made.Scene));
         if (made.SetChanged)
             std::cerr << kSetChangedWarning << '\n';
-        doc = RenderScenes(format, {made.Scene});
+        doc = RenderScenes(format, {made.Scene}, pictureFolder);
         out.Add(doc);
     } else {
         const SceneSet set = session.LoadSet(args.Set);
@@ -294,7 +299,7 @@ void RunGenerate(const GenerateArgs& args) {
         RenderScenesHead(doc, format, args.Count);
         for (uint64_t n = 0; n < args.Count; ++n) {
             // A scene reaches the output only when it is whole.
-            RenderScenesItem(doc, format, session.DrawNext(set, options), n + 1, args.Count);
+            RenderScenesItem(doc, format, session.DrawNext(set, options), n + 1, args.Count, pictureFolder);
             out.Add(doc);
         }
         RenderScenesTail(doc, format, args.Count);
@@ -392,7 +397,8 @@ void AddGenerateCommand(CLI::App& app) {
         "Save To File writes it, every line ended by CR LF. With --count K above 1, html is one\n"
         "document: a heading \"Scene N\" with the scene's code before each table. text gives a line\n"
         "\"Label: value\" per row and the scene's code, an empty line between scenes; markdown a\n"
-        "\"## Scene N\" heading, a table and the code per scene. Each scene is written when it is\n"
+        "heading \"## SET \xE2\x80\x94 CODE\" and a table per scene, pictures as images (with -o, relative\n"
+        "to the file's folder). text and markdown end lines with LF. Each scene is written when it is\n"
         "complete: when one fails, those before it stay printed (with -o the file is left as it\n"
         "was), the error goes to standard error and the exit status is 1. Usage errors exit with 2.\n"
         "\n"

@@ -13,17 +13,17 @@
 
 namespace quorvane::cli {
 
+void Print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        throw QuorvaneError("Unable to write to standard output");
+}
+
 namespace {
 
 struct SectionsArgs {
     std::string Set;
     std::string Dir;
 };
-
-void Print(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        throw QuorvaneError("Unable to write to standard output");
-}
 
 void RunSets(const std::string& dir) {
     std::string out;

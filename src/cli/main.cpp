@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     quorvane::cli::AddGenerateCommand(app);
     quorvane::cli::AddSetCommands(app);
     quorvane::cli::AddExchangeCommands(app);
+    quorvane::cli::AddKeptCommands(app);
     quorvane::cli::AddWhereCommand(app);
     try {
         app.parse(argc, argv);

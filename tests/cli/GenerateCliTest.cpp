@@ -91,7 +91,7 @@ protected:
         std::vector<Scene> scenes;
         for (int n = 0; n < count; ++n)
             scenes.push_back(DrawScene(set, options, SceneSeed(seed, static_cast<uint64_t>(n))));
-        const std::string text = RenderScenes(format, scenes).Text();
+        const std::string text = DocumentText(format, RenderScenes(format, scenes));
         if (count == 1 && format == SceneFormat::Html) {
             // One scene is today's report of the run's seed.
             RandomSource random(seed);
@@ -102,7 +102,7 @@ protected:
 
     static std::string CodeOf(const std::string& text) {
         const size_t at = text.rfind("Code: ");
-        return at == std::string::npos ? "" : text.substr(at + 6, text.find('\r', at) - at - 6);
+        return at == std::string::npos ? "" : text.substr(at + 6, text.find('\n', at) - at - 6);
     }
 
     TempDir dir_;
@@ -335,7 +335,7 @@ TEST_F(GenerateCli, FormatsGiveTheRenderersOutput) {
     const std::string many = Run({"--seed", "1", "--count", "20", "--format", "text"}).out;
     std::set<std::string> leads;
     for (size_t at = many.find("Main Lead: "); at != std::string::npos; at = many.find("Main Lead: ", at + 1))
-        leads.insert(many.substr(at, many.find('\r', at) - at));
+        leads.insert(many.substr(at, many.find('\n', at) - at));
     EXPECT_EQ(leads.size(), 3u) << many;
 }
 
@@ -352,7 +352,7 @@ TEST_F(GenerateCli, CodeMakesTheSceneAgainAndReRollsOneRow) {
     CliResult result = RunCli({"generate", "--dir", dir_.Path(), "--code", code, "--format", "text"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out, scenes.substr(scenes.rfind("\r\n\r\n") + 4));
+    EXPECT_EQ(result.out, scenes.substr(scenes.rfind("\n\n") + 2));
     // Typed in lower case with blanks, and with --dir before the command name.
     std::string typed = code;
     for (char& c : typed)
@@ -381,12 +381,15 @@ TEST_F(GenerateCli, CodeMakesTheSceneAgainAndReRollsOneRow) {
         Scene expected = made.Scene;
         for (const SceneRowId& row : c.expected)
             expected = ReRollScene(made.Set, expected, row);
-        EXPECT_EQ(result.out, RenderScenes(SceneFormat::Markdown, {expected}).Text()) << c.rows[0];
-        // The re-rolled scene's own code makes it again.
-        const std::string again = result.out.substr(result.out.rfind('`', result.out.size() - 4) + 1);
-        result = RunCli({"generate", "--dir", dir_.Path(), "--code", again.substr(0, again.find('`')),
-                         "--format", "markdown"});
-        EXPECT_EQ(result.out, RenderScenes(SceneFormat::Markdown, {expected}).Text()) << c.rows[0];
+        const std::string markdown =
+            DocumentText(SceneFormat::Markdown, RenderScenes(SceneFormat::Markdown, {expected}));
+        EXPECT_EQ(result.out, markdown) << c.rows[0];
+        // The re-rolled scene's own code, in its heading, makes it again.
+        const std::string heading = result.out.substr(0, result.out.find('\n'));
+        const std::string again = heading.substr(heading.rfind(' ') + 1);
+        EXPECT_EQ(again, SceneCodeOf(expected));
+        result = RunCli({"generate", "--dir", dir_.Path(), "--code", again, "--format", "markdown"});
+        EXPECT_EQ(result.out, markdown) << c.rows[0];
     }
 }
 
@@ -475,9 +478,9 @@ TEST_F(GenerateCli, SectionsShowTheSetsOptionsAndAWeightedSetDrawsWithoutSuffixe
 
     result = Run({"--sections", "all", "--format", "text", "--lead", "0", "--seed", "3"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(result.out.find("Lead: Max\r\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("Number Of Participants In Scene: 2\r\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("Scene: Castle\r\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Lead: Max\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Number Of Participants In Scene: 2\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Scene: Castle\n"), std::string::npos) << result.out;
 
     std::string definition = dir_.Read("Sets/Demo/Demo.set");
     definition.replace(definition.find("NotPeople=1"), 11, "NotPeople=Villains");
@@ -507,4 +510,46 @@ TEST_F(GenerateCli, EachHelpShowsExamples) {
         for (const std::string& shown : c.shown)
             EXPECT_NE(result.out.find(shown), std::string::npos) << c.args[0] << ": " << shown;
     }
+}
+
+// keep adds the scene of a code once, with its note; kept prints the set's scenes newest
+// first and leaves a part it cannot read in the file.
+TEST_F(GenerateCli, KeepAndKeptWorkOnTheKeptScenes) {
+    const std::string first = CodeOf(Run({"--sections", "all", "--seed", "3", "--format", "text"}).out);
+    const std::string second = CodeOf(Run({"--sections", "0", "--seed", "4", "--format", "text"}).out);
+    auto cli = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--dir", dir_.Path()});
+        return RunCli(args);
+    };
+    CliResult result = cli({"keep", "--code", first, "--note", "Opening\n| not a row"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Kept in Kept scenes.md \xE2\x80\x94 1 scene kept for Demo\n");
+    result = cli({"keep", "--code", second});
+    EXPECT_EQ(result.out, "Kept in Kept scenes.md \xE2\x80\x94 2 scenes kept for Demo\n");
+    std::string lower = first;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    result = cli({"keep", "--code", lower});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Already kept in Kept scenes.md \xE2\x80\x94 2 scenes kept for Demo\n");
+
+    dir_.Write("Kept scenes.md", dir_.Read("Kept scenes.md") + "## Demo \xE2\x80\x94 BROKEN\nmine\n");
+    const std::string file = dir_.Read("Kept scenes.md");
+    result = cli({"kept", "--set", "demo"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_LT(result.out.find("Demo " + second), result.out.find("Demo " + first)) << result.out;
+    EXPECT_NE(result.out.find("  Opening\n  | not a row\nMain Lead: "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find('\r'), std::string::npos);
+    EXPECT_NE(result.err.find("1 part of \"" + dir_.Path() + "Kept scenes.md\" could not be read"),
+              std::string::npos)
+        << result.err;
+    result = cli({"kept", "--set", "Demo", "--format", "markdown"});
+    EXPECT_EQ(result.out.rfind("## Demo \xE2\x80\x94 " + second + "\n", 0), 0u) << result.out;
+    EXPECT_NE(file.find(result.out.substr(result.out.find("## Demo \xE2\x80\x94 " + first))),
+              std::string::npos);
+    EXPECT_EQ(dir_.Read("Kept scenes.md"), file);
+
+    result = cli({"keep", "--code", "ZZZZ"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir_.Read("Kept scenes.md"), file);
 }

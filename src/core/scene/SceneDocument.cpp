@@ -3,15 +3,15 @@
 
 namespace quorvane {
 
-std::string SceneDocument::Text() const {
+std::string SceneDocument::Text(std::string_view lineEnd) const {
     size_t size = 0;
     for (const std::string& line : Lines)
-        size += line.size() + 2;
+        size += line.size() + lineEnd.size();
     std::string text;
     text.reserve(size);
     for (const std::string& line : Lines) {
         text += line;
-        text += "\r\n";
+        text += lineEnd;
     }
     return text;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -12,7 +13,9 @@ struct SceneDocument {
     std::vector<std::string> Lines;
 
     // Every line followed by CR LF: what the report view shows and Save To File writes.
-    std::string Text() const;
+    std::string Text() const { return Text("\r\n"); }
+    // Every line followed by lineEnd.
+    std::string Text(std::string_view lineEnd) const;
 };
 
 } // namespace quorvane

@@ -5,6 +5,8 @@
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneReport.h"
 
+#include <filesystem>
+
 namespace quorvane {
 
 namespace {
@@ -90,10 +92,45 @@ std::string Plain(std::string_view html, bool markdown) {
     return escaped;
 }
 
-std::string ParticipantPlain(const SceneParticipant& p, bool markdown) {
-    std::string text = Plain(p.Text, markdown);
-    if (!p.Picture.empty())
-        text += " [" + Plain(p.Picture, markdown) + "]";
+// A path as a link destination: every byte but letters, digits and "/._-~" percent-encoded, so
+// that no blank, bracket, pipe or scheme of a file name can change what the Markdown means.
+std::string LinkPath(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+            c == '.' || c == '_' || c == '-' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        }
+    }
+    return out;
+}
+
+// The picture's path from the folder of the file written, or absolute without one.
+std::string PicturePath(const SceneOptions& options, const std::string& picture, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path file = fs::absolute(fs::path(options.SetDirectory) / picture, failed).lexically_normal();
+    if (folder.empty())
+        return file.generic_string();
+    const fs::path base = fs::absolute(fs::path(folder), failed).lexically_normal();
+    const fs::path relative = file.lexically_relative(base);
+    return relative.empty() ? file.generic_string() : relative.generic_string();
+}
+
+// Plain text leaves a picture out; Markdown shows it as an image.
+std::string ParticipantPlain(const SceneParticipant& p, bool markdown, const SceneOptions& options,
+                             const std::string& pictureFolder) {
+    std::string text;
+    if (markdown && !p.Picture.empty())
+        text += "![" + Plain(p.Picture, true) + "](" +
+                LinkPath(PicturePath(options, p.Picture, pictureFolder)) + ") ";
+    text += Plain(p.Text, markdown);
     if (p.Situation)
         text += " (" + Plain(*p.Situation, markdown) + ")";
     return text;
@@ -105,7 +142,7 @@ struct Row {
 };
 
 // The report's rows as label and value, in report order.
-std::vector<Row> Rows(const Scene& scene, bool markdown) {
+std::vector<Row> Rows(const Scene& scene, bool markdown, const std::string& pictureFolder = {}) {
     std::vector<Row> rows;
     rows.push_back({Plain(scene.Labels.MainLead, markdown), Plain(scene.MainLead, markdown)});
     for (const SceneSection& s : scene.Sections) {
@@ -113,7 +150,7 @@ std::vector<Row> Rows(const Scene& scene, bool markdown) {
         for (const SceneParticipant& p : s.Participants) {
             if (!value.empty())
                 value += ", ";
-            value += ParticipantPlain(p, markdown);
+            value += ParticipantPlain(p, markdown, scene.Recipe.Options, pictureFolder);
         }
         rows.push_back({Plain(s.Name, markdown), value});
     }
@@ -222,8 +259,12 @@ void RenderScenesHead(SceneDocument& doc, SceneFormat format, size_t total) {
         total == 1 ? ReportHead(doc) : ReportTitle(doc);
 }
 
-void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number,
-                      size_t total) {
+std::string MarkdownHeading(const Scene& scene) {
+    return "## " + Plain(scene.Recipe.SetName, true) + kHeadingDash + SceneCodeOf(scene);
+}
+
+void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number, size_t total,
+                      const std::string& pictureFolder) {
     switch (format) {
     case SceneFormat::Html:
         if (total == 1) {
@@ -245,14 +286,13 @@ void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene
     case SceneFormat::Markdown:
         if (number > 1)
             doc.Lines.emplace_back();
-        doc.Lines.push_back("## Scene " + std::to_string(number));
+        // Named by its set and code, so scenes appended one after another stay apart.
+        doc.Lines.push_back(MarkdownHeading(scene));
         doc.Lines.emplace_back();
         doc.Lines.emplace_back("| | |");
         doc.Lines.emplace_back("|---|---|");
-        for (const Row& row : Rows(scene, true))
+        for (const Row& row : Rows(scene, true, pictureFolder))
             doc.Lines.push_back("| " + row.Label + " | " + row.Value + " |");
-        doc.Lines.emplace_back();
-        doc.Lines.push_back("Code: `" + SceneCodeOf(scene) + "`");
         return;
     }
 }
@@ -262,13 +302,18 @@ void RenderScenesTail(SceneDocument& doc, SceneFormat format, size_t total) {
         total == 1 ? ReportTail(doc) : ReportEnd(doc);
 }
 
-SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes) {
+SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes,
+                           const std::string& pictureFolder) {
     SceneDocument doc;
     RenderScenesHead(doc, format, scenes.size());
     for (size_t i = 0; i < scenes.size(); ++i)
-        RenderScenesItem(doc, format, scenes[i], i + 1, scenes.size());
+        RenderScenesItem(doc, format, scenes[i], i + 1, scenes.size(), pictureFolder);
     RenderScenesTail(doc, format, scenes.size());
     return doc;
+}
+
+std::string DocumentText(SceneFormat format, const SceneDocument& doc) {
+    return format == SceneFormat::Html ? doc.Text() : doc.Text("\n");
 }
 
 } // namespace quorvane

@@ -21,19 +21,30 @@ SceneDocument RenderReport(const Scene& scene);
 //  Html: one scene gives RenderReport; more give one document with the head once, then per
 //        scene a heading "Scene N" with its code and its table, then the tail once.
 //  Text: per scene a line "Label: value" per report row (a section row is labelled with the
-//        section's name; participants joined by ", ", a picture as its file name in brackets,
-//        a participant's own situation in parentheses), then "Code: <code>"; one empty line
-//        between scenes.
-//  Markdown: per scene "## Scene N", a two-column table of labels and values ("|" and "\"
-//        escaped), then the code in backticks.
+//        section's name; participants joined by ", ", pictures left out, a participant's own
+//        situation in parentheses), then "Code: <code>"; one empty line between scenes.
+//  Markdown: per scene a heading "## <set name> — <code>", then a two-column table of labels
+//        and values ("|" and "\" escaped); a picture is an image before its participant, its
+//        path relative to pictureFolder (the folder of the file written), or absolute when
+//        pictureFolder is empty (the clipboard).
 // Text and Markdown hold no HTML: markup in entries, names and labels is reduced to its text.
-SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes);
+SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes,
+                           const std::string& pictureFolder = {});
+
+// What stands between the set's name and the code in a Markdown heading.
+inline constexpr char kHeadingDash[] = " \xE2\x80\x94 "; // an em dash, in UTF-8
+// "## <set name> — <code>".
+std::string MarkdownHeading(const Scene& scene);
+
+// The document's bytes: the HTML report keeps its CR LF, text and Markdown (outputs of our own)
+// end their lines with LF.
+std::string DocumentText(SceneFormat format, const SceneDocument& doc);
 
 // The same document in pieces, so that each scene can be written as soon as it is drawn:
 // RenderScenesHead, then RenderScenesItem for number 1 to total, then RenderScenesTail.
 void RenderScenesHead(SceneDocument& doc, SceneFormat format, size_t total);
-void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number,
-                      size_t total);
+void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene, size_t number, size_t total,
+                      const std::string& pictureFolder = {});
 void RenderScenesTail(SceneDocument& doc, SceneFormat format, size_t total);
 
 // What a browser shows of an HTML fragment: tags, comments and the content of script and style

@@ -3,8 +3,11 @@
 
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/Scene.h"
+#include "core/session/KeptScenesFile.h"
 #include "core/setstore/SetFiles.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace quorvane {
@@ -14,12 +17,31 @@ inline constexpr char kKeptScenesFileName[] = "Kept scenes.md";
 
 std::string KeptScenesPath(const Installation& installation);
 
-// Appends the scene as Markdown to the installation's kept scenes, headed by its set's name and
-// when (a local time given by the caller), with its code. One transaction under the exclusive
-// installation lock, so two programs keeping at once both add their scene, and on any failure
-// the file stays as it was. An existing file that cannot be read is an error, so it is never
-// replaced by a shorter one.
-void AppendKeptScene(const Installation& installation, const Scene& scene, const std::string& when);
+// The kept scenes as they are on disk, read under the shared installation lock; a missing file
+// has none. QuorvaneError "Unable to open file" when it exists but cannot be read.
+KeptScenesFile ReadKeptScenes(const Installation& installation);
+
+// Reads the file, lets change edit it and writes it back when its bytes differ: one
+// transaction under the exclusive installation lock, so two programs changing it at once both
+// keep their change, and on any failure the file stays as it was. An existing file that
+// cannot be read is an error, so it is never replaced by a shorter one. Returns the file as
+// written.
+KeptScenesFile ChangeKeptScenes(const Installation& installation,
+                                const std::function<void(KeptScenesFile&)>& change);
+
+struct KeepResult {
+    bool AlreadyKept = false; // a scene of the same code was kept before: nothing written
+    size_t KeptForSet = 0;    // kept scenes of the scene's set, after the keep
+};
+
+// Appends the scene (heading with its set and code, the time when, a local time given by
+// the caller, the note, its table with pictures relative to the file) unless a scene of the
+// same code is kept already.
+KeepResult KeepScene(const Installation& installation, const Scene& scene, const std::string& when,
+                     const std::string& note = {});
+
+// "Kept in Kept scenes.md — 3 scenes kept for Noir", or "Already kept in ..." for a scene kept before.
+std::string KeepMessage(const KeepResult& result, const std::string& setName);
 
 // What a failed keep tells the user: the file and the system's reason when there is one, else
 // the error's own message.

@@ -96,9 +96,10 @@ std::string SceneSession::KeptScenesPath() const {
     return quorvane::KeptScenesPath(installation_);
 }
 
-void SceneSession::Keep(const std::string& when) const {
+std::optional<KeepResult> SceneSession::Keep(const std::string& when, const std::string& note) const {
     if (const HistoryEntry* shown = history_.Current())
-        AppendKeptScene(installation_, shown->Scene, when);
+        return KeepScene(installation_, shown->Scene, when, note);
+    return std::nullopt;
 }
 
 const HistoryEntry& SceneSession::Add(Scene scene, std::shared_ptr<const SceneSet> set) {

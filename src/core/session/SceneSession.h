@@ -3,11 +3,13 @@
 
 #include "core/scene/Scene.h"
 #include "core/scene/SceneGenerator.h"
+#include "core/session/KeptScenes.h"
 #include "core/session/SceneHistory.h"
 #include "core/setstore/SetFiles.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,9 +70,9 @@ public:
 
     // The file of the kept scenes of this installation.
     std::string KeptScenesPath() const;
-    // Appends the scene shown to the kept scenes, headed by when (a local time); nothing while
-    // no scene is shown. On failure the file stays as it was.
-    void Keep(const std::string& when) const;
+    // Keeps the scene shown (KeepScene), when being a local time; nothing while no scene is
+    // shown. On failure the file stays as it was.
+    std::optional<KeepResult> Keep(const std::string& when, const std::string& note = {}) const;
 
 private:
     const HistoryEntry& Add(Scene scene, std::shared_ptr<const SceneSet> set);

@@ -443,7 +443,9 @@ void TfrmMain::btnSaveToFileClick() {
                                              "Generate a scene first: only a scene can be saved as text.");
                 return;
             }
-            bytes = RenderScenes(*asText, {session_.Shown()->Scene}).Text();
+            const std::string path = PathFromQt(fileName);
+            bytes = DocumentText(*asText, RenderScenes(*asText, {session_.Shown()->Scene},
+                                                       ExtractFilePath(ResolvePath(path))));
         } else {
             for (const std::string& line : ReportLines)
                 bytes += line + "\r\n";

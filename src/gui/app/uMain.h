@@ -29,6 +29,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QStatusBar;
 class QTextCursor;
 class QUrl;
 class QDragEnterEvent;
@@ -93,6 +94,8 @@ public:
     std::optional<SceneRowId> RowAtCursor(const QTextCursor& cursor) const;
     // The rows of the Re-roll menu, as its entries read.
     QStringList ReRollMenuCaptions() const;
+    // The status bar's message, as text.
+    QString StatusText() const;
 
     // Event handlers; each reports its own failure through the central error report and never throws.
     // Start-up: the set list, the start page, the first set, an argument file, the saved options.
@@ -133,6 +136,8 @@ public:
     void btnKeepClick();
     // Open Kept Scenes: the kept scenes with the desktop's program for them.
     void OpenKeptScenesClick();
+    // The status bar's folder link: the folder of the kept scenes in the desktop's file manager.
+    void OpenKeptFolderClick();
     // Re-roll: draws one row of the scene shown again, as a new scene of the history.
     void ReRollRowClick(const SceneRowId& row);
     // Copy Code: the code of the scene shown.
@@ -169,6 +174,8 @@ private:
     void FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>& only);
     void ShowHistoryEntry();
     void UpdateSessionControls();
+    // A message in the status bar; withFolder adds the link to the kept scenes' folder.
+    void ShowStatus(const QString& text, bool withFolder);
     void CopyScene(int format);
     std::shared_ptr<const SceneSet> LoadedSceneSet();
     void RememberTicks();
@@ -233,6 +240,8 @@ private:
     QAction* actPopupCopyAsText = nullptr;
     QAction* actPopupCopyAsMarkdown = nullptr;
     SessionStrip* strip_ = nullptr;
+    QStatusBar* stbMain = nullptr;
+    QLabel* lblStatus = nullptr;
 };
 
 } // namespace quorvane::gui

@@ -37,8 +37,10 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QTextTableCell>
 #include <QVBoxLayout>
@@ -151,6 +153,14 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     // Under the report: the history, the code of the scene shown, Keep.
     strip_ = new SessionStrip(actHistoryBack->icon(), actHistoryForward->icon());
     root->addWidget(strip_);
+    stbMain = new QStatusBar(this);
+    stbMain->setObjectName("stbMain");
+    stbMain->setSizeGripEnabled(false);
+    lblStatus = new QLabel(stbMain);
+    lblStatus->setObjectName("lblStatus");
+    lblStatus->setTextFormat(Qt::RichText);
+    stbMain->addWidget(lblStatus, 1);
+    root->addWidget(stbMain);
 
     actReRollThisRow = new QAction("Re-roll this row", PopupMenu1);
     actReRollThisRow->setObjectName("actReRollThisRow");
@@ -187,6 +197,7 @@ void TfrmMain::ConnectSessionHandlers() {
     connect(actKeep, &QAction::triggered, this, &TfrmMain::btnKeepClick);
     connect(strip_, &SessionStrip::KeepClicked, this, &TfrmMain::btnKeepClick);
     connect(actOpenKept, &QAction::triggered, this, &TfrmMain::OpenKeptScenesClick);
+    connect(lblStatus, &QLabel::linkActivated, this, [this] { OpenKeptFolderClick(); });
     connect(actOpenCode, &QAction::triggered, this, &TfrmMain::OpenCodeClick);
     connect(pages_, &MainOptionPages::TickAllClicked, this, &TfrmMain::TickAllClick);
     connect(pages_, &MainOptionPages::UntickAllClicked, this, &TfrmMain::UntickAllClick);
@@ -390,8 +401,9 @@ void TfrmMain::CopyScene(int format) {
     const HistoryEntry* shown = session_.Shown();
     if (!shown)
         return;
-    const SceneDocument doc = RenderScenes(static_cast<SceneFormat>(format), {shown->Scene});
-    CurrentPrompts().SetClipboard(QString(), ToDisplay(doc.Text()));
+    // Pictures by their absolute paths: the clipboard has no folder of its own.
+    const auto f = static_cast<SceneFormat>(format);
+    CurrentPrompts().SetClipboard(QString(), ToDisplay(DocumentText(f, RenderScenes(f, {shown->Scene}))));
 }
 
 void TfrmMain::CopyAsTextClick() {
@@ -407,11 +419,32 @@ void TfrmMain::btnKeepClick() {
         if (!session_.Shown())
             return;
         try {
-            session_.Keep(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString());
+            const std::optional<KeepResult> kept =
+                session_.Keep(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString());
+            if (kept)
+                ShowStatus(ToDisplay(KeepMessage(*kept, session_.Shown()->Scene.Recipe.SetName)), true);
         } catch (const QuorvaneError& e) {
             // The sets are untouched and the kept file stays as it was: nothing for the error report.
             CurrentPrompts().ShowMessage(this, ToDisplay(KeepFailedMessage(session_.KeptScenesPath(), e)));
         }
+    });
+}
+
+void TfrmMain::ShowStatus(const QString& text, bool withFolder) {
+    QString html = text.toHtmlEscaped();
+    if (withFolder)
+        html += QString(" &nbsp;<a href=\"folder\">Show Folder</a>");
+    lblStatus->setText(html);
+}
+
+QString TfrmMain::StatusText() const {
+    return QTextDocumentFragment::fromHtml(lblStatus->text()).toPlainText();
+}
+
+void TfrmMain::OpenKeptFolderClick() {
+    Guarded(this, [this] {
+        const std::string folder = ExtractFilePath(ResolvePath(session_.KeptScenesPath()));
+        CurrentPrompts().OpenUrl(QUrl::fromLocalFile(PathToQt(folder)));
     });
 }
 

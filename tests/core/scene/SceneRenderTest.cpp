@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 using namespace quorvane;
 
 namespace {
@@ -83,31 +85,54 @@ TEST(SceneRender, TextAndMarkdownOfFixtureScenes) {
     const Case cases[] = {
         {"harem",
          HaremScene(),
-         {"Main Lead: Max", "Heroes: Anna [anna pic.jpg] (Hot tub & wine), Unknown (Kiss)",
+         {"Main Lead: Max", "Heroes: Anna (Hot tub & wine), Unknown (Kiss)",
           "Number Of Participants In Scene: 3", "Scene: Beach", "Code: <code>"},
-         {"## Scene 1", "", "| | |", "|---|---|", "| Main Lead | Max |",
-          "| Heroes | Anna [anna pic.jpg] (Hot tub & wine), Unknown (Kiss) |",
-          "| Number Of Participants In Scene | 3 |", "| Scene | Beach |", "", "Code: `<code>`"}},
+         {"## Demo \xE2\x80\x94 <code>", "", "| | |", "|---|---|", "| Main Lead | Max |",
+          "| Heroes | ![anna pic.jpg](/inst/Sets/Demo/anna%20pic.jpg) Anna (Hot tub & wine), Unknown (Kiss) "
+          "|",
+          "| Number Of Participants In Scene | 3 |", "| Scene | Beach |"}},
         {"in total",
          InTotalScene(),
          {"Main Lead: Max", "A: a1, a2", "B:", "Number Of Participants In Scene: 3", "Scene: Beach",
           "Sexual Act/Situation: Slow dance", "Code: <code>"},
-         {"## Scene 1", "", "| | |", "|---|---|", "| Main Lead | Max |", "| A | a1, a2 |", "| B |  |",
-          "| Number Of Participants In Scene | 3 |", "| Scene | Beach |",
-          "| Sexual Act/Situation | Slow dance |", "", "Code: `<code>`"}},
+         {"## Demo \xE2\x80\x94 <code>", "", "| | |", "|---|---|", "| Main Lead | Max |", "| A | a1, a2 |",
+          "| B |  |", "| Number Of Participants In Scene | 3 |", "| Scene | Beach |",
+          "| Sexual Act/Situation | Slow dance |"}},
         {"markup and escapes",
          MarkupScene(),
-         {"Lead|*star*: Max", "Place | *x*: Inn & bar\\ [inn.jpg]", "Number Of Participants In Scene: 2",
+         {"Lead|*star*: Max", "Place | *x*: Inn & bar\\", "Number Of Participants In Scene: 2",
           "Scene:", "Mood: x\\y|z", "Code: <code>"},
-         {"## Scene 1", "", "| | |", "|---|---|", "| Lead\\|*star* | Max |",
-          "| Place \\| *x* | Inn & bar\\\\ [inn.jpg] |", "| Number Of Participants In Scene | 2 |",
-          "| Scene |  |", "| Mood | x\\\\y\\|z |", "", "Code: `<code>`"}},
+         {"## Demo \xE2\x80\x94 <code>", "", "| | |", "|---|---|", "| Lead\\|*star* | Max |",
+          "| Place \\| *x* | ![inn.jpg](/inst/Sets/Demo/inn.jpg) Inn & bar\\\\ |",
+          "| Number Of Participants In Scene | 2 |", "| Scene |  |", "| Mood | x\\\\y\\|z |"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RenderScenes(SceneFormat::Text, {c.scene}).Lines, WithCode(c.text, c.scene)) << c.what;
         EXPECT_EQ(RenderScenes(SceneFormat::Markdown, {c.scene}).Lines, WithCode(c.markdown, c.scene))
             << c.what;
     }
+}
+
+// Pictures of a Markdown file are found from the file's folder; plain text leaves them out.
+TEST(SceneRender, MarkdownPicturesAreRelativeToTheFileWritten) {
+    struct Case {
+        std::string folder;
+        std::string path;
+    } cases[] = {
+        {"", "/inst/Sets/Demo/anna%20pic.jpg"},
+        {"/inst/", "Sets/Demo/anna%20pic.jpg"},
+        {"/inst/Sets/Demo/", "anna%20pic.jpg"},
+        {"/home/me/notes/", "../../../inst/Sets/Demo/anna%20pic.jpg"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines =
+            RenderScenes(SceneFormat::Markdown, {HaremScene()}, c.folder).Lines;
+        const std::string want = "| Heroes | ![anna pic.jpg](" + c.path + ") Anna (";
+        EXPECT_EQ(lines.at(5).substr(0, want.size()), want) << c.folder;
+    }
+    const SceneDocument doc = RenderScenes(SceneFormat::Markdown, {HaremScene()});
+    EXPECT_EQ(DocumentText(SceneFormat::Markdown, doc), doc.Text("\n"));
+    EXPECT_EQ(DocumentText(SceneFormat::Html, doc), doc.Text());
 }
 
 TEST(SceneRender, SeveralScenes) {
@@ -119,10 +144,12 @@ TEST(SceneRender, SeveralScenes) {
         expected.push_back(line);
     EXPECT_EQ(text, expected);
 
+    // Each scene headed by its set and code, so appended scenes tell themselves apart.
     const std::vector<std::string> markdown = RenderScenes(SceneFormat::Markdown, scenes).Lines;
-    EXPECT_EQ(markdown.at(0), "## Scene 1");
-    EXPECT_EQ(std::count(markdown.begin(), markdown.end(), "## Scene 2"), 1);
-    EXPECT_EQ(std::count(markdown.begin(), markdown.end(), "Code: `" + SceneCodeOf(scenes[1]) + "`"), 1);
+    EXPECT_EQ(markdown.at(0), MarkdownHeading(scenes[0]));
+    EXPECT_EQ(std::count(markdown.begin(), markdown.end(), "## Demo \xE2\x80\x94 " + SceneCodeOf(scenes[1])),
+              1);
+    EXPECT_NE(SceneCodeOf(scenes[0]), SceneCodeOf(scenes[1]));
 
     // One HTML document: the report's head once, a heading with its code and a table per
     // scene, the tail once.
@@ -198,10 +225,13 @@ TEST(SceneRender, NoRowOfAnyOutputKeepsActiveContent) {
             }
             if (o.format != SceneFormat::Markdown)
                 continue;
-            // No tag and no link, also where an entity decodes to one.
+            // No tag and no link but the pictures, whose paths are plain (no scheme, no blank),
+            // also where an entity decodes to one.
+            static const std::regex kPicture(R"(!\[(\\.|[^\]\\])*\]\(/[A-Za-z0-9/._~%-]*\))");
+            const std::string rest = std::regex_replace(line, kPicture, "");
             for (const std::string opener : {"<", "]("})
-                for (size_t at = line.find(opener); at != std::string::npos; at = line.find(opener, at + 1))
-                    EXPECT_TRUE(at > 0 && line[at - 1] == '\\') << o.what << ": " << line;
+                for (size_t at = rest.find(opener); at != std::string::npos; at = rest.find(opener, at + 1))
+                    EXPECT_TRUE(at > 0 && rest[at - 1] == '\\') << o.what << ": " << line;
         }
 }
 

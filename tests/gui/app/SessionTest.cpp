@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -124,14 +125,19 @@ TEST_F(SessionTest, KeepAppendsEachSceneAndAFailedWriteLeavesTheFile) {
     ASSERT_TRUE(prompts.Calls.empty());
 
     const std::string kept = dir.Read(kKeptScenesFileName);
-    EXPECT_EQ(kept.rfind("# Kept scenes\r\n", 0), 0u);
-    size_t headings = 0;
-    for (size_t at = kept.find("\r\n## Alpha, "); at != std::string::npos;
-         at = kept.find("\r\n## Alpha, ", at + 1))
-        ++headings;
-    EXPECT_EQ(headings, 2u);
-    EXPECT_LT(kept.find("`" + first.toStdString() + "`"), kept.find("`" + second.toStdString() + "`"));
+    EXPECT_EQ(kept.rfind("# Kept scenes\n\n## Alpha \xE2\x80\x94 " + first.toStdString() + "\n", 0), 0u);
+    EXPECT_NE(kept.find("\n## Alpha \xE2\x80\x94 " + second.toStdString() + "\n"), std::string::npos);
+    EXPECT_EQ(kept.find('\r'), std::string::npos);
     EXPECT_NE(kept.find("| Main Lead | Ann |"), std::string::npos);
+    // The status bar says what was done; the same scene again is not kept twice.
+    EXPECT_EQ(w->StatusText(), "Kept in Kept scenes.md \u2014 2 scenes kept for Alpha  Show Folder");
+    w->btnKeepClick();
+    EXPECT_EQ(w->StatusText(), "Already kept in Kept scenes.md \u2014 2 scenes kept for Alpha  Show Folder");
+    EXPECT_EQ(dir.Read(kKeptScenesFileName), kept);
+    w->findChild<QLabel*>("lblStatus")->linkActivated("folder");
+    EXPECT_EQ(prompts.OpenedUrls(), QList<QUrl>({QUrl::fromLocalFile(QString::fromStdString(dir.Path()))}));
+    prompts.Calls.clear();
+    Generate(*w);
 
     // The file may not grow past its present size: the write of the longer file fails.
     struct rlimit old {};
@@ -380,8 +386,9 @@ TEST_F(SessionTest, CopiesAndSavesGiveTheRenderersText) {
     auto w = StartOnAlpha();
     Generate(*w);
     const Scene scene = Shown(*w);
-    const std::string text = RenderScenes(SceneFormat::Text, {scene}).Text();
-    const std::string markdown = RenderScenes(SceneFormat::Markdown, {scene}).Text();
+    const std::string text = DocumentText(SceneFormat::Text, RenderScenes(SceneFormat::Text, {scene}));
+    const std::string markdown =
+        DocumentText(SceneFormat::Markdown, RenderScenes(SceneFormat::Markdown, {scene}));
 
     struct Case {
         const char* Action;
@@ -401,7 +408,8 @@ TEST_F(SessionTest, CopiesAndSavesGiveTheRenderersText) {
     for (int i = 0; i < 3; ++i)
         w->btnSaveToFileClick();
     EXPECT_EQ(dir.Read("s.txt"), text);
-    EXPECT_EQ(dir.Read("s.md"), markdown);
+    EXPECT_EQ(dir.Read("s.md"),
+              DocumentText(SceneFormat::Markdown, RenderScenes(SceneFormat::Markdown, {scene}, dir.Path())));
     EXPECT_EQ(dir.Read("s.html"), CrLf(w->ReportLines));
     EXPECT_EQ(prompts.CallsOf(Kind::SaveFile)[0].Dialog.Filter,
               "HTML Files|*.html;*.htm|Text Files|*.txt|Markdown Files|*.md");

@@ -109,21 +109,22 @@ void AddKeptCommands(CLI::App& app) {
         ->type_name("F")
         ->check(CLI::IsMember({"text", "markdown"}).description(""));
     AddDirOption(*list, kept->Dir);
-    list->footer("The kept scenes live in \"Kept scenes.md\" beside the set index. text prints per scene the\n"
-                 "set's name and code, its note indented, then \"Label: value\" per row; markdown prints the\n"
-                 "scenes as the file holds them. A part of the file that is not a kept scene is counted on\n"
-                 "standard error and left as it is.\n\n"
-                 "Examples:\n  quorvane-cli kept --set Noir\n  quorvane-cli kept --set Noir --format markdown");
+    list->footer(
+        "The kept scenes live in \"Kept scenes.md\" beside the set index. text prints per scene the\n"
+        "set's name and code, its note indented, then \"Label: value\" per row; markdown prints the\n"
+        "scenes as the file holds them. A part of the file that is not a kept scene is counted on\n"
+        "standard error and left as it is.\n\n"
+        "Examples:\n  quorvane-cli kept --set Noir\n  quorvane-cli kept --set Noir --format markdown");
     list->callback([kept] { RunKept(*kept); });
 
     auto keep = std::make_shared<KeepArgs>();
     CLI::App* add = app.add_subcommand("keep", "Keep the scene of a code in Kept scenes.md, with a note.");
     add->add_option("--code", keep->Code, "the scene's code")->type_name("CODE")->required();
-    add->add_option("--note", keep->Note, "a note kept under the scene's heading")
-        ->type_name("TEXT");
+    add->add_option("--note", keep->Note, "a note kept under the scene's heading")->type_name("TEXT");
     AddDirOption(*add, keep->Dir);
-    add->footer("A scene whose code is kept already is not kept twice: the command says \"Already kept\".\n\n"
-                "Example:\n  quorvane-cli keep --code 07PG-8085-15G3-XRH6-CVH8-R12E-DXMQ-400J-TR --note \"Opening\"");
+    add->footer(
+        "A scene whose code is kept already is not kept twice: the command says \"Already kept\".\n\n"
+        "Example:\n  quorvane-cli keep --code 07PG-8085-15G3-XRH6-CVH8-R12E-DXMQ-400J-TR --note \"Opening\"");
     add->callback([keep] { RunKeep(*keep); });
 }
 

@@ -142,7 +142,8 @@ void ReadPart(KeptScene& part, const std::vector<std::string_view>& lines) {
             part.When = std::string(line.substr(kKeptPrefix.size(), line.size() - kKeptPrefix.size() - 1));
             continue;
         }
-        if (line.size() >= 2 && line[0] == '\\' && (line[1] == '#' || line[1] == '|' || line[1] == '*' || line[1] == '\\'))
+        if (line.size() >= 2 && line[0] == '\\' &&
+            (line[1] == '#' || line[1] == '|' || line[1] == '*' || line[1] == '\\'))
             note.emplace_back(line.substr(1));
         else
             note.emplace_back(line);

@@ -93,6 +93,28 @@ BENCHMARK(BM_GenerateHaremRepeatedText)
     ->Range(1'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
 
+// Harem rows from lists of eight long entries, two of them in other letter cases of a third:
+// the duplicate check's cost for each entry tried grows with the entry's length.
+void BM_GenerateHaremLongEntries(benchmark::State& state) {
+    const auto bytes = static_cast<size_t>(state.range(0));
+    BenchSet set(8, [bytes](size_t i) {
+        std::string text(bytes, static_cast<char>('a' + i));
+        if (i >= 5)
+            text.assign(bytes, i == 5 ? 'A' : 'a').back() = 'A';
+        return text;
+    });
+    set.Options.Harem = true;
+    set.Options.HaremCount = 6;
+    RandomSource random(5489);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawSceneFrom(set.Options, set.Set, set.Leads, random));
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 8 * 4);
+}
+BENCHMARK(BM_GenerateHaremLongEntries)
+    ->RangeMultiplier(8)
+    ->Range(1 << 10, 4 << 20)
+    ->Unit(benchmark::kMillisecond);
+
 // A scene with its code: the content hash over every list read, then the code; against
 // BM_GenerateSingle this is the cost of making scenes reproducible.
 void BM_DrawSceneWithCode(benchmark::State& state) {

@@ -141,11 +141,14 @@ std::string_view EntryCollation::Folded(std::string_view entry, std::string& sto
     const Collation& collation = CurrentCollation();
     // ASCII folds to its small letters alone, unless the Turkic rules pair I with dotless i.
     if (collation.foldOptions == U_FOLD_CASE_DEFAULT) {
-        bool ascii = true, capitals = false;
+        // Without a branch per byte, so that a long entry is passed many bytes a step.
+        unsigned high = 0, capital = 0;
         for (char c : entry) {
-            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-            capitals = capitals || (c >= 'A' && c <= 'Z');
+            const auto u = static_cast<unsigned char>(c);
+            high |= u >> 7;
+            capital |= static_cast<unsigned>(static_cast<unsigned char>(u - 'A') < 26);
         }
+        const bool ascii = high == 0, capitals = capital != 0;
         if (ascii && !capitals)
             return entry;
         if (ascii) {

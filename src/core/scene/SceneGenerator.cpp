@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace quorvane {
@@ -206,14 +207,14 @@ public:
     void Take(uint32_t k) {
         if (list_.Text(k).empty())
             madeUnknown_.insert(k);
-        drawn_.insert(CollationKey(Text(k)));
+        AddDrawn(Text(k));
     }
 
     // A participant already in the scene, as shown.
     void TakeShown(const SceneParticipant& p) {
         if (p.Entry < list_.Size() && list_.Text(p.Entry).empty() && p.Text == kUnknownParticipant)
             madeUnknown_.insert(p.Entry);
-        drawn_.insert(CollationKey(p.Text));
+        AddDrawn(p.Text);
     }
 
     // Empty entries count as drawn until allowed again; firstOpen_ starts over either way.
@@ -242,12 +243,53 @@ public:
 
 private:
     bool Acceptable(uint32_t k) const {
-        return !(avoidEmpty_ && list_.Text(k).empty()) && !drawn_.contains(CollationKey(Text(k)));
+        if (avoidEmpty_ && list_.Text(k).empty())
+            return false;
+        const std::string_view text = Text(k);
+        // An empty entry may read "Unknown" by now; either text is short.
+        if (list_.Text(k).empty())
+            return !DrawnAlready(text, collation_.Hash(text), 0);
+        // Any other entry's text stays, and the texts drawn only grow: what was found
+        // drawn stays drawn, and a text is only compared with those drawn since its last try.
+        auto [it, fresh] = tried_.try_emplace(k);
+        Tried& tried = it->second;
+        if (fresh)
+            tried.Hash = collation_.Hash(text);
+        if (!tried.Drawn) {
+            tried.Drawn = DrawnAlready(text, tried.Hash, tried.Seen);
+            tried.Seen = drawnCount_;
+        }
+        return !tried.Drawn;
     }
+
+    // Equal texts have equal hashes, so only a text of the same hash needs the collator:
+    // whole collation keys would take a pass of the collator over every entry tried, most of
+    // a second for an entry of megabytes.
+    bool DrawnAlready(std::string_view text, uint64_t hash, size_t since) const {
+        const auto [from, to] = drawn_.equal_range(hash);
+        for (auto it = from; it != to; ++it)
+            if (it->second.first >= since && collation_.Equal(text, it->second.second))
+                return true;
+        return false;
+    }
+
+    void AddDrawn(std::string_view text) {
+        drawn_.emplace(collation_.Hash(text), std::make_pair(drawnCount_++, std::string(text)));
+    }
+
+    struct Tried {
+        uint64_t Hash = 0;
+        size_t Seen = 0; // the texts drawn before this many were compared with it
+        bool Drawn = false;
+    };
 
     const DrawList& list_;
     std::unordered_set<uint32_t> madeUnknown_;
-    std::unordered_set<std::string> drawn_;
+    // By EntryCollation::Hash: the number of each text in the order drawn, and the text.
+    std::unordered_multimap<uint64_t, std::pair<size_t, std::string>> drawn_;
+    size_t drawnCount_ = 0;
+    mutable std::unordered_map<uint32_t, Tried> tried_;
+    mutable EntryCollation collation_;
     uint32_t firstOpen_ = 0;
     bool avoidEmpty_ = false;
 };

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The draws and the content hash of every shape a list file can take, pinned over many seeds:
 // how a list is read and indexed may change, what it draws and the codes made from it may not.
-// The figures were taken from the generator that made a string of every line.
+// The figures were taken from the generator that made a string of every line; those of the
+// harems drawn from 3 MiB entries from the one that made a collation key of every entry tried.
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/ContentHash.h"
 #include "core/scene/SceneGenerator.h"
@@ -18,13 +19,16 @@ struct Shape {
     const char* name;
     std::string bytes;
     bool weighted;
-    bool big;       // drawn from fewer seeds and without harems, whose collation of a long text is slow
+    bool big;       // drawn from fewer seeds
     uint64_t draws; // the digest of every draw below
     uint32_t hash;  // the content hash of the scene code of seed 1
 };
 
 std::vector<Shape> Shapes() {
     const std::string big(size_t{3} << 20, 'w');
+    std::string accented;
+    for (size_t i = 0; i < (size_t{3} << 19); ++i)
+        accented += "\xc3\xa9"; // é
     return {
         {"empty", "", false, false, 12861126328617772168u, 0u},
         {"one line, no line end", "solo", false, false, 13814420520477678097u, 10993910u},
@@ -36,9 +40,13 @@ std::vector<Shape> Shapes() {
          4426348891900877883u, 1373315u},
         {"blank lines", "\r\n\r\nAnna\r\n\r\n\r\nBert\r\n\r\n", false, false, 1076247159052309763u, 5163327u},
         {"only blank lines", "\r\n\n\r", false, false, 2257706140605962766u, 15707739u},
-        {"a 3 MiB entry", "Anna\r\n" + big + "\r\nBert\r\n", false, true, 11431784291073187853u, 6111946u},
-        {"a 3 MiB entry at the end, no line end", "Anna\r\n" + big, false, true, 5251602426563038012u,
+        {"a 3 MiB entry", "Anna\r\n" + big + "\r\nBert\r\n", false, true, 17400023770270003733u, 6111946u},
+        {"a 3 MiB entry at the end, no line end", "Anna\r\n" + big, false, true, 17360994512075206803u,
          14241343u},
+        {"3 MiB entries that differ in letter case only",
+         "Anna\r\n" + big + "\r\nBert\r\n" + std::string(big.size(), 'W') + "\r\n" + accented + "\r\n" +
+             std::string(accented).replace(0, 2, "\xc3\x89") + "\r\nCara\r\n",
+         false, true, 3180335597852264918u, 4895341u},
         {"invalid UTF-8", "\xff\xfe\r\n\xc3\r\nAnna\r\n\xe2\x82\r\n", false, false, 15874582688154275168u,
          3823923u},
         {"weights", "Anna ^3\r\nBert ^0\r\nCara\r\nDora ^1000\r\nEmil^2\r\n ^5\r\nFinn\t^7", true, false,
@@ -67,7 +75,7 @@ void WriteSet(const TempDir& dir, const Shape& shape) {
 // then a re-roll of every row; a failure is part of what is drawn.
 uint64_t DrawMany(const SceneSet& set, const std::string& setDir, bool big, uint32_t& firstHash) {
     ContentHasher digest;
-    for (int mode = 0; mode < 4; mode += big ? 2 : 1) {
+    for (int mode = 0; mode < 4; ++mode) {
         SceneOptions o;
         o.SetDirectory = setDir;
         o.SectionChecked = {true};

@@ -62,6 +62,11 @@ DeleteSetResult DeleteSet(const std::string& setsDir, const std::string& setsInd
         const int highest = ini.ReadInteger("Main", "NumberOfSets", 0);
         for (int i : SectionFileIndexes(ini, highest))
             listFiles.push_back(ini.ReadString("Sections", "Filename" + std::to_string(i), ""));
+        for (const TIniFile::Section& section : ini.Sections())
+            if (!section.IsCommentBlock && EqualsIgnoreAsciiCase(section.Name, kListsSection))
+                for (const TIniFile::Entry& e : section.Entries)
+                    if (!e.Key.empty() && e.Key.front() != ';')
+                        listFiles.push_back(ini.ReadString(kListsSection, e.Key, ""));
     }
     std::vector<std::string> names = ReadSetIndex(setsIndexFile);
     for (const std::string& file : listFiles) {

@@ -7,13 +7,19 @@
 namespace quorvane {
 
 void CheckNoListNamedLikeOptions(const std::string& destination, const SetContents& set, int32_t last) {
-    // A list is stored in a section named after its file; one named like the options would
-    // merge with them.
+    // A list is stored in a section named after its file; one named like the options (or, in a
+    // set with helper lists, like their names) would merge with them.
+    std::vector<std::string> files;
     for (int32_t i = 0; i <= last; ++i)
-        if (EqualsIgnoreAsciiCase(ExtractFileName(set.SectionFilenames[i]), kOptionsSection))
-            throw QuorvaneError("Cannot export \"" + destination + "\": the list file \"" +
-                                ExtractFileName(set.SectionFilenames[i]) +
-                                "\" has the name of the exchange file's set options. Rename the list first.");
+        files.push_back(ExtractFileName(set.SectionFilenames[i]));
+    for (const HelperList& list : set.HelperLists)
+        files.push_back(ExtractFileName(list.Filename));
+    for (const std::string& file : files)
+        for (const char* kept : {kOptionsSection, kListsSection})
+            if ((!set.Options.IsDefault() || !set.HelperLists.empty()) && EqualsIgnoreAsciiCase(file, kept))
+                throw QuorvaneError("Cannot export \"" + destination + "\": the list file \"" + file +
+                                    "\" has the name of a section the exchange file keeps for the set's options or "
+                                    "lists. Rename the list first.");
 }
 
 } // namespace quorvane

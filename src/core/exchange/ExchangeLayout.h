@@ -12,8 +12,9 @@
 
 namespace quorvane {
 
-// QuorvaneError when a set with options has one of sections 0..last stored in a list file
-// named like the options' section, whose lines would merge with them.
+// QuorvaneError when a set with options or helper lists has one of sections 0..last, or a
+// helper list, stored in a list file named like the options' or the helper lists' section,
+// whose lines would merge with them.
 void CheckNoListNamedLikeOptions(const std::string& destination, const SetContents& set, int32_t last);
 
 // The last section an exchange file of set holds, when listCount lists (the three detail
@@ -25,10 +26,11 @@ inline int32_t LastExportedSection(const SetContents& set, size_t listCount) {
 // The exchange file of set, section by section and key by key in the order it is written, into
 // any sink with WriteString(section, key, value) and WriteNumberedList(section, list). list(k)
 // gives the list to write: the main-lead, sexual and situation lists for k = 0, 1, 2, the list of
-// section i for k = 3 + i. A set without options writes no [Options] section at all.
-template <class Sink, class ListOf>
+// section i for k = 3 + i; helper(h) the entries of helper list h. A set without options writes
+// no [Options] section at all, one without helper lists no [Lists].
+template <class Sink, class ListOf, class HelperOf>
 void LayOutExchangeFile(Sink& sink, const std::string& destination, const SetContents& set, int32_t last,
-                        ListOf list) {
+                        ListOf list, HelperOf helper) {
     sink.WriteString("Import File", "SetName", set.SetName);
     sink.WriteString("Import File", "NumberOfSets", std::to_string(last));
     sink.WriteString("Import File", "MaleFilename", ExtractFileName(set.DetailFilenames[0]));
@@ -44,12 +46,16 @@ void LayOutExchangeFile(Sink& sink, const std::string& destination, const SetCon
     sink.WriteNumberedList("Male", list(0));
     sink.WriteNumberedList("Sex", list(1));
     sink.WriteNumberedList("Situation", list(2));
-    if (!set.Options.IsDefault()) {
+    if (!set.Options.IsDefault() || !set.HelperLists.empty())
         CheckNoListNamedLikeOptions(destination, set, last);
+    if (!set.Options.IsDefault())
         for (const auto& [key, value] : SetOptionValues(set.Options))
             if (!value.empty())
                 sink.WriteString(kOptionsSection, key, value);
-    }
+    for (const HelperList& h : set.HelperLists)
+        sink.WriteString(kListsSection, h.Name, ExtractFileName(h.Filename));
+    for (size_t h = 0; h < set.HelperLists.size(); ++h)
+        sink.WriteNumberedList(ExtractFileName(set.HelperLists[h].Filename), helper(h));
 }
 
 } // namespace quorvane

@@ -282,9 +282,13 @@ void ExportSavedSet(const std::string& destination, const std::string& setsDir,
     const SetContents set = LoadSetDefinition(setsDir, definitionPath, [&](const std::string& path) {
         lists.push_back(std::make_unique<ListSource>(path));
     });
+    // The helper lists were opened last.
+    const size_t helpers = lists.size() - set.HelperLists.size();
     SectionPlan plan;
-    LayOutExchangeFile(plan, destination, set, LastExportedSection(set, lists.size()),
-                       [&](size_t k) -> const ListSource& { return *lists[k]; });
+    LayOutExchangeFile(
+        plan, destination, set, LastExportedSection(set, helpers),
+        [&](size_t k) -> const ListSource& { return *lists[k]; },
+        [&](size_t h) -> const ListSource& { return *lists[helpers + h]; });
 
     const auto buffer = std::make_unique_for_overwrite<char[]>(kChunk + kShortEntry);
     std::memset(buffer.get() + kChunk, 0, kShortEntry);

@@ -13,9 +13,12 @@ void ExportSet(const std::string& destination, const SetContents& set) {
     // (deleting it first lost it when the program was stopped in between).
     TSectionedIniFile ini("");
     const int32_t last = LastExportedSection(set, set.SectionLists.size() + 3);
-    LayOutExchangeFile(ini, destination, set, last, [&](size_t k) -> const std::vector<std::string>& {
-        return k < 3 ? set.DetailLists[k] : set.SectionLists[k - 3];
-    });
+    LayOutExchangeFile(
+        ini, destination, set, last,
+        [&](size_t k) -> const std::vector<std::string>& {
+            return k < 3 ? set.DetailLists[k] : set.SectionLists[k - 3];
+        },
+        [&](size_t h) -> const std::vector<std::string>& { return set.HelperEntries[h]; });
     WriteFileAtomic(destination, ini.Format());
 }
 

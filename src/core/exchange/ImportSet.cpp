@@ -143,7 +143,16 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
     }
     // A file without [Options] imports a set without options.
     const SetOptions options = ParseSetOptions(
-        [&](std::string_view key) { return ini.ReadString(kOptionsSection, key, ""); }, path, last);
+        [&](std::string_view key) { return ini.ReadString(kOptionsSection, key, ""); }, ini.Keys(kOptionsSection),
+        path, last);
+    std::vector<HelperList> helpers;
+    for (const std::string& name : ini.Keys(kListsSection))
+        helpers.push_back({name, ini.ReadString(kListsSection, name, "")});
+    CheckHelperLists(helpers, sectionNames, path);
+    for (const HelperList& h : helpers) {
+        CheckListFileName(path, "file name of the list " + h.Name, h.Filename, setName);
+        listNames.emplace_back(h.Filename, "file name of the list " + h.Name);
+    }
     // One name used twice is one list; two names that differ only in case would be one file.
     for (size_t a = 0; a < listNames.size(); ++a)
         for (size_t b = a + 1; b < listNames.size(); ++b)
@@ -209,10 +218,21 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         // Every key written, the empty ones too: a replaced set keeps none of its old options.
         for (const auto& [key, value] : SetOptionValues(options))
             keys.push_back({kOptionsSection, key, value});
-        transaction.Write(definition, TIniFile(definition).TextAfter(keys));
+        const TIniFile old(definition);
+        // Nor any of its old helper lists.
+        for (const TIniFile::Section& section : old.Sections())
+            if (!section.IsCommentBlock && EqualsIgnoreAsciiCase(section.Name, kListsSection))
+                for (const TIniFile::Entry& e : section.Entries)
+                    if (!e.Key.empty() && e.Key.front() != ';')
+                        keys.push_back({kListsSection, e.Key, ""});
+        for (const HelperList& h : helpers)
+            keys.push_back({kListsSection, h.Name, h.Filename});
+        transaction.Write(definition, old.TextAfter(keys));
     }
     for (const std::string& file : sectionFiles)
         transaction.Write(dir + file, ListText(ini, file));
+    for (const HelperList& h : helpers)
+        transaction.Write(dir + h.Filename, ListText(ini, h.Filename));
     const std::string detailSections[3] = {"Male", "Sex", "Situation"};
     for (int i = 0; i < 3; ++i)
         transaction.Write(dir + detailNames[i], ListText(ini, detailSections[i]));

@@ -691,6 +691,17 @@ std::string TSectionedIniFile::ReadString(std::string_view section, std::string_
     return line.substr(line.find('=') + 1);
 }
 
+std::vector<std::string> TSectionedIniFile::Keys(std::string_view section) const {
+    std::vector<std::string> keys;
+    if (const TSection* s = sections_->Find(section))
+        s->ForEachLive([&](std::string_view line) {
+            const size_t eq = line.find('=');
+            if (eq != std::string_view::npos)
+                keys.emplace_back(line.substr(0, eq));
+        });
+    return keys;
+}
+
 void TSectionedIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     std::string line;
     line.reserve(key.size() + 1 + value.size());

@@ -29,6 +29,9 @@ public:
     TSectionedIniFile& operator=(const TSectionedIniFile&) = delete;
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
+    // The keys of the section's key lines in order (each line's text before its first "="); none
+    // for a missing section.
+    std::vector<std::string> Keys(std::string_view section) const;
     // Replaces the first line with the key, or appends one to the section (made when missing).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Decimal, or hexadecimal after "$", "0x" or "0X" (IniHexRule::DollarOr0xAsBits); def when

@@ -4,6 +4,7 @@
 #include "core/scene/SceneOptions.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,10 @@ struct Scene {
                                           // sections of things (not people) left out
     std::string Setting;                  // the Scene row
     std::optional<std::string> Situation; // the situation row, when one is drawn for the scene
+    // In a set with templates: the entries as drawn of the rows whose text is an expansion, by
+    // the row's text slot (TemplateSlot in SceneGenerator.h). Links and pictures look entries
+    // up by these; the texts above are what a user sees.
+    std::map<uint64_t, std::string> TemplateEntries;
 
     bool Harem() const { return Recipe.Options.Harem; }
 };

@@ -6,6 +6,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/ContentHash.h"
 #include "core/scene/SectionPictures.h"
+#include "core/scene/TemplateExpander.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/ListView.h"
@@ -19,6 +20,10 @@
 namespace quorvane {
 
 namespace {
+
+uint32_t DeriveSeed(uint32_t seed, uint64_t n, uint64_t purpose) {
+    return static_cast<uint32_t>(MixBits((uint64_t{seed} << 32) ^ MixBits(n ^ purpose)) >> 32);
+}
 
 // Lists never come near 2^32 entries; the draw works on 32-bit counts.
 uint32_t Count(const std::vector<std::string>& list) {
@@ -312,7 +317,7 @@ public:
     std::vector<SceneSection> Draw() {
         std::vector<SceneSection> rows;
         for (size_t i = 0; i < sections_; ++i) {
-            if (!options_.SectionChecked[i])
+            if (!options_.SectionChecked[i] || !Appears(static_cast<int32_t>(i)))
                 continue;
             rows.push_back(Section(i));
             // One large list at a time: a set's lists together may be far larger than any one.
@@ -342,8 +347,17 @@ private:
         return nullptr;
     }
 
+    // A section with a chance below 100 takes one draw to decide; others none, as always.
+    bool Appears(int32_t section) {
+        const int32_t percent = set_.Options.ChanceOf(section);
+        if (percent >= 100)
+            return true;
+        return percent > 0 && random_.DrawIndex(100) < static_cast<uint32_t>(percent);
+    }
+
     bool ReadLater(const std::string& path, size_t section) const {
-        if (path == set_.SituationFilename || path == set_.SexFilename)
+        // Templates may draw from any list at the end.
+        if (set_.Options.Templates || path == set_.SituationFilename || path == set_.SexFilename)
             return true;
         for (size_t j = section + 1; j < sections_; ++j)
             if (options_.SectionChecked[j] && set_.SectionFilenames[j] == path)
@@ -464,14 +478,170 @@ private:
     const int32_t ticked_;
 };
 
+// A text of a scene that a template can expand: a row, a participant or its own situation.
+struct TextSlot {
+    uint64_t Key = 0;            // what the slot's own random sequence is derived from
+    std::string* Text = nullptr; // in the scene
+    std::string Row;             // what a reference and an error call it
+    std::string List;            // the list it was drawn from, as the editor names it
+    SceneRowId Owner;            // the row whose re-roll draws it again
+};
+
+constexpr uint64_t kExpansionPurpose = 0x7E3B1A7Eull;
+constexpr char kLeadList[] = "Main Lead File";
+constexpr char kSexualList[] = "Sexual File";
+constexpr char kSettingList[] = "Situations File";
+
+uint64_t SlotKey(uint64_t kind, int32_t section, int32_t participant) {
+    return (kind << 48) | (uint64_t{static_cast<uint32_t>(section)} << 24) | static_cast<uint32_t>(participant);
+}
+
+std::vector<TextSlot> TextSlots(Scene& scene) {
+    std::vector<TextSlot> slots;
+    slots.push_back({SlotKey(1, 0, 0), &scene.MainLead, "Lead", kLeadList, SceneRowId::Lead()});
+    for (SceneSection& s : scene.Sections)
+        for (size_t j = 0; j < s.Participants.size(); ++j) {
+            SceneParticipant& p = s.Participants[j];
+            const auto jj = static_cast<int32_t>(j);
+            const SceneRowId owner = SceneRowId::OneParticipant(s.Number, jj);
+            const std::string row = s.Name + ":" + std::to_string(j + 1);
+            slots.push_back({SlotKey(4, s.Number, jj), &p.Text, row, s.Name, owner});
+            if (p.Situation)
+                slots.push_back({SlotKey(5, s.Number, jj), &*p.Situation, row + " situation", kSexualList, owner});
+        }
+    slots.push_back({SlotKey(2, 0, 0), &scene.Setting, "Scene", kSettingList, SceneRowId::SceneRow()});
+    if (scene.Situation)
+        slots.push_back({SlotKey(3, 0, 0), &*scene.Situation, "Situation", kSexualList, SceneRowId::Situation()});
+    return slots;
+}
+
+// Whether a re-roll of row draws the slot again.
+bool Redraws(const Scene& scene, const SceneRowId& row, const TextSlot& slot) {
+    switch (row.Row) {
+    case SceneRowId::Kind::Section:
+        return slot.Owner.Row == SceneRowId::Kind::Participant && slot.Owner.Section == row.Section;
+    case SceneRowId::Kind::Participant:
+        // A single-entry section has only its one row.
+        return slot.Owner.Row == SceneRowId::Kind::Participant && slot.Owner.Section == row.Section &&
+               (!scene.Harem() || slot.Owner.Participant == row.Participant);
+    default:
+        return slot.Owner.Row == row.Row;
+    }
+}
+
+// The expansion of a scene's template texts, each from its own random sequence, so that
+// the draws of one do not move those of another: a re-roll redraws only its row's.
+class SceneTemplates : public TemplateSource {
+public:
+    SceneTemplates(const TSetsRecord& set, GenerationFiles& files, Scene& scene, uint32_t seed)
+        : set_(set), files_(files), scene_(scene), seed_(seed), slots_(TextSlots(scene)),
+          expander_(*this, set.Options.Weights) {}
+
+    // Expands the slots that pick selects; the others keep their texts.
+    template <class Pick> void Expand(Pick pick) {
+        for (size_t k = 0; k < slots_.size(); ++k)
+            pending_.push_back(pick(slots_[k]));
+        for (size_t k = 0; k < slots_.size(); ++k)
+            if (pending_[k])
+                ExpandSlot(k, expander_);
+    }
+
+    bool DrawFrom(std::string_view name, RandomSource& random, std::string& entry, std::string& listName) override {
+        const std::string* path = nullptr;
+        for (int32_t i = 0; i <= set_.NumberOfSets && !path; ++i)
+            if (SameName(set_.SectionNames[static_cast<size_t>(i)], name)) {
+                path = &set_.SectionFilenames[static_cast<size_t>(i)];
+                listName = set_.SectionNames[static_cast<size_t>(i)];
+            }
+        for (const HelperList& h : set_.HelperLists)
+            if (!path && SameName(h.Name, name)) {
+                path = &h.Filename;
+                listName = h.Name;
+            }
+        if (!path)
+            return false;
+        const DrawList& list = files_.List(*path);
+        if (list.Empty())
+            throw QuorvaneError("The list \"" + listName + "\" is empty, so \"{{" + std::string(name) +
+                                "}}\" has nothing to draw.");
+        entry = list.Text(DrawEntryIndex(list, random));
+        return true;
+    }
+
+    std::optional<std::string> RowText(const TemplateRowRef& ref, TemplateExpander& expander) override {
+        const std::optional<size_t> k = Find(ref);
+        if (!k)
+            return std::nullopt;
+        if (pending_[*k])
+            ExpandSlot(*k, expander);
+        return *slots_[*k].Text;
+    }
+
+private:
+    std::optional<size_t> Find(const TemplateRowRef& ref) const {
+        for (size_t k = 0; k < slots_.size(); ++k) {
+            const SceneRowId& owner = slots_[k].Owner;
+            switch (ref.Row) {
+            case TemplateRowRef::Kind::Lead:
+                if (owner.Row == SceneRowId::Kind::Lead)
+                    return k;
+                break;
+            case TemplateRowRef::Kind::Scene:
+                if (owner.Row == SceneRowId::Kind::Scene)
+                    return k;
+                break;
+            case TemplateRowRef::Kind::Situation:
+                if (owner.Row == SceneRowId::Kind::Situation)
+                    return k;
+                break;
+            case TemplateRowRef::Kind::Participant:
+                if (owner.Row == SceneRowId::Kind::Participant && owner.Participant == ref.Participant &&
+                    slots_[k].Text == &ParticipantText(owner) && SameName(slots_[k].List, ref.Section))
+                    return k;
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::string& ParticipantText(const SceneRowId& owner) const {
+        for (SceneSection& s : scene_.Sections)
+            if (s.Number == owner.Section)
+                return s.Participants[static_cast<size_t>(owner.Participant)].Text;
+        throw QuorvaneError("The scene has no such row.");
+    }
+
+    void ExpandSlot(size_t k, TemplateExpander& expander) {
+        pending_[k] = false;
+        TextSlot& slot = slots_[k];
+        if (!HasTemplate(*slot.Text))
+            return;
+        RandomSource random(DeriveSeed(seed_, slot.Key, kExpansionPurpose));
+        const std::string entry = *slot.Text;
+        std::string text = expander.ExpandRow(entry, slot.Row, slot.List, random);
+        scene_.TemplateEntries[slot.Key] = entry;
+        *slot.Text = std::move(text);
+    }
+
+    const TSetsRecord& set_;
+    GenerationFiles& files_;
+    Scene& scene_;
+    uint32_t seed_;
+    std::vector<TextSlot> slots_;
+    std::vector<bool> pending_;
+    TemplateExpander expander_;
+};
+
 // One scene, drawn row by row in the order the report shows them. The order of the steps is
 // the order of the draws, which every stored scene code relies on.
 class SceneDrawing {
 public:
-    SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
-                 bool hashing = true)
+    // expansionSeed: what the scene's template texts are expanded from; without one, a set
+    // with templates takes it from random after every other draw.
+    SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random, bool hashing,
+                 std::optional<uint32_t> expansionSeed)
         : options_(options), set_(set), random_(random), files_(hashing, set.Options.Weights),
-          sections_(options, set, random, files_) {}
+          sections_(options, set, random, files_), expansionSeed_(expansionSeed) {}
 
     Scene Draw(const std::vector<std::string>& mainLeads) {
         Scene scene;
@@ -482,6 +652,8 @@ public:
         scene.Setting = SceneRow();
         scene.Situation = SituationRow();
         scene.Count = CountRow(scene);
+        if (set_.Options.Templates)
+            SceneTemplates(set_, files_, scene, ExpansionSeed()).Expand([](const TextSlot&) { return true; });
         if (files_.Hashing())
             scene.Recipe.ContentHash = ContentHash(mainLeads);
         return scene;
@@ -489,6 +661,37 @@ public:
 
     // Draws the row again in scene, keeping every other row.
     void ReDraw(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
+        if (!set_.Options.Templates) {
+            ReDrawEntries(scene, row, mainLeads);
+            return;
+        }
+        // The row is drawn again from the entries as drawn; every other text keeps its expansion.
+        std::map<uint64_t, std::string> shown;
+        for (const TextSlot& slot : TextSlots(scene))
+            if (auto it = scene.TemplateEntries.find(slot.Key); it != scene.TemplateEntries.end()) {
+                shown[slot.Key] = *slot.Text;
+                *slot.Text = it->second;
+            }
+        ReDrawEntries(scene, row, mainLeads);
+        for (const TextSlot& slot : TextSlots(scene)) {
+            if (Redraws(scene, row, slot)) {
+                scene.TemplateEntries.erase(slot.Key);
+            } else if (auto it = shown.find(slot.Key); it != shown.end())
+                *slot.Text = it->second;
+        }
+        SceneTemplates(set_, files_, scene, ExpansionSeed()).Expand([&](const TextSlot& slot) {
+            return Redraws(scene, row, slot);
+        });
+    }
+
+private:
+    uint32_t ExpansionSeed() {
+        if (!expansionSeed_)
+            expansionSeed_ = random_.Next();
+        return *expansionSeed_;
+    }
+
+    void ReDrawEntries(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
         switch (row.Row) {
         case SceneRowId::Kind::Lead:
             scene.MainLead = DrawOther(MainLeadList(mainLeads), scene.MainLead, random_);
@@ -507,7 +710,6 @@ public:
         scene.Count = CountRow(scene);
     }
 
-private:
     SceneLabels Labels() const {
         SceneLabels labels;
         Own(labels.MainLead, set_.Options.LeadLabel);
@@ -585,10 +787,25 @@ private:
             hasher.Add(files_.ListHash(set_.SexFilename));
         // Only a set with options hashes them, so codes of sets without keep their hash.
         if (!set_.Options.IsDefault())
-            for (const auto& [key, value] : SetOptionValues(set_.Options)) {
+            for (const auto& [key, value] : HashedSetOptionValues(set_.Options)) {
                 hasher.Add(key);
                 hasher.Add(value);
             }
+        // Templates may draw from any section and helper list: they are content too.
+        if (set_.Options.Templates)
+            for (size_t i = 0; i <= static_cast<size_t>(std::max(set_.NumberOfSets, -1)) && i < kMaxSections; ++i)
+                if (i >= SectionsInPlay(options_) || !options_.SectionChecked[i]) {
+                    hasher.Add(set_.SectionNames[i]);
+                    hasher.Add(files_.ListHash(set_.SectionFilenames[i]));
+                }
+        if (!set_.HelperLists.empty()) {
+            hasher.Add(std::string_view(kListsSection));
+            for (const HelperList& h : set_.HelperLists) {
+                hasher.Add(h.Name);
+                hasher.Add(ExtractFileName(h.Filename));
+                hasher.Add(files_.ListHash(h.Filename));
+            }
+        }
         return hasher.Short();
     }
 
@@ -597,11 +814,8 @@ private:
     RandomSource& random_;
     GenerationFiles files_;
     SectionRows sections_; // after files_, which it draws from
+    std::optional<uint32_t> expansionSeed_;
 };
-
-uint32_t DeriveSeed(uint32_t seed, uint64_t n, uint64_t purpose) {
-    return static_cast<uint32_t>(MixBits((uint64_t{seed} << 32) ^ MixBits(n ^ purpose)) >> 32);
-}
 
 } // namespace
 
@@ -620,7 +834,7 @@ SceneSet LoadSceneSet(const std::string& setsDir, const std::string& name) {
 
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed) {
     RandomSource random(seed);
-    Scene scene = SceneDrawing(options, set.Record, random).Draw(set.MainLeads);
+    Scene scene = SceneDrawing(options, set.Record, random, true, seed).Draw(set.MainLeads);
     scene.Recipe.SetName = set.Name;
     scene.Recipe.Seed = seed;
     return scene;
@@ -629,7 +843,7 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed)
 Scene DrawSceneFrom(const SceneOptions& options, const TSetsRecord& set,
                     const std::vector<std::string>& mainLeads, RandomSource& random) {
     // Only a scene with a code needs the hash of its content.
-    return SceneDrawing(options, set, random, false).Draw(mainLeads);
+    return SceneDrawing(options, set, random, false, std::nullopt).Draw(mainLeads);
 }
 
 uint32_t SceneSeed(uint32_t runSeed, uint64_t n) {
@@ -663,8 +877,9 @@ Scene ReRollScene(const SceneSet& set, const Scene& scene, const SceneRowId& row
         throw QuorvaneError("The scene has no such row to draw again.");
     Scene result = scene;
     result.Recipe.ReRolls.push_back(row);
-    RandomSource random(ReRollSeed(scene.Recipe.Seed, result.Recipe.ReRolls.size()));
-    SceneDrawing(result.Recipe.Options, set.Record, random, false).ReDraw(result, row, set.MainLeads);
+    const uint32_t seed = ReRollSeed(scene.Recipe.Seed, result.Recipe.ReRolls.size());
+    RandomSource random(seed);
+    SceneDrawing(result.Recipe.Options, set.Record, random, false, seed).ReDraw(result, row, set.MainLeads);
     return result;
 }
 

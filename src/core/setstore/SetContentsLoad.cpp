@@ -41,6 +41,18 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
                 unreadSections->push_back(i);
         }
     }
+    set.HelperLists = ReadHelperLists(
+        ini, dir,
+        std::vector<std::string>(set.SectionNames.begin(), set.SectionNames.begin() + (set.NumberOfSets + 1)));
+    for (const HelperList& list : set.HelperLists) {
+        set.HelperEntries.emplace_back();
+        try {
+            set.HelperEntries.back() = readList(list.Filename);
+        } catch (const QuorvaneError&) {
+            if (sectionsMustRead)
+                throw; // like a section list, an unreadable helper list opens empty in the editor
+        }
+    }
     return set;
 }
 

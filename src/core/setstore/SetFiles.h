@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/platform/InstallationLayout.h"
+#include "core/setstore/HelperLists.h"
 #include "core/setstore/SetOptions.h"
 
 #include <array>
@@ -57,6 +58,8 @@ struct SetContents {
     std::string SetFile;                                    // full path of the definition file
     std::string SetName;
     SetOptions Options;
+    std::vector<HelperList> HelperLists;               // full paths
+    std::vector<std::vector<std::string>> HelperEntries; // one per helper list
 };
 
 } // namespace quorvane

@@ -11,11 +11,17 @@ namespace quorvane {
 
 LoadSetResult LoadSet(const std::string& setsDir, const std::string& definitionPath, TSetsRecord& record) {
     TIniFile ini(definitionPath);
-    SetOptions options =
-        ReadSetOptions(ini, std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1));
+    const int32_t last = std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1);
+    SetOptions options = ReadSetOptions(ini, last);
+    const std::string setName = ini.ReadString("Main", "SetName", "Untitled");
+    std::vector<std::string> sectionNames;
+    for (int i = 0; i <= last; ++i)
+        sectionNames.push_back(ini.ReadString("Sections", "Item" + std::to_string(i), ""));
+    std::vector<HelperList> helpers = ReadHelperLists(ini, SetDirectory(setsDir, setName), sectionNames);
     record = TSetsRecord{};
     record.Options = std::move(options);
-    record.SetName = ini.ReadString("Main", "SetName", "Untitled");
+    record.HelperLists = std::move(helpers);
+    record.SetName = setName;
     // The record holds 256 sections; higher indexes in the file are ignored.
     record.NumberOfSets = std::min(ini.ReadInteger("Main", "NumberOfSets", -1), kMaxSections - 1);
     const std::string dir = SetDirectory(setsDir, record.SetName);

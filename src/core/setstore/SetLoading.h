@@ -21,6 +21,7 @@ struct TSetsRecord {
     std::array<std::string, kMaxSections> SectionNames;
     std::array<std::string, kMaxSections> SectionFilenames;
     SetOptions Options;
+    std::vector<HelperList> HelperLists; // full paths
 };
 
 // What the main window shows after a load.

@@ -39,20 +39,70 @@ bool SectionNumber(std::string_view text, int32_t lastSection, int32_t& out) {
     return n <= lastSection;
 }
 
+// Off or on, as 0 or 1 (or empty for off).
+bool Switch(const std::string& file, std::string_view key, const std::string& value, const char* rule) {
+    if (value == "1")
+        return true;
+    if (!value.empty() && value != "0")
+        throw BadOption(file, key, value, rule);
+    return false;
+}
+
+std::string_view KeyName(std::string_view key) {
+    return TrimBlanks(key);
+}
+
+void CheckKnownKeys(const std::vector<std::string>& keys, const std::string& file) {
+    for (const std::string& key : keys) {
+        const std::string_view name = KeyName(key);
+        // Comments and lines without a key are never read.
+        if (name.empty() || name.front() == ';')
+            continue;
+        const bool known = std::any_of(std::begin(kSetOptionKeys), std::end(kSetOptionKeys),
+                                       [&](const char* k) { return EqualsIgnoreAsciiCase(name, k); });
+        if (!known)
+            throw QuorvaneError("The set file \"" + file + "\" has the option \"" + std::string(name) + "\" in [" +
+                                kOptionsSection +
+                                "], which this Quorvane does not know: the set needs a newer Quorvane, "
+                                "or the option is misspelt.");
+    }
+}
+
+// Items separated by commas; nothing for an empty or blank text.
+template <class Item>
+void ForEachItem(const std::string& text, Item item) {
+    if (TrimBlanks(text).empty())
+        return;
+    std::string_view rest = text;
+    for (;;) {
+        const size_t comma = rest.find(',');
+        item(TrimBlanks(rest.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
 } // namespace
+
+int32_t SetOptions::ChanceOf(int32_t section) const {
+    for (const SectionChance& c : Chance)
+        if (c.Section == section)
+            return c.Percent;
+    return 100;
+}
 
 bool SetOptions::NotPerson(int32_t section) const {
     return std::binary_search(NotPeople.begin(), NotPeople.end(), section);
 }
 
 SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)>& read,
-                           const std::string& file, int32_t lastSection) {
+                           const std::vector<std::string>& keys, const std::string& file, int32_t lastSection) {
+    CheckKnownKeys(keys, file);
     SetOptions options;
-    const std::string weights = read("Weights");
-    if (weights == "1")
-        options.Weights = true;
-    else if (!weights.empty() && weights != "0")
-        throw BadOption(file, "Weights", weights, "use 1 to weigh the entries or 0 not to.");
+    options.Weights = Switch(file, "Weights", read("Weights"), "use 1 to weigh the entries or 0 not to.");
+    options.Templates =
+        Switch(file, "Templates", read("Templates"), "use 1 to let entries draw from other lists or 0 not to.");
     options.LeadLabel = read("LeadLabel");
     options.SituationLabel = read("SituationLabel");
     options.SceneLabel = read("SceneLabel");
@@ -77,12 +127,41 @@ SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)
     std::sort(options.NotPeople.begin(), options.NotPeople.end());
     options.NotPeople.erase(std::unique(options.NotPeople.begin(), options.NotPeople.end()),
                             options.NotPeople.end());
+
+    const std::string chance = read("Chance");
+    ForEachItem(chance, [&](std::string_view item) {
+        const size_t colon = item.find(':');
+        SetOptions::SectionChance c;
+        if (colon == std::string_view::npos ||
+            !SectionNumber(TrimBlanks(item.substr(0, colon)), lastSection, c.Section) ||
+            !SectionNumber(TrimBlanks(item.substr(colon + 1)), 100, c.Percent))
+            throw BadOption(file, "Chance", chance,
+                            lastSection < 0 ? "the set has no sections."
+                                            : "use section:percent pairs (a section number from 0 to " +
+                                                  std::to_string(lastSection) +
+                                                  ", a percent from 0 to 100), separated by commas.");
+        for (const SetOptions::SectionChance& earlier : options.Chance)
+            if (earlier.Section == c.Section)
+                throw BadOption(file, "Chance", chance,
+                                "section " + std::to_string(c.Section) + " is given more than once.");
+        options.Chance.push_back(c);
+    });
+    std::sort(options.Chance.begin(), options.Chance.end(),
+              [](const auto& a, const auto& b) { return a.Section < b.Section; });
     return options;
 }
 
 SetOptions ReadSetOptions(const TIniFile& definition, int32_t lastSection) {
+    std::vector<std::string> keys;
+    // Only the first section of the name is ever read.
+    for (const TIniFile::Section& s : definition.Sections())
+        if (!s.IsCommentBlock && EqualsIgnoreAsciiCase(s.Name, kOptionsSection)) {
+            for (const TIniFile::Entry& e : s.Entries)
+                keys.push_back(e.Key);
+            break;
+        }
     return ParseSetOptions(
-        [&](std::string_view key) { return definition.ReadString(kOptionsSection, key, ""); },
+        [&](std::string_view key) { return definition.ReadString(kOptionsSection, key, ""); }, keys,
         definition.FileName(), lastSection);
 }
 
@@ -102,13 +181,29 @@ std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOption
             notPeople += ',';
         notPeople += std::to_string(n);
     }
+    std::string chance;
+    for (const SetOptions::SectionChance& c : options.Chance) {
+        if (!chance.empty())
+            chance += ',';
+        chance += std::to_string(c.Section) + ':' + std::to_string(c.Percent);
+    }
     return {{"Weights", options.Weights ? "1" : ""},
             {"LeadLabel", options.LeadLabel},
             {"SituationLabel", options.SituationLabel},
             {"SceneLabel", options.SceneLabel},
             {"CountLabel", options.CountLabel},
             {"LeadPage", options.LeadPage},
-            {"NotPeople", notPeople}};
+            {"NotPeople", notPeople},
+            {"Templates", options.Templates ? "1" : ""},
+            {"Chance", chance}};
+}
+
+std::vector<std::pair<std::string, std::string>> HashedSetOptionValues(const SetOptions& options) {
+    std::vector<std::pair<std::string, std::string>> values = SetOptionValues(options);
+    for (size_t k = values.size(); k-- > kKeysHashedWhenEmpty;)
+        if (values[k].second.empty())
+            values.erase(values.begin() + static_cast<std::ptrdiff_t>(k));
+    return values;
 }
 
 } // namespace quorvane

@@ -23,21 +23,35 @@ struct SetOptions {
     std::string CountLabel;
     std::string LeadPage;           // the main window's lead page caption
     std::vector<int32_t> NotPeople; // section numbers, rising, each once
+    bool Templates = false;         // entries may hold {{...}}, expanded when drawn
+    struct SectionChance {
+        int32_t Section = 0;
+        int32_t Percent = 100;
+        bool operator==(const SectionChance&) const = default;
+    };
+    std::vector<SectionChance> Chance; // by rising section, each once: a ticked section's share of scenes
 
     bool IsDefault() const { return *this == SetOptions{}; }
     bool NotPerson(int32_t section) const;
+    // The share of scenes, in percent, that a ticked section appears in.
+    int32_t ChanceOf(int32_t section) const;
     bool operator==(const SetOptions&) const = default;
 };
 
-// The keys, in the order they are written.
-inline constexpr const char* kSetOptionKeys[] = {"Weights",    "LeadLabel", "SituationLabel", "SceneLabel",
-                                                 "CountLabel", "LeadPage",  "NotPeople"};
+// The keys this version knows, in the order they are written. A key added later goes at the
+// end, with its parsing in ParseSetOptions and its value in SetOptionValues.
+inline constexpr const char* kSetOptionKeys[] = {"Weights",  "LeadLabel", "SituationLabel", "SceneLabel", "CountLabel",
+                                                 "LeadPage", "NotPeople", "Templates",      "Chance"};
+// The keys before this one were hashed into scene codes even when empty; later keys only when set,
+// so that the codes of sets made before them keep their hash.
+inline constexpr size_t kKeysHashedWhenEmpty = 7;
 
 // Reads the options from a key lookup (an empty text for a missing key). file names the file
-// in the error; lastSection is the set's highest section number. QuorvaneError naming the file
-// and the key for a value that is not allowed. Unknown keys are not looked at.
+// in the error; lastSection is the set's highest section number; keys are the keys the
+// section holds. QuorvaneError naming the file and the key for a value that is not allowed,
+// and for a key this version does not know (a set made for a later version, or a misspelt key).
 SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)>& read,
-                           const std::string& file, int32_t lastSection);
+                           const std::vector<std::string>& keys, const std::string& file, int32_t lastSection);
 
 // The options of a set definition file (section [Options]); errors as above.
 SetOptions ReadSetOptions(const TIniFile& definition, int32_t lastSection);
@@ -49,5 +63,9 @@ std::string WithOptionsSection(std::string_view definitionText);
 // The value each key takes in a file, in kSetOptionKeys order; empty for a default (a key
 // written empty is removed, so default options leave no trace).
 std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOptions& options);
+
+// The values that a scene's content hash covers: SetOptionValues without the later keys that
+// are empty.
+std::vector<std::pair<std::string, std::string>> HashedSetOptionValues(const SetOptions& options);
 
 } // namespace quorvane

@@ -63,8 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, SetOptionsRead,
     ::testing::Values(GoodCase{{}, {}}, GoodCase{{"Weights=0", "LeadLabel=", "NotPeople="}, {}},
                       GoodCase{{"Weights=1"}, With([](SetOptions& o) { o.Weights = true; })},
-                      GoodCase{{"weights = 1", "Unknown=anything"},
-                               With([](SetOptions& o) { o.Weights = true; })},
+                      GoodCase{{"weights = 1", "; a comment"}, With([](SetOptions& o) { o.Weights = true; })},
+                      GoodCase{{"Templates=1", "Chance=2:30, 0:100,1:0"}, With([](SetOptions& o) {
+                                   o.Templates = true;
+                                   o.Chance = {{0, 100}, {1, 0}, {2, 30}};
+                               })},
                       GoodCase{{"LeadLabel=Lead", "SituationLabel=Tension", "SceneLabel=Where",
                                 "CountLabel=Heads", "LeadPage=The Lead"},
                                With([](SetOptions& o) {
@@ -114,7 +117,44 @@ INSTANTIATE_TEST_SUITE_P(Values, SetOptionsRefused,
                                            BadCase{"NotPeople=-1", "NotPeople"},
                                            BadCase{"NotPeople=Clues", "NotPeople"},
                                            BadCase{"NotPeople=1,,2", "NotPeople"},
-                                           BadCase{"NotPeople=1;2", "NotPeople"}));
+                                           BadCase{"NotPeople=1;2", "NotPeople"},
+                                           BadCase{"Templates=yes", "Templates"},
+                                           BadCase{"Chance=3:50", "Chance"}, BadCase{"Chance=1:101", "Chance"},
+                                           BadCase{"Chance=1", "Chance"}, BadCase{"Chance=1:50,1:20", "Chance"},
+                                           BadCase{"Chance=1:-5", "Chance"}));
+
+// A key this version does not know is refused, naming the file and the key: a set made for a
+// later version, or a misspelt key, would otherwise be misread.
+TEST(SetOptionsUnknownKey, IsRefusedOnLoadAndInTheEditor) {
+    for (const char* line : {"Weigths=1", "Decks=2", "Templates2=1", " Future = x"}) {
+        TempDir dir;
+        dir.Write("Sets/S/S.set", Definition({"Weights=1", line}));
+        dir.Write("Sets/S/m.txt", "Max\r\n");
+        const std::string key = [&] {
+            std::string k = std::string(line).substr(0, std::string(line).find('='));
+            while (!k.empty() && k.back() == ' ')
+                k.pop_back();
+            while (!k.empty() && k.front() == ' ')
+                k.erase(0, 1);
+            return k;
+        }();
+        for (int editor = 0; editor < 2; ++editor) {
+            TSetsRecord record;
+            try {
+                if (editor)
+                    LoadSetContents(dir / "Sets/", dir / "Sets/S/S.set");
+                else
+                    LoadSet(dir / "Sets/", dir / "Sets/S/S.set", record);
+                ADD_FAILURE() << line << " was read";
+            } catch (const QuorvaneError& e) {
+                const std::string m = e.what();
+                EXPECT_NE(m.find("\"" + dir / "Sets/S/S.set\""), std::string::npos) << m;
+                EXPECT_NE(m.find("\"" + key + "\""), std::string::npos) << m;
+                EXPECT_NE(m.find("newer Quorvane"), std::string::npos) << m;
+            }
+        }
+    }
+}
 
 struct WeightCase {
     const char* entry;

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "cli/InstallationOption.h"
 
+#include "core/authoring/CheckSet.h"
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/setstore/SetFiles.h"
@@ -56,6 +57,31 @@ void RunSections(const SectionsArgs& args) {
     Print(out);
 }
 
+void RunCheck(const SectionsArgs& args) {
+    const std::string setsDir = InstallationFor(args.Dir).SetsDir();
+    const std::string definition = SetDefinitionPath(setsDir, args.Set);
+    if (!FileExists(definition))
+        throw OpenError(definition);
+    std::string out;
+    const std::vector<SetProblem> problems = CheckSavedSet(setsDir, definition);
+    for (const SetProblem& p : problems)
+        out += FormatSetProblem(p) + "\n";
+    Print(out);
+    if (!problems.empty())
+        throw CLI::RuntimeError(1);
+}
+
+CLI::Option* AddSetOption(CLI::App& cmd, std::string& set) {
+    return cmd.add_option("--set", set, "the set (its folder Sets/NAME holds NAME.set)")
+        ->type_name("NAME")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& name) {
+                return IsBareName(name) ? std::string() : "\"" + name + "\" is not a set name";
+            },
+            "", "SetName"));
+}
+
 } // namespace
 
 void AddSetCommands(CLI::App& app) {
@@ -68,20 +94,24 @@ void AddSetCommands(CLI::App& app) {
     auto args = std::make_shared<SectionsArgs>();
     CLI::App* sections = app.add_subcommand(
         "sections", "List the sections of a set: number, TAB, name, one a line; then the set's options.");
-    sections->add_option("--set", args->Set, "the set (its folder Sets/NAME holds NAME.set)")
-        ->type_name("NAME")
-        ->required()
-        ->check(CLI::Validator(
-            [](std::string& name) {
-                return IsBareName(name) ? std::string() : "\"" + name + "\" is not a set name";
-            },
-            "", "SetName"));
+    AddSetOption(*sections, args->Set);
     AddDirOption(*sections, args->Dir);
     sections->footer("The numbers and the names are what generate --sections and --reroll take. A section\n"
                      "whose entries are things, not people, is marked \"(not people)\"; the set's own\n"
                      "options, if it has any, follow under \"[Options]\" as in its set file.\n\n"
                      "Example:\n  quorvane-cli sections --set Noir");
     sections->callback([args] { RunSections(*args); });
+
+    auto checkArgs = std::make_shared<SectionsArgs>();
+    CLI::App* check = app.add_subcommand(
+        "check", "Check a set's templates: one problem a line, \"list:line: message\"; exit 1 when any is found.");
+    AddSetOption(*check, checkArgs->Set);
+    AddDirOption(*check, checkArgs->Dir);
+    check->footer("Reports every unknown list name, loop, template nested too deep, reference that can read\n"
+                  "as empty, bad dice and list that cannot be read. The line is counted from 1 in the list's\n"
+                  "file (0: the list as a whole). A set without Templates=1 has nothing to check.\n\n"
+                  "Example:\n  quorvane-cli check --set Noir");
+    check->callback([checkArgs] { RunCheck(*checkArgs); });
 }
 
 } // namespace quorvane::cli

@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::RuntimeError& e) {
+        // A command that ran and found something to tell in its exit status (check).
+        std::fflush(stdout);
+        return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return 2;

@@ -488,9 +488,9 @@ struct TextSlot {
 };
 
 constexpr uint64_t kExpansionPurpose = 0x7E3B1A7Eull;
-constexpr char kLeadList[] = "Main Lead File";
-constexpr char kSexualList[] = "Sexual File";
-constexpr char kSettingList[] = "Situations File";
+const char* const kLeadList = kDetailListNames[0];
+const char* const kSexualList = kDetailListNames[1];
+const char* const kSettingList = kDetailListNames[2];
 
 uint64_t SlotKey(uint64_t kind, int32_t section, int32_t participant) {
     return (kind << 48) | (uint64_t{static_cast<uint32_t>(section)} << 24) | static_cast<uint32_t>(participant);
@@ -793,7 +793,7 @@ private:
             }
         // Templates may draw from any section and helper list: they are content too.
         if (set_.Options.Templates)
-            for (size_t i = 0; i <= static_cast<size_t>(std::max(set_.NumberOfSets, -1)) && i < kMaxSections; ++i)
+            for (size_t i = 0; static_cast<int32_t>(i) <= std::min(set_.NumberOfSets, kMaxSections - 1); ++i)
                 if (i >= SectionsInPlay(options_) || !options_.SectionChecked[i]) {
                     hasher.Add(set_.SectionNames[i]);
                     hasher.Add(files_.ListHash(set_.SectionFilenames[i]));

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/scene/RandomSource.h"
-#include "core/scene/Template.h"
+#include "core/setstore/Template.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/scene/Template.h"
+#include "core/setstore/Template.h"
 
 #include "core/platform/Text.h"
 

@@ -8,6 +8,9 @@
 
 namespace quorvane {
 
+// The detail lists as templates' errors and the set check name them (the set editor's names).
+inline constexpr const char* kDetailListNames[3] = {"Main Lead File", "Sexual File", "Situations File"};
+
 // The nesting an expansion may reach: an entry that draws from a list whose entry draws
 // from another, and so on.
 inline constexpr int kTemplateDepthLimit = 20;

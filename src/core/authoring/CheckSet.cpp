@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/authoring/CheckSet.h"
+
+#include "core/platform/CompareEntries.h"
+#include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/setstore/EntryWeight.h"
+#include "core/setstore/SetContentsLoad.h"
+#include "core/setstore/Template.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace quorvane {
+
+namespace {
+
+struct CheckedList {
+    std::string Name;
+    const std::vector<std::string>* Entries = nullptr;
+    bool Drawable = false;             // a section or helper list: {{Name}} draws from it
+    std::vector<size_t> Draws;         // the lists its entries draw from
+    std::vector<int32_t> FirstLineTo;  // the first line drawing from each of Draws
+};
+
+std::vector<CheckedList> Lists(const SetContents& set) {
+    std::vector<CheckedList> lists;
+    for (size_t d = 0; d < 3; ++d)
+        lists.push_back({kDetailListNames[d], &set.DetailLists[d], false, {}, {}});
+    for (int32_t i = 0; i <= std::min(set.NumberOfSets, kMaxSections - 1); ++i)
+        lists.push_back({set.SectionNames[static_cast<size_t>(i)], &set.SectionLists[static_cast<size_t>(i)], true,
+                         {}, {}});
+    for (size_t h = 0; h < set.HelperLists.size(); ++h)
+        lists.push_back({set.HelperLists[h].Name, h < set.HelperEntries.size() ? &set.HelperEntries[h] : nullptr,
+                         true, {}, {}});
+    return lists;
+}
+
+std::optional<size_t> FindList(const std::vector<CheckedList>& lists, std::string_view name) {
+    for (size_t k = 0; k < lists.size(); ++k)
+        if (lists[k].Drawable && SameName(lists[k].Name, name))
+            return k;
+    return std::nullopt;
+}
+
+bool IsSection(const SetContents& set, std::string_view name) {
+    for (int32_t i = 0; i <= std::min(set.NumberOfSets, kMaxSections - 1); ++i)
+        if (SameName(set.SectionNames[static_cast<size_t>(i)], name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<SetProblem> CheckSetContents(const SetContents& set) {
+    std::vector<SetProblem> problems;
+    if (!set.Options.Templates)
+        return problems;
+    std::vector<CheckedList> lists = Lists(set);
+    for (CheckedList& list : lists) {
+        if (!list.Entries)
+            continue;
+        for (size_t n = 0; n < list.Entries->size(); ++n) {
+            const std::string& raw = (*list.Entries)[n];
+            const std::string_view entry = set.Options.Weights ? SplitWeight(raw).Text : std::string_view(raw);
+            if (!HasTemplate(entry))
+                continue;
+            const auto line = static_cast<int32_t>(n + 1);
+            auto report = [&](std::string message) { problems.push_back({list.Name, line, std::move(message)}); };
+            const ParsedTemplate parsed = ParseTemplate(entry, set.Options.Weights);
+            if (!parsed.Problem.empty())
+                report(parsed.Problem);
+            for (const TemplatePart& part : parsed.Parts) {
+                if (part.What == TemplatePart::Kind::Draw) {
+                    const std::optional<size_t> to = FindList(lists, part.Text);
+                    if (!to)
+                        report("unknown list \"" + part.Text + "\"");
+                    else if (std::find(list.Draws.begin(), list.Draws.end(), *to) == list.Draws.end()) {
+                        list.Draws.push_back(*to);
+                        list.FirstLineTo.push_back(line);
+                    }
+                } else if (part.What == TemplatePart::Kind::Choice && set.Options.Weights &&
+                           std::all_of(part.Options.begin(), part.Options.end(),
+                                       [](const TemplatePart::Option& o) { return o.Weight == 0; })) {
+                    report("every choice of \"{{" + part.Text + "}}\" has the weight 0");
+                } else if (part.What == TemplatePart::Kind::Row) {
+                    if (part.Ref.Row == TemplateRowRef::Kind::Situation)
+                        report("{{Situation}} reads as empty text in a scene without a sexual situation row");
+                    else if (part.Ref.Row == TemplateRowRef::Kind::Participant && !IsSection(set, part.Ref.Section))
+                        report("unknown section \"" + part.Ref.Section + "\" in \"{{" + part.Text + "}}\"");
+                    else if (part.Ref.Row == TemplateRowRef::Kind::Participant)
+                        report("\"{{" + part.Text + "}}\" reads as empty text in a scene without section \"" +
+                               part.Ref.Section + "\" or with fewer than " + std::to_string(part.Ref.Participant + 1) +
+                               " of its participants");
+                }
+            }
+        }
+    }
+    // Loops and nesting: the longest way from each list, through the lists it draws from.
+    std::vector<int> state(lists.size(), 0); // 0 not seen, 1 on the way, 2 done
+    std::vector<int> depth(lists.size(), 1);
+    std::vector<size_t> way;
+    std::vector<bool> looped(lists.size(), false);
+    std::function<void(size_t)> visit = [&](size_t k) {
+        state[k] = 1;
+        way.push_back(k);
+        for (size_t d = 0; d < lists[k].Draws.size(); ++d) {
+            const size_t to = lists[k].Draws[d];
+            if (state[to] == 1) {
+                const auto from = std::find(way.begin(), way.end(), to);
+                if (!looped[to]) {
+                    std::string names;
+                    for (auto it = from; it != way.end(); ++it)
+                        names += lists[*it].Name + " -> ";
+                    problems.push_back(
+                        {lists[k].Name, lists[k].FirstLineTo[d], "loop: " + names + lists[to].Name});
+                    looped[to] = true;
+                }
+                continue;
+            }
+            if (state[to] == 0)
+                visit(to);
+            depth[k] = std::max(depth[k], depth[to] + 1);
+        }
+        way.pop_back();
+        state[k] = 2;
+    };
+    for (size_t k = 0; k < lists.size(); ++k)
+        if (state[k] == 0)
+            visit(k);
+    for (size_t k = 0; k < lists.size(); ++k)
+        if (depth[k] > kTemplateDepthLimit + (lists[k].Drawable ? 0 : 1))
+            problems.push_back({lists[k].Name, lists[k].FirstLineTo.empty() ? 0 : lists[k].FirstLineTo.front(),
+                                "its templates nest deeper than " + std::to_string(kTemplateDepthLimit) + " lists"});
+    return problems;
+}
+
+std::vector<SetProblem> CheckSavedSet(const std::string& setsDir, const std::string& definitionPath) {
+    std::vector<int> unread;
+    const SetContents set = LoadSetContents(setsDir, definitionPath, &unread);
+    std::vector<SetProblem> problems;
+    for (const int i : unread)
+        problems.push_back({set.SectionNames[static_cast<size_t>(i)], 0,
+                            "cannot read \"" + set.SectionFilenames[static_cast<size_t>(i)] + "\""});
+    for (const HelperList& h : set.HelperLists)
+        if (!FileExists(h.Filename))
+            problems.push_back({h.Name, 0, "cannot read \"" + h.Filename + "\""});
+    std::vector<SetProblem> templates = CheckSetContents(set);
+    problems.insert(problems.end(), templates.begin(), templates.end());
+    return problems;
+}
+
+std::string FormatSetProblem(const SetProblem& problem) {
+    return problem.List + ":" + std::to_string(problem.Line) + ": " + problem.Message;
+}
+
+} // namespace quorvane

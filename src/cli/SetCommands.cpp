@@ -104,13 +104,15 @@ void AddSetCommands(CLI::App& app) {
 
     auto checkArgs = std::make_shared<SectionsArgs>();
     CLI::App* check = app.add_subcommand(
-        "check", "Check a set's templates: one problem a line, \"list:line: message\"; exit 1 when any is found.");
+        "check",
+        "Check a set's templates: one problem a line, \"list:line: message\"; exit 1 when any is found.");
     AddSetOption(*check, checkArgs->Set);
     AddDirOption(*check, checkArgs->Dir);
-    check->footer("Reports every unknown list name, loop, template nested too deep, reference that can read\n"
-                  "as empty, bad dice and list that cannot be read. The line is counted from 1 in the list's\n"
-                  "file (0: the list as a whole). A set without Templates=1 has nothing to check.\n\n"
-                  "Example:\n  quorvane-cli check --set Noir");
+    check->footer(
+        "Reports every unknown list name, loop, template nested too deep, reference that can read\n"
+        "as empty, bad dice and list that cannot be read. The line is counted from 1 in the list's\n"
+        "file (0: the list as a whole). A set without Templates=1 has nothing to check.\n\n"
+        "Example:\n  quorvane-cli check --set Noir");
     check->callback([checkArgs] { RunCheck(*checkArgs); });
 }
 

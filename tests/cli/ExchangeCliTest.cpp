@@ -217,3 +217,25 @@ TEST(ExchangeCli, ExportRefusesToReplaceAFileOfTheInstallation) {
     // A new file beside the sets is no file of theirs.
     EXPECT_EQ(Cli({"export", "--set", "Fables", inst / "fables.qimpf", "--dir", inst.Path()}).Code, 0);
 }
+
+// check prints one problem a line and exits 1 when it finds any, 0 for a sound set; it is in
+// the help of every command.
+TEST(CheckCli, PrintsEachProblemAndExitsOneWhenAnyIsFound) {
+    TempDir inst;
+    MakeInstallation(inst);
+    const Result sound = Cli({"check", "--set", "Fables", "--dir", inst / ""});
+    EXPECT_EQ(sound.Code, 0) << sound.Err;
+    EXPECT_EQ(sound.Out, "");
+    inst.Write("Sets/Fables/Fables.set",
+               inst.Read("Sets/Fables/Fables.set") + "\r\n[Options]\r\nTemplates=1\r\n");
+    SaveListFile(inst / "Sets/Fables/Male.txt", {"fox", "a {{Giant}} crow", "{{Beasts}} of {{2d0}}"});
+    const Result bad = Cli({"check", "--set", "Fables", "--dir", inst / ""});
+    EXPECT_EQ(bad.Code, 1) << bad.Err;
+    EXPECT_EQ(bad.Out,
+              "Main Lead File:2: unknown list \"Giant\"\n"
+              "Main Lead File:3: bad dice \"{{2d0}}\": use 1 to 100 dice of 1 to 1000000 sides, or a "
+              "range low-high\n");
+    const Result help = Cli({"--help-all"});
+    EXPECT_NE(help.Out.find("check"), std::string::npos);
+    EXPECT_EQ(Cli({"check", "--set", "Nothing", "--dir", inst / ""}).Code, 1);
+}

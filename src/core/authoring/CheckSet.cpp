@@ -19,9 +19,9 @@ namespace {
 struct CheckedList {
     std::string Name;
     const std::vector<std::string>* Entries = nullptr;
-    bool Drawable = false;             // a section or helper list: {{Name}} draws from it
-    std::vector<size_t> Draws;         // the lists its entries draw from
-    std::vector<int32_t> FirstLineTo;  // the first line drawing from each of Draws
+    bool Drawable = false;            // a section or helper list: {{Name}} draws from it
+    std::vector<size_t> Draws;        // the lists its entries draw from
+    std::vector<int32_t> FirstLineTo; // the first line drawing from each of Draws
 };
 
 std::vector<CheckedList> Lists(const SetContents& set) {
@@ -29,11 +29,17 @@ std::vector<CheckedList> Lists(const SetContents& set) {
     for (size_t d = 0; d < 3; ++d)
         lists.push_back({kDetailListNames[d], &set.DetailLists[d], false, {}, {}});
     for (int32_t i = 0; i <= std::min(set.NumberOfSets, kMaxSections - 1); ++i)
-        lists.push_back({set.SectionNames[static_cast<size_t>(i)], &set.SectionLists[static_cast<size_t>(i)], true,
-                         {}, {}});
+        lists.push_back({set.SectionNames[static_cast<size_t>(i)],
+                         &set.SectionLists[static_cast<size_t>(i)],
+                         true,
+                         {},
+                         {}});
     for (size_t h = 0; h < set.HelperLists.size(); ++h)
-        lists.push_back({set.HelperLists[h].Name, h < set.HelperEntries.size() ? &set.HelperEntries[h] : nullptr,
-                         true, {}, {}});
+        lists.push_back({set.HelperLists[h].Name,
+                         h < set.HelperEntries.size() ? &set.HelperEntries[h] : nullptr,
+                         true,
+                         {},
+                         {}});
     return lists;
 }
 
@@ -63,11 +69,14 @@ std::vector<SetProblem> CheckSetContents(const SetContents& set) {
             continue;
         for (size_t n = 0; n < list.Entries->size(); ++n) {
             const std::string& raw = (*list.Entries)[n];
-            const std::string_view entry = set.Options.Weights ? SplitWeight(raw).Text : std::string_view(raw);
+            const std::string_view entry =
+                set.Options.Weights ? SplitWeight(raw).Text : std::string_view(raw);
             if (!HasTemplate(entry))
                 continue;
             const auto line = static_cast<int32_t>(n + 1);
-            auto report = [&](std::string message) { problems.push_back({list.Name, line, std::move(message)}); };
+            auto report = [&](std::string message) {
+                problems.push_back({list.Name, line, std::move(message)});
+            };
             const ParsedTemplate parsed = ParseTemplate(entry, set.Options.Weights);
             if (!parsed.Problem.empty())
                 report(parsed.Problem);
@@ -87,12 +96,13 @@ std::vector<SetProblem> CheckSetContents(const SetContents& set) {
                 } else if (part.What == TemplatePart::Kind::Row) {
                     if (part.Ref.Row == TemplateRowRef::Kind::Situation)
                         report("{{Situation}} reads as empty text in a scene without a sexual situation row");
-                    else if (part.Ref.Row == TemplateRowRef::Kind::Participant && !IsSection(set, part.Ref.Section))
+                    else if (part.Ref.Row == TemplateRowRef::Kind::Participant &&
+                             !IsSection(set, part.Ref.Section))
                         report("unknown section \"" + part.Ref.Section + "\" in \"{{" + part.Text + "}}\"");
                     else if (part.Ref.Row == TemplateRowRef::Kind::Participant)
                         report("\"{{" + part.Text + "}}\" reads as empty text in a scene without section \"" +
-                               part.Ref.Section + "\" or with fewer than " + std::to_string(part.Ref.Participant + 1) +
-                               " of its participants");
+                               part.Ref.Section + "\" or with fewer than " +
+                               std::to_string(part.Ref.Participant + 1) + " of its participants");
                 }
             }
         }
@@ -131,8 +141,9 @@ std::vector<SetProblem> CheckSetContents(const SetContents& set) {
             visit(k);
     for (size_t k = 0; k < lists.size(); ++k)
         if (depth[k] > kTemplateDepthLimit + (lists[k].Drawable ? 0 : 1))
-            problems.push_back({lists[k].Name, lists[k].FirstLineTo.empty() ? 0 : lists[k].FirstLineTo.front(),
-                                "its templates nest deeper than " + std::to_string(kTemplateDepthLimit) + " lists"});
+            problems.push_back(
+                {lists[k].Name, lists[k].FirstLineTo.empty() ? 0 : lists[k].FirstLineTo.front(),
+                 "its templates nest deeper than " + std::to_string(kTemplateDepthLimit) + " lists"});
     return problems;
 }
 

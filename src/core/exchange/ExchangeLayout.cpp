@@ -17,9 +17,10 @@ void CheckNoListNamedLikeOptions(const std::string& destination, const SetConten
     for (const std::string& file : files)
         for (const char* kept : {kOptionsSection, kListsSection})
             if ((!set.Options.IsDefault() || !set.HelperLists.empty()) && EqualsIgnoreAsciiCase(file, kept))
-                throw QuorvaneError("Cannot export \"" + destination + "\": the list file \"" + file +
-                                    "\" has the name of a section the exchange file keeps for the set's options or "
-                                    "lists. Rename the list first.");
+                throw QuorvaneError(
+                    "Cannot export \"" + destination + "\": the list file \"" + file +
+                    "\" has the name of a section the exchange file keeps for the set's options or "
+                    "lists. Rename the list first.");
 }
 
 } // namespace quorvane

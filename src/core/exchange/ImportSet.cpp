@@ -142,9 +142,9 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
         listNames.emplace_back(sectionFiles.back(), "file name of section " + n);
     }
     // A file without [Options] imports a set without options.
-    const SetOptions options = ParseSetOptions(
-        [&](std::string_view key) { return ini.ReadString(kOptionsSection, key, ""); }, ini.Keys(kOptionsSection),
-        path, last);
+    const SetOptions options =
+        ParseSetOptions([&](std::string_view key) { return ini.ReadString(kOptionsSection, key, ""); },
+                        ini.Keys(kOptionsSection), path, last);
     std::vector<HelperList> helpers;
     for (const std::string& name : ini.Keys(kListsSection))
         helpers.push_back({name, ini.ReadString(kListsSection, name, "")});

@@ -493,7 +493,8 @@ const char* const kSexualList = kDetailListNames[1];
 const char* const kSettingList = kDetailListNames[2];
 
 uint64_t SlotKey(uint64_t kind, int32_t section, int32_t participant) {
-    return (kind << 48) | (uint64_t{static_cast<uint32_t>(section)} << 24) | static_cast<uint32_t>(participant);
+    return (kind << 48) | (uint64_t{static_cast<uint32_t>(section)} << 24) |
+           static_cast<uint32_t>(participant);
 }
 
 std::vector<TextSlot> TextSlots(Scene& scene) {
@@ -507,11 +508,13 @@ std::vector<TextSlot> TextSlots(Scene& scene) {
             const std::string row = s.Name + ":" + std::to_string(j + 1);
             slots.push_back({SlotKey(4, s.Number, jj), &p.Text, row, s.Name, owner});
             if (p.Situation)
-                slots.push_back({SlotKey(5, s.Number, jj), &*p.Situation, row + " situation", kSexualList, owner});
+                slots.push_back(
+                    {SlotKey(5, s.Number, jj), &*p.Situation, row + " situation", kSexualList, owner});
         }
     slots.push_back({SlotKey(2, 0, 0), &scene.Setting, "Scene", kSettingList, SceneRowId::SceneRow()});
     if (scene.Situation)
-        slots.push_back({SlotKey(3, 0, 0), &*scene.Situation, "Situation", kSexualList, SceneRowId::Situation()});
+        slots.push_back(
+            {SlotKey(3, 0, 0), &*scene.Situation, "Situation", kSexualList, SceneRowId::Situation()});
     return slots;
 }
 
@@ -541,12 +544,14 @@ public:
     template <class Pick> void Expand(Pick pick) {
         for (size_t k = 0; k < slots_.size(); ++k)
             pending_.push_back(pick(slots_[k]));
+        expanding_.assign(slots_.size(), false);
         for (size_t k = 0; k < slots_.size(); ++k)
             if (pending_[k])
                 ExpandSlot(k, expander_);
     }
 
-    bool DrawFrom(std::string_view name, RandomSource& random, std::string& entry, std::string& listName) override {
+    bool DrawFrom(std::string_view name, RandomSource& random, std::string& entry,
+                  std::string& listName) override {
         const std::string* path = nullptr;
         for (int32_t i = 0; i <= set_.NumberOfSets && !path; ++i)
             if (SameName(set_.SectionNames[static_cast<size_t>(i)], name)) {
@@ -572,8 +577,8 @@ public:
         const std::optional<size_t> k = Find(ref);
         if (!k)
             return std::nullopt;
-        if (pending_[*k])
-            ExpandSlot(*k, expander);
+        if (pending_[*k] || expanding_[*k])
+            ExpandSlot(*k, expander); // on the way already: the expander names the loop
         return *slots_[*k].Text;
     }
 
@@ -618,7 +623,9 @@ private:
             return;
         RandomSource random(DeriveSeed(seed_, slot.Key, kExpansionPurpose));
         const std::string entry = *slot.Text;
+        expanding_[k] = true;
         std::string text = expander.ExpandRow(entry, slot.Row, slot.List, random);
+        expanding_[k] = false;
         scene_.TemplateEntries[slot.Key] = entry;
         *slot.Text = std::move(text);
     }
@@ -629,6 +636,7 @@ private:
     uint32_t seed_;
     std::vector<TextSlot> slots_;
     std::vector<bool> pending_;
+    std::vector<bool> expanding_;
     TemplateExpander expander_;
 };
 

@@ -8,7 +8,8 @@ namespace quorvane {
 
 namespace {
 
-std::string PickOption(const TemplatePart& part, bool weights, RandomSource& random, const std::string& list) {
+std::string PickOption(const TemplatePart& part, bool weights, RandomSource& random,
+                       const std::string& list) {
     if (!weights)
         return part.Options[random.DrawIndex(static_cast<uint32_t>(part.Options.size()))].Text;
     uint64_t total = 0;
@@ -28,7 +29,8 @@ std::string PickOption(const TemplatePart& part, bool weights, RandomSource& ran
 
 int64_t RollDice(const TemplatePart& part, RandomSource& random) {
     if (part.DiceCount == 0)
-        return part.Low + static_cast<int64_t>(random.DrawWeighted(static_cast<uint64_t>(part.High - part.Low) + 1));
+        return part.Low +
+               static_cast<int64_t>(random.DrawWeighted(static_cast<uint64_t>(part.High - part.Low) + 1));
     int64_t sum = part.DiceAdd;
     for (int64_t d = 0; d < part.DiceCount; ++d)
         sum += 1 + random.DrawIndex(static_cast<uint32_t>(part.DiceSides));
@@ -65,8 +67,8 @@ std::string TemplateExpander::Expand(std::string_view entry, const std::string& 
     return Enter({list, false}, entry, list, random);
 }
 
-std::string TemplateExpander::ExpandRow(std::string_view entry, const std::string& row, const std::string& list,
-                                        RandomSource& random) {
+std::string TemplateExpander::ExpandRow(std::string_view entry, const std::string& row,
+                                        const std::string& list, RandomSource& random) {
     return Enter({row, true}, entry, list, random);
 }
 

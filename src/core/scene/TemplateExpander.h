@@ -20,7 +20,8 @@ public:
     // One entry of the list named name (a section or helper list, by SameName), drawn from
     // random as a list row is drawn, its weight taken off; listName gets the list's own name.
     // False when no list has the name.
-    virtual bool DrawFrom(std::string_view name, RandomSource& random, std::string& entry, std::string& listName) = 0;
+    virtual bool DrawFrom(std::string_view name, RandomSource& random, std::string& entry,
+                          std::string& listName) = 0;
     // The text of a row of the scene, expanded (through expander.ExpandRow) where it is not yet;
     // nothing when the scene has no such row.
     virtual std::optional<std::string> RowText(const TemplateRowRef& ref, TemplateExpander& expander) = 0;

@@ -13,8 +13,8 @@ namespace quorvane {
 namespace {
 
 QuorvaneError BadList(const std::string& file, const std::string& name, const std::string& rule) {
-    return QuorvaneError("Bad helper list in \"" + file + "\": \"" + name + "\" in [" + kListsSection + "]; " +
-                         rule);
+    return QuorvaneError("Bad helper list in \"" + file + "\": \"" + name + "\" in [" + kListsSection +
+                         "]; " + rule);
 }
 
 } // namespace
@@ -23,12 +23,14 @@ void CheckHelperLists(const std::vector<HelperList>& lists, const std::vector<st
                       const std::string& file) {
     for (size_t a = 0; a < lists.size(); ++a) {
         const HelperList& list = lists[a];
-        if (list.Name.empty() || IsStoreName(list.Name) || list.Name.find_first_of("{}|:") != std::string::npos)
+        if (list.Name.empty() || IsStoreName(list.Name) ||
+            list.Name.find_first_of("{}|:") != std::string::npos)
             throw BadList(file, list.Name,
                           "a list name must not be empty, hold \"{\", \"}\", \"|\" or \":\", or be a name "
                           "Quorvane keeps for its own files.");
         if (IsStoreName(list.Filename) || !IsStorableName(list.Filename))
-            throw BadList(file, list.Name, "its file name \"" + list.Filename + "\" is not a valid list file name.");
+            throw BadList(file, list.Name,
+                          "its file name \"" + list.Filename + "\" is not a valid list file name.");
         for (size_t b = 0; b < a; ++b)
             if (SameName(lists[b].Name, list.Name))
                 throw BadList(file, list.Name, "the name is given twice.");

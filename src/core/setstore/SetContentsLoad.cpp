@@ -43,7 +43,8 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
     }
     set.HelperLists = ReadHelperLists(
         ini, dir,
-        std::vector<std::string>(set.SectionNames.begin(), set.SectionNames.begin() + std::max(set.NumberOfSets + 1, 0)));
+        std::vector<std::string>(set.SectionNames.begin(),
+                                 set.SectionNames.begin() + std::max(set.NumberOfSets + 1, 0)));
     for (const HelperList& list : set.HelperLists) {
         set.HelperEntries.emplace_back();
         try {

@@ -23,8 +23,8 @@ SetContents LoadSetContents(const std::string& setsDir, const std::string& defin
 SetContents LoadWholeSet(const std::string& setsDir, const std::string& definitionPath);
 
 // As LoadWholeSet, but each list's path goes to openList, in the order LoadWholeSet reads them
-// (the three detail lists, then the sections, then the helper lists), instead of being read: the lists stay empty.
-// openList throws where a read would fail; for a reader that streams the lists afterwards.
+// (the three detail lists, then the sections, then the helper lists), instead of being read: the lists stay
+// empty. openList throws where a read would fail; for a reader that streams the lists afterwards.
 SetContents LoadSetDefinition(const std::string& setsDir, const std::string& definitionPath,
                               const std::function<void(const std::string& path)>& openList);
 

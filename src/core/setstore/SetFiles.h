@@ -58,7 +58,7 @@ struct SetContents {
     std::string SetFile;                                    // full path of the definition file
     std::string SetName;
     SetOptions Options;
-    std::vector<HelperList> HelperLists;               // full paths
+    std::vector<HelperList> HelperLists;                 // full paths
     std::vector<std::vector<std::string>> HelperEntries; // one per helper list
 };
 

@@ -61,16 +61,15 @@ void CheckKnownKeys(const std::vector<std::string>& keys, const std::string& fil
         const bool known = std::any_of(std::begin(kSetOptionKeys), std::end(kSetOptionKeys),
                                        [&](const char* k) { return EqualsIgnoreAsciiCase(name, k); });
         if (!known)
-            throw QuorvaneError("The set file \"" + file + "\" has the option \"" + std::string(name) + "\" in [" +
-                                kOptionsSection +
+            throw QuorvaneError("The set file \"" + file + "\" has the option \"" + std::string(name) +
+                                "\" in [" + kOptionsSection +
                                 "], which this Quorvane does not know: the set needs a newer Quorvane, "
                                 "or the option is misspelt.");
     }
 }
 
 // Items separated by commas; nothing for an empty or blank text.
-template <class Item>
-void ForEachItem(const std::string& text, Item item) {
+template <class Item> void ForEachItem(const std::string& text, Item item) {
     if (TrimBlanks(text).empty())
         return;
     std::string_view rest = text;
@@ -97,12 +96,13 @@ bool SetOptions::NotPerson(int32_t section) const {
 }
 
 SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)>& read,
-                           const std::vector<std::string>& keys, const std::string& file, int32_t lastSection) {
+                           const std::vector<std::string>& keys, const std::string& file,
+                           int32_t lastSection) {
     CheckKnownKeys(keys, file);
     SetOptions options;
     options.Weights = Switch(file, "Weights", read("Weights"), "use 1 to weigh the entries or 0 not to.");
-    options.Templates =
-        Switch(file, "Templates", read("Templates"), "use 1 to let entries draw from other lists or 0 not to.");
+    options.Templates = Switch(file, "Templates", read("Templates"),
+                               "use 1 to let entries draw from other lists or 0 not to.");
     options.LeadLabel = read("LeadLabel");
     options.SituationLabel = read("SituationLabel");
     options.SceneLabel = read("SceneLabel");

@@ -40,8 +40,9 @@ struct SetOptions {
 
 // The keys this version knows, in the order they are written. A key added later goes at the
 // end, with its parsing in ParseSetOptions and its value in SetOptionValues.
-inline constexpr const char* kSetOptionKeys[] = {"Weights",  "LeadLabel", "SituationLabel", "SceneLabel", "CountLabel",
-                                                 "LeadPage", "NotPeople", "Templates",      "Chance"};
+inline constexpr const char* kSetOptionKeys[] = {"Weights",    "LeadLabel",  "SituationLabel",
+                                                 "SceneLabel", "CountLabel", "LeadPage",
+                                                 "NotPeople",  "Templates",  "Chance"};
 // The keys before this one were hashed into scene codes even when empty; later keys only when set,
 // so that the codes of sets made before them keep their hash.
 inline constexpr size_t kKeysHashedWhenEmpty = 7;
@@ -51,7 +52,8 @@ inline constexpr size_t kKeysHashedWhenEmpty = 7;
 // section holds. QuorvaneError naming the file and the key for a value that is not allowed,
 // and for a key this version does not know (a set made for a later version, or a misspelt key).
 SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)>& read,
-                           const std::vector<std::string>& keys, const std::string& file, int32_t lastSection);
+                           const std::vector<std::string>& keys, const std::string& file,
+                           int32_t lastSection);
 
 // The options of a set definition file (section [Options]); errors as above.
 SetOptions ReadSetOptions(const TIniFile& definition, int32_t lastSection);

@@ -119,14 +119,15 @@ TemplatePart ParseTag(std::string_view raw, bool weights, std::string& problem) 
         part.What = TemplatePart::Kind::Dice;
         return part;
     case DiceShape::Bad:
-        problem = "bad dice \"{{" + std::string(raw) + "}}\": use 1 to 100 dice of 1 to 1000000 sides, or a range low-high";
+        problem = "bad dice \"{{" + std::string(raw) +
+                  "}}\": use 1 to 100 dice of 1 to 1000000 sides, or a range low-high";
         return part;
     case DiceShape::NotDice:
         break;
     }
-    for (const auto& [name, kind] : {std::pair{"Lead", TemplateRowRef::Kind::Lead},
-                                     std::pair{"Scene", TemplateRowRef::Kind::Scene},
-                                     std::pair{"Situation", TemplateRowRef::Kind::Situation}})
+    for (const auto& [name, kind] :
+         {std::pair{"Lead", TemplateRowRef::Kind::Lead}, std::pair{"Scene", TemplateRowRef::Kind::Scene},
+          std::pair{"Situation", TemplateRowRef::Kind::Situation}})
         if (EqualsIgnoreAsciiCase(tag, name)) {
             part.What = TemplatePart::Kind::Row;
             part.Ref.Row = kind;

@@ -111,17 +111,15 @@ TEST_P(SetOptionsRefused, NameTheFileAndTheKeyAndLeaveTheLoadedSetAlone) {
     EXPECT_EQ(record.SetName, "Loaded before");
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SetOptionsRefused,
-                         ::testing::Values(BadCase{"Weights=yes", "Weights"}, BadCase{"Weights=2", "Weights"},
-                                           BadCase{"NotPeople=3", "NotPeople"},
-                                           BadCase{"NotPeople=-1", "NotPeople"},
-                                           BadCase{"NotPeople=Clues", "NotPeople"},
-                                           BadCase{"NotPeople=1,,2", "NotPeople"},
-                                           BadCase{"NotPeople=1;2", "NotPeople"},
-                                           BadCase{"Templates=yes", "Templates"},
-                                           BadCase{"Chance=3:50", "Chance"}, BadCase{"Chance=1:101", "Chance"},
-                                           BadCase{"Chance=1", "Chance"}, BadCase{"Chance=1:50,1:20", "Chance"},
-                                           BadCase{"Chance=1:-5", "Chance"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, SetOptionsRefused,
+    ::testing::Values(BadCase{"Weights=yes", "Weights"}, BadCase{"Weights=2", "Weights"},
+                      BadCase{"NotPeople=3", "NotPeople"}, BadCase{"NotPeople=-1", "NotPeople"},
+                      BadCase{"NotPeople=Clues", "NotPeople"}, BadCase{"NotPeople=1,,2", "NotPeople"},
+                      BadCase{"NotPeople=1;2", "NotPeople"}, BadCase{"Templates=yes", "Templates"},
+                      BadCase{"Chance=3:50", "Chance"}, BadCase{"Chance=1:101", "Chance"},
+                      BadCase{"Chance=1", "Chance"}, BadCase{"Chance=1:50,1:20", "Chance"},
+                      BadCase{"Chance=1:-5", "Chance"}));
 
 // A key this version does not know is refused, naming the file and the key: a set made for a
 // later version, or a misspelt key, would otherwise be misread.

@@ -1,0 +1,311 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/authoring/CheckSet.h"
+#include "core/exchange/ExportSet.h"
+#include "core/exchange/ImportSet.h"
+#include "core/platform/QuorvaneError.h"
+#include "core/scene/SceneCode.h"
+#include "core/scene/SceneGenerator.h"
+#include "core/scene/SceneRender.h"
+#include "core/setstore/SetContentsLoad.h"
+#include "core/setstore/Template.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+using namespace quorvane;
+using quorvane::test::CrLf;
+using quorvane::test::TempDir;
+
+namespace {
+
+// A set "T" with templates: sections Crew (0) and Ships (1), a helper list Street, and the
+// lead, setting and tension lists given by each test.
+class TemplateSet {
+public:
+    explicit TemplateSet(const std::vector<std::string>& leads, const std::string& options = "Templates=1",
+                         const std::vector<std::string>& settings = {"A dock"},
+                         const std::vector<std::string>& street = {"Canal Row", "Mercer Lane"},
+                         const std::vector<std::string>& crew = {"Ada", "Bo", "Cy"}) {
+        dir_.Write("sets_info.sets", "T\r\n");
+        dir_.Write("Sets/T/T.set", CrLf({"[Main]", "SetName=T", "NumberOfSets=1", "MaleFilename=m.txt",
+                                         "SexFilename=x.txt", "SituationFilename=s.txt", "", "[Sections]",
+                                         "Item0=Crew", "Filename0=crew.txt", "Item1=Ships", "Filename1=ships.txt",
+                                         "", "[Options]", options, "", "[Lists]", "Street=street.txt"}));
+        dir_.Write("Sets/T/m.txt", CrLf(leads));
+        dir_.Write("Sets/T/x.txt", CrLf({"A glance"}));
+        dir_.Write("Sets/T/s.txt", CrLf(settings));
+        dir_.Write("Sets/T/crew.txt", CrLf(crew));
+        dir_.Write("Sets/T/ships.txt", CrLf({"The {{Street}} ferry"}));
+        dir_.Write("Sets/T/street.txt", CrLf(street));
+    }
+    void Write(const std::string& rel, const std::vector<std::string>& lines) const {
+        dir_.Write("Sets/T/" + rel, CrLf(lines));
+    }
+    SceneSet Load() const { return LoadSceneSet(dir_ / "Sets/", "T"); }
+    SceneOptions Options(std::vector<bool> ticks = {true, true}) const {
+        SceneOptions o;
+        o.SetDirectory = dir_ / "Sets/T/";
+        o.SearchHost = "search.example";
+        o.SectionChecked = std::move(ticks);
+        o.MainLeadIndex = 0;
+        o.RandomMainLead = true;
+        return o;
+    }
+    std::string Lead(uint32_t seed) const { return DrawScene(Load(), Options(), seed).MainLead; }
+
+    TempDir dir_;
+};
+
+// Every form of {{...}}: what each seed's lead must look like.
+struct FormCase {
+    const char* entry;
+    const char* pattern; // a regular expression the expansion matches whole
+    const char* options = "Templates=1";
+};
+
+class TemplateForms : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(TemplateForms, ExpandToWhatTheFormAllows) {
+    const TemplateSet set({GetParam().entry}, GetParam().options);
+    std::set<std::string> seen;
+    for (uint32_t seed = 0; seed < 200; ++seed) {
+        const std::string lead = set.Lead(seed);
+        EXPECT_TRUE(std::regex_match(lead, std::regex(GetParam().pattern))) << lead;
+        seen.insert(lead);
+    }
+    // Every form with more than one outcome shows more than one over many seeds.
+    if (std::string(GetParam().pattern).find_first_of("|-") != std::string::npos) {
+        EXPECT_GT(seen.size(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TemplateForms,
+    ::testing::Values(FormCase{"A {{Street}} smuggler", "A (Canal Row|Mercer Lane) smuggler"},
+                      FormCase{"A {{street}} smuggler", "A (Canal Row|Mercer Lane) smuggler"},
+                      FormCase{"{{Crew}} again", "(Ada|Bo|Cy) again"},
+                      FormCase{"{{storm|fog|heat}}", "storm|fog|heat"},
+                      FormCase{"{{storm^3|fog^0}}", "storm", "Weights=1\r\nTemplates=1"},
+                      FormCase{"{{storm^3|fog}}", "storm\\^3|fog"},
+                      FormCase{"{{d6}}", "[1-6]"}, FormCase{"{{2d6}}", "([2-9]|1[0-2])"},
+                      FormCase{"{{3d6+2}}", "([5-9]|1[0-9]|20)"}, FormCase{"{{1d4-1}}", "[0-3]"},
+                      FormCase{"{{1-3}}", "[1-3]"}, FormCase{"{{7-7}}", "7"},
+                      FormCase{"\\{{Street}} and \\}}", "\\{\\{Street\\}\\} and \\}\\}"},
+                      FormCase{"{{Ships}}", "The (Canal Row|Mercer Lane) ferry"},
+                      FormCase{"{{Scene}} at noon", "A dock at noon"},
+                      FormCase{"[{{Situation}}]", "\\[A glance\\]"},
+                      FormCase{"{{Street}} ^5", "(Canal Row|Mercer Lane)", "Weights=1\r\nTemplates=1"}));
+
+// Without Templates=1 braces are plain text, exactly as drawn before.
+TEST(TemplatesOff, BracesArePlainText) {
+    for (const char* options : {"Weights=0", "Templates=0", "Weights=1"}) {
+        const TemplateSet set({"A {{Street}} smuggler {{2d6}} \\{{"}, options);
+        EXPECT_EQ(set.Lead(3), "A {{Street}} smuggler {{2d6}} \\{{") << options;
+    }
+}
+
+// A dice roll covers its whole range, each end included, and nothing outside it.
+TEST(TemplateDice, ReachBothEndsOfTheirRange) {
+    struct Case {
+        const char* entry;
+        int low, high;
+    };
+    for (const Case c : {Case{"{{d20}}", 1, 20}, Case{"{{2d3+10}}", 12, 16}, Case{"{{1-100}}", 1, 100}}) {
+        const TemplateSet set({c.entry});
+        std::set<int> seen;
+        for (uint32_t seed = 0; seed < 3000; ++seed)
+            seen.insert(std::stoi(set.Lead(seed)));
+        EXPECT_EQ(*seen.begin(), c.low) << c.entry;
+        EXPECT_EQ(*seen.rbegin(), c.high) << c.entry;
+        EXPECT_EQ(static_cast<int>(seen.size()), c.high - c.low + 1) << c.entry;
+    }
+}
+
+// Weights inside choices and helper lists follow the ratio in a weighted set.
+TEST(TemplateWeights, ApplyInChoicesAndHelperLists) {
+    const TemplateSet choices({"{{storm^3|fog}}"}, "Weights=1\r\nTemplates=1");
+    const TemplateSet helper({"{{Street}}"}, "Weights=1\r\nTemplates=1", {"A dock"}, {"Canal Row ^3", "Mercer Lane"});
+    int storms = 0, canals = 0;
+    const int n = 4000;
+    for (uint32_t seed = 0; seed < n; ++seed) {
+        storms += choices.Lead(seed) == "storm";
+        canals += helper.Lead(seed) == "Canal Row";
+    }
+    EXPECT_NEAR(storms, n * 3 / 4, n / 20);
+    EXPECT_NEAR(canals, n * 3 / 4, n / 20);
+}
+
+// Loops, the nesting limit, unknown names and bad tags are errors naming the lists on the way.
+TEST(TemplateErrors, NameTheListsOnTheWay) {
+    struct Case {
+        std::vector<std::string> leads;
+        std::vector<std::string> street;
+        std::vector<std::string> settings;
+        std::vector<const char*> said;
+    };
+    const Case cases[] = {
+        {{"{{Street}}"}, {"{{Ships}}"}, {"A dock"}, {"loop", "Street -> Ships -> Street"}},
+        {{"{{Street}}"}, {"{{Street}} Jr."}, {"A dock"}, {"loop", "Street -> Street"}},
+        {{"{{Scene}}"}, {"x"}, {"{{Lead}}"}, {"loop", "Lead -> Scene -> Lead"}},
+        {{"{{Nowhere}}"}, {"x"}, {"A dock"}, {"Main Lead File", "Nowhere"}},
+        {{"{{0d6}}"}, {"x"}, {"A dock"}, {"Main Lead File", "bad dice"}},
+        {{"{{9-3}}"}, {"x"}, {"A dock"}, {"bad dice"}},
+        {{"{{Street"}, {"x"}, {"A dock"}, {"Main Lead File", "without"}},
+        {{"{{Crew:0}}"}, {"x"}, {"A dock"}, {"Crew:0"}},
+    };
+    for (const Case& c : cases) {
+        const TemplateSet set(c.leads, "Templates=1", c.settings, c.street);
+        // A ferry that draws its street: the first case's loop.
+        try {
+            set.Lead(1);
+            ADD_FAILURE() << c.leads[0] << " was drawn";
+        } catch (const QuorvaneError& e) {
+            for (const char* s : c.said)
+                EXPECT_NE(std::string(e.what()).find(s), std::string::npos) << e.what();
+        }
+    }
+    // Deeper than the limit: a chain of helper lists with no loop.
+    TemplateSet chain({"{{L0}}"});
+    std::string definition = chain.dir_.Read("Sets/T/T.set");
+    for (int k = 0; k <= kTemplateDepthLimit; ++k) {
+        definition += "L" + std::to_string(k) + "=l" + std::to_string(k) + ".txt\r\n";
+        chain.Write("l" + std::to_string(k) + ".txt", {"{{L" + std::to_string(k + 1) + "}}"});
+    }
+    chain.dir_.Write("Sets/T/T.set", definition);
+    try {
+        chain.Lead(1);
+        ADD_FAILURE() << "the chain was drawn";
+    } catch (const QuorvaneError& e) {
+        EXPECT_NE(std::string(e.what()).find("deeper than 20"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("L0 -> L1"), std::string::npos) << e.what();
+    }
+}
+
+// A reference reads the row's shown text; a row not in the scene reads as empty text.
+TEST(TemplateReferences, ReadTheRowsOfTheSameScene) {
+    const TemplateSet set({"{{Crew:1}} owes {{Ships:1}} money, {{Crew:2}}."});
+    const Scene scene = DrawScene(set.Load(), set.Options(), 5);
+    EXPECT_EQ(scene.MainLead, scene.Sections[0].Participants[0].Text + " owes " +
+                                  scene.Sections[1].Participants[0].Text + " money, .");
+    const Scene noShips = DrawScene(set.Load(), set.Options({true, false}), 5);
+    EXPECT_EQ(noShips.MainLead, noShips.Sections[0].Participants[0].Text + " owes  money, .");
+}
+
+// A re-roll redraws the row's expansions and keeps every other row's text, also a row whose
+// expansion refers to the re-rolled one; codes make the same scene again.
+TEST(TemplateReRoll, RedrawsTheRowOnlyAndCodesHold) {
+    const TemplateSet set({"{{Street}} #{{1-1000000}}", "{{Street}} #{{1-1000000}}"}, "Templates=1",
+                          {"Near {{Lead}}, {{1-1000}}"});
+    const SceneSet loaded = set.Load();
+    const Scene scene = DrawScene(loaded, set.Options(), 11);
+    const Scene lead = ReRollScene(loaded, scene, SceneRowId::Lead());
+    EXPECT_NE(lead.MainLead, scene.MainLead);
+    EXPECT_EQ(lead.Setting, scene.Setting);
+    EXPECT_EQ(lead.Sections[1].Participants[0].Text, scene.Sections[1].Participants[0].Text);
+    const Scene setting = ReRollScene(loaded, lead, SceneRowId::SceneRow());
+    EXPECT_EQ(setting.MainLead, lead.MainLead);
+    EXPECT_EQ(setting.Setting.rfind("Near " + lead.MainLead + ", ", 0), 0u) << setting.Setting;
+    const Scene ship = ReRollScene(loaded, setting, SceneRowId::WholeSection(1));
+    EXPECT_EQ(ship.MainLead, setting.MainLead);
+    EXPECT_EQ(ship.Setting, setting.Setting);
+    // The pieces of the scene drawn again from its recipe.
+    const Scene again = ReplayScene(loaded, ship.Recipe);
+    EXPECT_EQ(RenderScenes(SceneFormat::Text, {again}).Lines, RenderScenes(SceneFormat::Text, {ship}).Lines);
+}
+
+// A section by chance appears in about its share of scenes; others always.
+TEST(SectionChance, AppearsInItsShareOfScenes) {
+    const TemplateSet set({"Max"}, "Chance=1:30");
+    int ships = 0, crews = 0;
+    const int n = 2000;
+    for (uint32_t seed = 0; seed < n; ++seed) {
+        const Scene s = DrawScene(set.Load(), set.Options(), seed);
+        for (const SceneSection& section : s.Sections)
+            (section.Number == 1 ? ships : crews) += 1;
+    }
+    EXPECT_EQ(crews, n);
+    EXPECT_NEAR(ships, n * 30 / 100, n / 25);
+}
+
+// A section's picture stays with its template line; the shown text is the expansion.
+TEST(TemplatePictures, StayWithTheTemplateLine) {
+    const TemplateSet set({"Max"});
+    set.dir_.Write("Sets/T/ships.txt.pic", "[Images]\r\nThe {{Street}} ferry=ferry.jpg\r\n");
+    const Scene scene = DrawScene(set.Load(), set.Options(), 2);
+    EXPECT_EQ(scene.Sections[1].Participants[0].Picture, "ferry.jpg");
+    EXPECT_EQ(scene.Sections[1].Participants[0].Text.find("{{"), std::string::npos);
+}
+
+// Exported and imported, a template set holds its helper lists and options and draws the
+// same scene from a code byte for byte.
+TEST(TemplateExchange, RoundTripDrawsTheSameSceneFromItsCode) {
+    const TemplateSet set({"{{Street}} {{d100}}"}, "Weights=1\r\nTemplates=1\r\nChance=1:50");
+    const std::string file = set.dir_ / "t.qimpf";
+    ExportSet(file, LoadSetContents(set.dir_ / "Sets/", set.dir_ / "Sets/T/T.set"));
+    const Scene before = DrawScene(set.Load(), set.Options(), 9);
+
+    TempDir other;
+    other.Write("sets_info.sets", "");
+    Installation installation{other / ""};
+    ImportSet(file, installation, [](const std::string&) { return true; });
+    const SceneSet imported = LoadSceneSet(installation.SetsDir(), "T");
+    ASSERT_EQ(imported.Record.HelperLists.size(), 1u);
+    EXPECT_EQ(imported.Record.HelperLists[0].Name, "Street");
+    SceneRecipe recipe = before.Recipe;
+    const Scene after = ReplayScene(imported, recipe);
+    EXPECT_EQ(after.Recipe.ContentHash, before.Recipe.ContentHash);
+    EXPECT_EQ(RenderScenes(SceneFormat::Text, {after}).Lines, RenderScenes(SceneFormat::Text, {before}).Lines);
+}
+
+// The content hash covers the helper lists.
+TEST(TemplateHash, CoversHelperLists) {
+    const TemplateSet set({"Max"});
+    const uint32_t before = DrawScene(set.Load(), set.Options(), 1).Recipe.ContentHash;
+    set.Write("street.txt", {"Canal Row", "Mercer Lane", "Harbor Avenue"});
+    EXPECT_NE(DrawScene(set.Load(), set.Options(), 1).Recipe.ContentHash, before);
+}
+
+// The set check: every problem with its list and line, nothing for a sound set or one
+// without templates.
+TEST(CheckSet, NamesEveryProblemWithItsListAndLine) {
+    const TemplateSet set({"{{Street}}", "{{Nowhere}}", "{{Crew:2}}", "{{0d6}}", "{{Lead"});
+    set.Write("street.txt", {"Canal Row", "{{Ships}}"});
+    set.dir_.Write("Sets/T/T.set", set.dir_.Read("Sets/T/T.set") + "Gone=gone.txt\r\n");
+    std::vector<std::string> got;
+    for (const SetProblem& p : CheckSavedSet(set.dir_ / "Sets/", set.dir_ / "Sets/T/T.set"))
+        got.push_back(FormatSetProblem(p));
+    const std::vector<std::string> wanted = {
+        "Gone:0: cannot read \"" + set.dir_ / "Sets/T/gone.txt\"",
+        "Main Lead File:2: unknown list \"Nowhere\"",
+        "Main Lead File:3: \"{{Crew:2}}\" reads as empty text in a scene without section \"Crew\" or with fewer "
+        "than 2 of its participants",
+        "Main Lead File:4: bad dice \"{{0d6}}\": use 1 to 100 dice of 1 to 1000000 sides, or a range low-high",
+        "Main Lead File:5: \"{{\" without \"}}\" (write \\{{ for the braces themselves)",
+        "Ships:1: loop: Street -> Ships -> Street",
+    };
+    EXPECT_EQ(got, wanted);
+
+    const TemplateSet sound({"{{Street}} {{storm|fog}} {{2d6}} {{Scene}}"});
+    EXPECT_TRUE(CheckSavedSet(sound.dir_ / "Sets/", sound.dir_ / "Sets/T/T.set").empty());
+    const TemplateSet off({"{{Nowhere}}"}, "Templates=0");
+    EXPECT_TRUE(CheckSavedSet(off.dir_ / "Sets/", off.dir_ / "Sets/T/T.set").empty());
+}
+
+// Helper list names the store keeps, or that clash, are refused naming the file.
+TEST(HelperLists, BadNamesAreRefusedNamingTheFile) {
+    for (const char* line : {".quorvane.lock=a.txt", "Crew=a.txt", "A=.qvtx1", "A=a.txt\r\na=b.txt", "A{=a.txt"}) {
+        const TemplateSet set({"Max"});
+        set.dir_.Write("Sets/T/T.set", set.dir_.Read("Sets/T/T.set") + line + "\r\n");
+        try {
+            set.Load();
+            ADD_FAILURE() << line << " was loaded";
+        } catch (const QuorvaneError& e) {
+            EXPECT_NE(std::string(e.what()).find(set.dir_ / "Sets/T/T.set"), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace

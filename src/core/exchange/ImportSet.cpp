@@ -8,6 +8,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
 #include "core/platform/Transaction.h"
+#include "core/setstore/HelperLists.h"
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetFiles.h"

@@ -1,22 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/setstore/SetFiles.h"
+
 #include <string>
 #include <vector>
 
 namespace quorvane {
 
 class TIniFile;
-
-// The section of the set definition file (and of the exchange file) naming the helper lists:
-// lists that entries of a template set draw from, which are neither sections nor details.
-inline constexpr char kListsSection[] = "Lists";
-
-struct HelperList {
-    std::string Name;
-    std::string Filename; // full path in a loaded set; the bare file name in the exchange file
-    bool operator==(const HelperList&) const = default;
-};
 
 // The helper lists of [Lists], "Name=file" in the order written, each file under setDir.
 // QuorvaneError naming definition's file and the name when a name or file name is one the

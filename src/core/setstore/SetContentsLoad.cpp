@@ -2,6 +2,7 @@
 #include "core/setstore/SetContentsLoad.h"
 
 #include "core/platform/QuorvaneError.h"
+#include "core/setstore/HelperLists.h"
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/platform/InstallationLayout.h"
-#include "core/setstore/HelperLists.h"
 #include "core/setstore/SetOptions.h"
 
 #include <array>
@@ -45,6 +44,16 @@ std::string SetDefinitionPath(const std::string& setsDir, const std::string& nam
 // system would end the name there), without blanks or control characters at either end and
 // not enclosed in quotes (the definition file reads values trimmed of both).
 bool IsStorableName(std::string_view name);
+
+// The section of the set definition file (and of the exchange file) naming the helper lists:
+// lists that entries of a template set draw from, which are neither sections nor details.
+inline constexpr char kListsSection[] = "Lists";
+
+struct HelperList {
+    std::string Name;
+    std::string Filename; // full path in a loaded set; the bare file name in the exchange file
+    bool operator==(const HelperList&) const = default;
+};
 
 // A set's definition keys and lists as the set editor holds them; what export writes.
 // Detail index 0 is the main lead, 1 the sexual situations, 2 the situations.

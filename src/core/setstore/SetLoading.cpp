@@ -2,6 +2,7 @@
 #include "core/setstore/SetLoading.h"
 
 #include "core/platform/Files.h"
+#include "core/setstore/HelperLists.h"
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
 

@@ -30,10 +30,11 @@ public:
                          const std::vector<std::string>& street = {"Canal Row", "Mercer Lane"},
                          const std::vector<std::string>& crew = {"Ada", "Bo", "Cy"}) {
         dir_.Write("sets_info.sets", "T\r\n");
-        dir_.Write("Sets/T/T.set", CrLf({"[Main]", "SetName=T", "NumberOfSets=1", "MaleFilename=m.txt",
-                                         "SexFilename=x.txt", "SituationFilename=s.txt", "", "[Sections]",
-                                         "Item0=Crew", "Filename0=crew.txt", "Item1=Ships", "Filename1=ships.txt",
-                                         "", "[Options]", options, "", "[Lists]", "Street=street.txt"}));
+        dir_.Write("Sets/T/T.set",
+                   CrLf({"[Main]", "SetName=T", "NumberOfSets=1", "MaleFilename=m.txt", "SexFilename=x.txt",
+                         "SituationFilename=s.txt", "", "[Sections]", "Item0=Crew", "Filename0=crew.txt",
+                         "Item1=Ships", "Filename1=ships.txt", "", "[Options]", options, "", "[Lists]",
+                         "Street=street.txt"}));
         dir_.Write("Sets/T/m.txt", CrLf(leads));
         dir_.Write("Sets/T/x.txt", CrLf({"A glance"}));
         dir_.Write("Sets/T/s.txt", CrLf(settings));
@@ -89,10 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"{{Crew}} again", "(Ada|Bo|Cy) again"},
                       FormCase{"{{storm|fog|heat}}", "storm|fog|heat"},
                       FormCase{"{{storm^3|fog^0}}", "storm", "Weights=1\r\nTemplates=1"},
-                      FormCase{"{{storm^3|fog}}", "storm\\^3|fog"},
-                      FormCase{"{{d6}}", "[1-6]"}, FormCase{"{{2d6}}", "([2-9]|1[0-2])"},
-                      FormCase{"{{3d6+2}}", "([5-9]|1[0-9]|20)"}, FormCase{"{{1d4-1}}", "[0-3]"},
-                      FormCase{"{{1-3}}", "[1-3]"}, FormCase{"{{7-7}}", "7"},
+                      FormCase{"{{storm^3|fog}}", "storm\\^3|fog"}, FormCase{"{{d6}}", "[1-6]"},
+                      FormCase{"{{2d6}}", "([2-9]|1[0-2])"}, FormCase{"{{3d6+2}}", "([5-9]|1[0-9]|20)"},
+                      FormCase{"{{1d4-1}}", "[0-3]"}, FormCase{"{{1-3}}", "[1-3]"}, FormCase{"{{7-7}}", "7"},
                       FormCase{"\\{{Street}} and \\}}", "\\{\\{Street\\}\\} and \\}\\}"},
                       FormCase{"{{Ships}}", "The (Canal Row|Mercer Lane) ferry"},
                       FormCase{"{{Scene}} at noon", "A dock at noon"},
@@ -127,7 +127,8 @@ TEST(TemplateDice, ReachBothEndsOfTheirRange) {
 // Weights inside choices and helper lists follow the ratio in a weighted set.
 TEST(TemplateWeights, ApplyInChoicesAndHelperLists) {
     const TemplateSet choices({"{{storm^3|fog}}"}, "Weights=1\r\nTemplates=1");
-    const TemplateSet helper({"{{Street}}"}, "Weights=1\r\nTemplates=1", {"A dock"}, {"Canal Row ^3", "Mercer Lane"});
+    const TemplateSet helper({"{{Street}}"}, "Weights=1\r\nTemplates=1", {"A dock"},
+                             {"Canal Row ^3", "Mercer Lane"});
     int storms = 0, canals = 0;
     const int n = 4000;
     for (uint32_t seed = 0; seed < n; ++seed) {
@@ -257,7 +258,8 @@ TEST(TemplateExchange, RoundTripDrawsTheSameSceneFromItsCode) {
     SceneRecipe recipe = before.Recipe;
     const Scene after = ReplayScene(imported, recipe);
     EXPECT_EQ(after.Recipe.ContentHash, before.Recipe.ContentHash);
-    EXPECT_EQ(RenderScenes(SceneFormat::Text, {after}).Lines, RenderScenes(SceneFormat::Text, {before}).Lines);
+    EXPECT_EQ(RenderScenes(SceneFormat::Text, {after}).Lines,
+              RenderScenes(SceneFormat::Text, {before}).Lines);
 }
 
 // The content hash covers the helper lists.
@@ -280,9 +282,11 @@ TEST(CheckSet, NamesEveryProblemWithItsListAndLine) {
     const std::vector<std::string> wanted = {
         "Gone:0: cannot read \"" + set.dir_ / "Sets/T/gone.txt\"",
         "Main Lead File:2: unknown list \"Nowhere\"",
-        "Main Lead File:3: \"{{Crew:2}}\" reads as empty text in a scene without section \"Crew\" or with fewer "
+        "Main Lead File:3: \"{{Crew:2}}\" reads as empty text in a scene without section \"Crew\" or with "
+        "fewer "
         "than 2 of its participants",
-        "Main Lead File:4: bad dice \"{{0d6}}\": use 1 to 100 dice of 1 to 1000000 sides, or a range low-high",
+        "Main Lead File:4: bad dice \"{{0d6}}\": use 1 to 100 dice of 1 to 1000000 sides, or a range "
+        "low-high",
         "Main Lead File:5: \"{{\" without \"}}\" (write \\{{ for the braces themselves)",
         "Ships:1: loop: Street -> Ships -> Street",
     };
@@ -296,7 +300,8 @@ TEST(CheckSet, NamesEveryProblemWithItsListAndLine) {
 
 // Helper list names the store keeps, or that clash, are refused naming the file.
 TEST(HelperLists, BadNamesAreRefusedNamingTheFile) {
-    for (const char* line : {".quorvane.lock=a.txt", "Crew=a.txt", "A=.qvtx1", "A=a.txt\r\na=b.txt", "A{=a.txt"}) {
+    for (const char* line :
+         {".quorvane.lock=a.txt", "Crew=a.txt", "A=.qvtx1", "A=a.txt\r\na=b.txt", "A{=a.txt"}) {
         const TemplateSet set({"Max"});
         set.dir_.Write("Sets/T/T.set", set.dir_.Read("Sets/T/T.set") + line + "\r\n");
         try {

@@ -9,6 +9,7 @@
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/InstallationLock.h"
+#include "core/session/KeptScenes.h"
 #include "core/setstore/ListFile.h"
 #include "support/TempDir.h"
 
@@ -52,6 +53,14 @@ void WithOldFantasy(const TempDir& dir) {
     ImportSet(dir / "old.qimpf", Installation{dir / "inst/"}, kReplace);
     std::filesystem::remove(dir / "old.qimpf");
     dir.Write("inst/Sets/Fantasy/picture.png", "a picture");
+}
+
+void KeepOne(const TempDir& dir) {
+    Scene scene;
+    scene.Recipe.SetName = "Fantasy";
+    scene.MainLead = "Ann";
+    scene.Setting = "Docks";
+    KeepScene(Installation{dir / "inst/"}, scene, "2025-01-02 03:04", "a note");
 }
 
 SetEditorModel OpenFantasy(const TempDir& dir) {
@@ -136,6 +145,14 @@ const Operation kOperations[] = {
          AssignSectionPicture(OpenFantasy(dir), false, 1, 2, [&] { return dir / "chosen.png"; });
      },
      "inst/Sets/Fantasy/chosen.png"},
+    {"first keep", WithOldFantasy, KeepOne},
+    {"keep after earlier ones",
+     [](const TempDir& dir) {
+         WithOldFantasy(dir);
+         dir.Write(std::string("inst/") + kKeptScenesFileName,
+                   "# Kept scenes\r\n\r\n## Elves, yesterday\r\n");
+     },
+     KeepOne},
 };
 
 // Runs f in a child with the fault armed: 0 when f returned, 3 on an exception, 10 when the

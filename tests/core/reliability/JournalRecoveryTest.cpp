@@ -73,24 +73,32 @@ State Snapshot(const TempDir& dir) {
 const std::string kStaged =
     Rec('S', {"Sets/Demo/.qvtx0"}) + Rec('R', {"Sets/Demo/.qvtx0", "Sets/Demo/m.txt"});
 
-// Runs quorvane-cli generate on the installation: its exit status, its error output, and
-// whether it ended within five seconds (it is killed then).
+// Runs quorvane-cli with args, first through setpriv when asOther: its exit status, its output,
+// its error output, and whether it ended within five seconds (it is killed then).
 struct CliRun {
     int status = -1;
+    std::string out;
     std::string err;
     bool ended = false;
 };
-CliRun GenerateWithCli(const TempDir& dir) {
+CliRun RunCli(const TempDir& dir, std::vector<std::string> args, bool asOther = false) {
+    const std::string outPath = dir / "cli-out";
     const std::string errPath = dir / "cli-err";
+    args.insert(args.begin(), QUORVANE_CLI_PATH);
+    if (asOther)
+        args.insert(args.begin(),
+                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int out = ::open("/dev/null", O_WRONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (err < 0 || out < 0 || ::dup2(err, 2) < 0 || ::dup2(out, 1) < 0)
             ::_exit(127);
-        const std::string inst = dir / "inst";
-        ::execl(QUORVANE_CLI_PATH, QUORVANE_CLI_PATH, "generate", "--dir", inst.c_str(), "--set", "Demo",
-                static_cast<char*>(nullptr));
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     CliRun run;
@@ -104,9 +112,22 @@ CliRun GenerateWithCli(const TempDir& dir) {
         ::waitpid(pid, &status, 0);
     }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = dir.Read("cli-out");
     run.err = dir.Read("cli-err");
+    std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
+}
+
+CliRun GenerateWithCli(const TempDir& dir) {
+    return RunCli(dir, {"generate", "--dir", dir / "inst", "--set", "Demo"});
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
 }
 
 // Journals that no transaction writes, and journals that recovery cannot finish: nothing
@@ -278,6 +299,72 @@ TEST(TransactionCommit, AFailedRenameLeavesTheIndexAsItWas) {
     EXPECT_EQ(dir.Read("Sets/New/list.txt"), "entry\r\n");
     EXPECT_EQ(dir.Read("sets_info.sets"), "Old\r\nNew\r\n");
     EXPECT_EQ(test::CountTempFiles(dir.Files()), 0);
+}
+
+// An installation its user can read but not write, with a journal recovery cannot act on: the
+// start ends and says once why, reading and generating work, and a writer refuses. CI runs as
+// root, which permissions do not stop, so there the programs run as another user.
+TEST(ReadOnlyInstallation, AJournalLeftIsToldOnceAndTheSetsStillRead) {
+    const bool root = ::geteuid() == 0;
+    if (root && ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "no setpriv to run the programs as another user";
+    const struct {
+        const char* what;
+        std::string journal;
+        // The lock file's permissions, or 0 for none yet (the folder cannot get one).
+        mode_t lock;
+    } cases[] = {
+        {"a whole journal, no lock file", Committed(kStaged), 0},
+        {"a whole journal, a lock file anyone may write", Committed(kStaged), 0666},
+        {"a journal without its end record, a lock file anyone may write", kStaged, 0666},
+        {"a journal without its end record, a lock file its owner alone may write", kStaged, 0644},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        StagedInstallation(dir);
+        dir.Write("inst/.quorvane.journal", c.journal);
+        if (c.lock != 0) {
+            dir.Write("inst/.quorvane.lock", "");
+            ASSERT_EQ(::chmod((dir / "inst/.quorvane.lock").c_str(), c.lock), 0);
+        }
+        dir.MakeDir("out");
+        // Readable by all, writable by none but root; the export's folder by all.
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path())) {
+            if (e.path().filename() == ".quorvane.lock")
+                continue;
+            std::filesystem::permissions(e.path(), e.is_directory() ? std::filesystem::perms(0555)
+                                                                    : std::filesystem::perms(0444));
+        }
+        std::filesystem::permissions(dir.Path(), std::filesystem::perms(0777));
+        std::filesystem::permissions(dir / "out", std::filesystem::perms(0777));
+        const State before = Snapshot(dir);
+        const std::string journal = dir / "inst/.quorvane.journal";
+
+        const CliRun generate = RunCli(dir, {"generate", "--dir", dir / "inst", "--set", "Demo"}, root);
+        EXPECT_TRUE(generate.ended) << c.what << ": the program did not end within five seconds";
+        EXPECT_EQ(generate.status, 0) << c.what << ": " << generate.err;
+        EXPECT_EQ(Occurrences(generate.err, journal), 1u) << c.what << ": " << generate.err;
+        // The list as it was: recovery changed nothing it could not finish.
+        EXPECT_NE(generate.out.find(">old<"), std::string::npos) << c.what << ": " << generate.out;
+
+        const CliRun exported =
+            RunCli(dir, {"export", "--dir", dir / "inst", "--set", "Demo", dir / "out/demo.qimpf"}, root);
+        EXPECT_TRUE(exported.ended && exported.status == 0) << c.what << ": " << exported.err;
+
+        const CliRun imported =
+            RunCli(dir, {"import", "--replace", "--dir", dir / "inst", dir / "out/demo.qimpf"}, root);
+        EXPECT_TRUE(imported.ended) << c.what;
+        EXPECT_NE(imported.status, 0) << c.what << ": a writer went ahead";
+        EXPECT_NE(imported.err.find(journal), std::string::npos) << c.what << ": " << imported.err;
+
+        State after = Snapshot(dir);
+        after.erase("out/demo.qimpf");
+        EXPECT_EQ(after, before) << c.what;
+        // TempDir removes what root may; as another user the folders must be writable again.
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+            if (e.is_directory() && !e.is_symlink())
+                std::filesystem::permissions(e.path(), std::filesystem::perms(0755));
+    }
 }
 
 // A list of an older set that happens to bear a staged file's name is never taken for one.

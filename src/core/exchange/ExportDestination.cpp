@@ -4,8 +4,6 @@
 #include "core/platform/Files.h"
 #include "core/platform/Journal.h"
 
-#include <cstdlib>
-
 namespace quorvane {
 
 namespace {
@@ -14,22 +12,8 @@ namespace {
 // its folder does not exist.
 std::string RealPath(const std::string& path) {
     const std::string target = WriteTargetPath(path);
-    const std::string folder = ParentFolder(target);
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-    if (!real)
-        return target;
-    std::string out(real);
-    ::free(real);
-    return (out == "/" ? out : out + "/") + NameInFolder(target);
-}
-
-std::string RealFolder(const std::string& dir) {
-    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string out(real);
-    ::free(real);
-    return out + "/";
+    const std::string folder = RealFolder(ParentFolder(target));
+    return folder.empty() ? target : folder + NameInFolder(target);
 }
 
 } // namespace

@@ -58,18 +58,6 @@ std::function<void(Transaction::Output&)> ListText(const TSectionedIniFile& ini,
     };
 }
 
-// The folder as the system names it, symbolic links followed; empty when it does not exist.
-std::string RealFolder(const std::string& dir) {
-    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string result(real);
-    std::free(real);
-    if (result.back() != '/')
-        result += '/';
-    return result;
-}
-
 bool Inside(const std::string& realPath, const std::string& realRoot) {
     return realPath.compare(0, realRoot.size(), realRoot) == 0;
 }

@@ -339,6 +339,17 @@ bool CopyFileQuietly(const std::string& from, const std::string& to) {
     }
 }
 
+std::string RealFolder(const std::string& dir) {
+    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string out(real);
+    std::free(real);
+    if (out.back() != '/')
+        out += '/';
+    return out;
+}
+
 std::string ParentFolder(std::string_view path) {
     return ParentDir(std::string(path));
 }

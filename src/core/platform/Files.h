@@ -65,6 +65,10 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes);
 // The file a write of path replaces or creates: ResolvePath, then symbolic links followed.
 std::string WriteTargetPath(const std::string& path);
 
+// The folder as the system names it, every symbolic link followed, with a trailing "/" ("." for
+// an empty path); empty when it does not exist or cannot be reached.
+std::string RealFolder(const std::string& dir);
+
 bool FileExists(const std::string& path);      // a regular file (after ResolvePath)
 bool DirectoryExists(const std::string& path); // a folder (after ResolvePath)
 bool PathExists(const std::string& path);      // anything at all (after ResolvePath)

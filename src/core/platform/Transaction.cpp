@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,16 +27,6 @@ std::string Trimmed(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     return dir;
-}
-
-// The real path of an existing folder, without a trailing "/"; empty when it cannot be had.
-std::string RealFolder(const std::string& dir) {
-    char* real = ::realpath(dir.empty() ? "." : dir.c_str(), nullptr);
-    if (!real)
-        return {};
-    std::string out(real);
-    ::free(real);
-    return out;
 }
 
 long NameMax(const std::string& dir) {
@@ -86,13 +75,8 @@ std::string Transaction::Inside(const std::string& path, const std::string& name
     const std::string name = NameInFolder(path);
     if (folder.empty() || name.empty())
         throw CreateError(named);
-    if (!root_.empty()) {
-        if (folder == root_)
-            return name;
-        const std::string base = root_ == "/" ? root_ : root_ + "/";
-        if (folder.starts_with(base))
-            return folder.substr(base.size()) + "/" + name;
-    }
+    if (!root_.empty() && folder.starts_with(root_))
+        return folder.substr(root_.size()) + name;
     // Recovery acts only inside the installation, so nothing outside is written by a transaction.
     throw QuorvaneError("Unable to create file \"" + named + "\": it is outside the installation folder");
 }

@@ -116,7 +116,7 @@ private:
 
     std::string installDir_;
     InstallationLock lock_;
-    std::string root_;        // the installation folder's real path
+    std::string root_;        // the installation folder's real path, with its trailing "/"
     size_t journalBytes_ = 0; // of the records known written
     bool endWritten_ = false;
     uint64_t checksum_ = kJournalChecksumStart;

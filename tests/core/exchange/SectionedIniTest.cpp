@@ -10,6 +10,7 @@
 
 using namespace quorvane;
 using quorvane::test::CrLf;
+using quorvane::test::SameBytes;
 using quorvane::test::TempDir;
 using Lines = std::vector<std::string>;
 
@@ -500,6 +501,89 @@ TEST(SectionedIni, LargeSectionsReadAsTheFileHoldsThem) {
     ini.WriteNumberedList("Plain", {"one"});
     sections[0].second = {"Count=1", "1=one"};
     EXPECT_EQ(ini.Format(), formatted());
+}
+
+namespace {
+
+// The file as Format writes it after loading, by the plain reading of the rules: lines end at
+// CR LF, LF or a lone CR, empty ones are skipped, "[name]" starts a section, and what stands
+// before the first header is dropped. The files below hold no section twice.
+std::string FormattedByTheRules(std::string_view text) {
+    std::string out;
+    bool inSection = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t e = std::min(text.find_first_of("\r\n", i), text.size());
+        const std::string_view line = text.substr(i, e - i);
+        i = e + (text.compare(e, 2, "\r\n") == 0 ? 2 : 1);
+        if (line.empty())
+            continue;
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            out += std::string(inSection ? "\r\n" : "") + std::string(line) + "\r\n";
+            inSection = true;
+        } else if (inSection) {
+            out += std::string(line) + "\r\n";
+        }
+    }
+    return inSection ? out + "\r\n" : out;
+}
+
+// Key lines of section "[A]" from the file's start up to exactly size bytes.
+std::string FillerOf(size_t size) {
+    std::string out = "[A]\r\n";
+    for (int i = 0; out.size() + 128 <= size; ++i) {
+        std::string line = "f" + std::to_string(i) + "=";
+        line.resize(62, static_cast<char>('a' + i % 26));
+        out += line + "\r\n";
+    }
+    std::string last = "last=";
+    last.resize(size - out.size() - 2, 'z');
+    return out + last + "\r\n";
+}
+
+} // namespace
+
+// A large file is read in pieces of 1 MiB twice: when it is loaded, where only headers are
+// looked for once a section is large, and when a large section's lines are read again from its
+// first line on. Whatever stands at a piece's edge reads as it would anywhere else. Each shape
+// is put so that its marked byte lands on, or a byte or two beside, the first edge of both
+// readings: the load's at 1 MiB, section A's three bytes later (its lines start after "[A]").
+TEST(SectionedIni, WhatStandsAtAPieceEdgeReadsAsAnywhereElse) {
+    constexpr size_t kEdge = size_t{1} << 20;
+    const std::string longLine = "long=" + std::string(kEdge + kEdge / 2, 'x');
+    const struct {
+        const char* what;
+        std::string before; // ends just before the marked byte
+        std::string after;  // starts with it
+    } shapes[] = {
+        {"a CR LF split across the edge", "k1=before\r", "\nk2=after\r\n"},
+        {"an LF the last byte of a piece", "k1=before\n", "k2=after\n"},
+        {"a lone CR the last byte of a piece", "k1=before\r", "k2=after\r"},
+        {"a line across the edge", "k1=befo", "re\r\nk2=after\r\n"},
+        {"empty lines across the edge", "k1=a\r\n\r\n", "\r\n\nk2=b\r\n"},
+        {"a header after an LF the last byte of a piece", "k1=a\n", "[B]\nb=1\n"},
+        {"a header after a CR LF split across the edge", "k1=a\r", "\n[B]\r\nb=1\r\n"},
+        {"a header across the edge", "k1=a\r\n[B", "]\r\nb=1\r\n"},
+        {"a bracket at the edge in the middle of a line", "k1=a", "[B]\r\nk2=b\r\n"},
+        {"a small section's line across the edge", "[B]\r\nb1=befo", "re\r\nb2=2\r\n"},
+        {"a line longer than a piece across the edge", "k1=a\r\n" + longLine.substr(0, 40),
+         longLine.substr(40) + "\r\nk2=b\r\n"},
+        {"a small section's line longer than a piece", "[B]\r\n" + longLine.substr(0, 40),
+         longLine.substr(40) + "\r\nb2=2\r\n"},
+    };
+    TempDir dir;
+    for (const auto& shape : shapes) {
+        for (const size_t edge : {kEdge - 1, kEdge, kEdge + 1, kEdge + 2, kEdge + 3, kEdge + 4}) {
+            const std::string text = FillerOf(edge - shape.before.size()) + shape.before + shape.after +
+                                     "tail=1\r\n[Z]\r\nz=1\r\n";
+            ASSERT_EQ(text.compare(edge, shape.after.size(), shape.after), 0) << shape.what;
+            dir.Write("edge.qimpf", text);
+            TSectionedIniFile ini(dir / "edge.qimpf");
+            EXPECT_TRUE(SameBytes(ini.Format(), FormattedByTheRules(text)))
+                << shape.what << ", marked byte at " << edge;
+            EXPECT_EQ(ini.ReadString("Z", "z", ""), "1") << shape.what << ", marked byte at " << edge;
+        }
+    }
 }
 
 // An object reads a large section from the file it loaded: a file replaced meanwhile leaves it

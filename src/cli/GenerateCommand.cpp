@@ -164,13 +164,17 @@ std::vector<bool> TickedSections(const std::string& spec, const std::vector<std:
 }
 
 // lead, scene, situation, a section's name or number, or SECTION:K for its participant K (from 1).
+// The set's own labels of those rows (a set that calls its lead "Protagonist") name them too.
 SceneRowId ParseRow(const std::string& text, const Scene& scene) {
     const std::string lower = AsciiLowerCopy(text);
-    if (lower == "lead")
+    auto labelled = [&](const std::string& label) {
+        return CompareEntries(MarkupToText(label), std::string(TrimBlanks(text))) == 0;
+    };
+    if (lower == "lead" || labelled(scene.Labels.MainLead))
         return SceneRowId::Lead();
-    if (lower == "scene")
+    if (lower == "scene" || labelled(scene.Labels.Scene))
         return SceneRowId::SceneRow();
-    if (lower == "situation") {
+    if (lower == "situation" || labelled(scene.Labels.Situation)) {
         if (!scene.Situation)
             throw CLI::ValidationError("--reroll", "the scene has no situation row to draw again");
         return SceneRowId::Situation();
@@ -199,10 +203,11 @@ SceneRowId ParseRow(const std::string& text, const Scene& scene) {
             found = &scene.Sections[named.front()];
     }
     if (!found)
-        throw CLI::ValidationError("--reroll",
-                                   "\"" + text +
-                                       "\" is no row of this scene: give lead, scene, situation, the "
-                                       "name or number of a section in the scene, or SECTION:K");
+        throw CLI::ValidationError(
+            "--reroll", "\"" + text +
+                            "\" is no row of this scene: give lead, scene, situation (or the set's own "
+                            "labels of these rows), the name or number of a section in the "
+                            "scene, or SECTION:K");
     if (participant < 0)
         return SceneRowId::WholeSection(found->Number);
     if (static_cast<size_t>(participant) >= found->Participants.size())
@@ -371,8 +376,9 @@ void AddGenerateCommand(CLI::App& app) {
     args->CodeOption =
         cmd->add_option("--code", args->Code, "make the scene of a scene code again")->type_name("CODE");
     cmd->add_option("--reroll", args->ReRolls,
-                    "with --code: draw one row again: lead, scene, situation, a section's name or number, "
-                    "or SECTION:K for its participant K (from 1); may be repeated")
+                    "with --code: draw one row again: lead, scene, situation (or the set's own labels of "
+                    "these rows), a section's name or number, or SECTION:K for its participant K (from "
+                    "1); may be repeated")
         ->type_name("ROW")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->needs(args->CodeOption);

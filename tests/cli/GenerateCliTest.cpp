@@ -479,6 +479,13 @@ TEST_F(GenerateCli, SectionsShowTheSetsOptionsAndAWeightedSetDrawsWithoutSuffixe
     result = Run({"--sections", "all", "--format", "text", "--lead", "0", "--seed", "3"});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_NE(result.out.find("Lead: Max\n"), std::string::npos) << result.out;
+    // The set's own label names its row, as the fixed word does.
+    for (const char* row : {"Lead", " lead ", "lead"}) {
+        const CliResult reroll = RunCli({"generate", "--dir", dir_.Path(), "--code", CodeOf(result.out),
+                                         "--reroll", row, "--format", "text"});
+        EXPECT_EQ(reroll.status, 0) << row << reroll.err;
+        EXPECT_NE(reroll.out.find("Lead: Mia\n"), std::string::npos) << row << reroll.out;
+    }
     EXPECT_NE(result.out.find("Number Of Participants In Scene: 2\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Scene: Castle\n"), std::string::npos) << result.out;
 

@@ -186,6 +186,11 @@ QLayout* MainOptionPages::BuildPageNavigation() {
     auto* nav = new QHBoxLayout;
     BitBtn1 = Named(new QPushButton(ThemeIcon(IconKind::Back), "Back", this), "BitBtn1");
     BitBtn2 = Named(new QPushButton(ThemeIcon(IconKind::Next), "Next", this), "BitBtn2");
+    // Alt+Left and Alt+Right walk the scenes; the pages go as tabs do.
+    BitBtn1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    BitBtn1->setToolTip("Back: the previous option page (Ctrl+PgUp)");
+    BitBtn2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    BitBtn2->setToolTip("Next: the next option page (Ctrl+PgDown)");
     BitBtn2->setLayoutDirection(Qt::RightToLeft); // arrow after the text
     lblPage = Named(new QLabel(this), "lblPage");
     lblPage->setAlignment(Qt::AlignCenter);

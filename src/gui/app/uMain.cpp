@@ -4,6 +4,8 @@
 #include "gui/app/MainOptionPages.h"
 #include "gui/app/ReportView.h"
 
+#include "core/exchange/ExportDestination.h"
+#include "core/exchange/ExportSavedSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
@@ -35,12 +37,14 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -67,6 +71,15 @@ bool IsPictureFile(const std::string& path) {
     return IsPictureFileName(path) && FileExists(path);
 }
 
+// Before any size is remembered: room for a scene of seven rows under the option band, within
+// the screen.
+QSize StartingSize() {
+    QSize size(900, 820);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.92);
+    return size;
+}
+
 QPushButton* CommandButton(QWidget* parent, const char* name, const QString& text, IconKind icon) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -89,7 +102,7 @@ TfrmMain::TfrmMain(InstallationLayout layout, std::vector<std::string> arguments
     BuildSessionControls(qobject_cast<QVBoxLayout*>(QWidget::layout()));
     ConnectHandlers();
     ConnectSessionHandlers();
-    resize(726, 477);
+    resize(StartingSize());
     FormCreate();
 }
 
@@ -132,7 +145,8 @@ QLayout* TfrmMain::BuildCommands() {
     auto* commands = new QGridLayout;
     commands->setSpacing(6);
     btnGenerate = CommandButton(this, "btnGenerate", "&Generate", IconKind::Generate);
-    btnSetEditor = CommandButton(this, "btnSetEditor", "Set &Editor", IconKind::Editor);
+    // Alt+E is the Edit menu's.
+    btnSetEditor = CommandButton(this, "btnSetEditor", "Set Ed&itor", IconKind::Editor);
     btnSaveToFile = CommandButton(this, "btnSaveToFile", "Save To File", IconKind::SaveAs);
     btnAbout = CommandButton(this, "btnAbout", "About", IconKind::About);
     btnSetOrganizer = CommandButton(this, "btnSetOrganizer", "Set Importer", IconKind::Import);
@@ -523,18 +537,7 @@ void TfrmMain::btnSetEditorClick() {
         if (SetNames() != namesBefore || (selectedBefore && cboSets->currentIndex() < 0))
             SelectAndLoadSet(selection->AddedSetName, before);
         if (result == mrYes) {
-            auto wizard = std::make_unique<TfrmWizard>(installation_, this);
-            if (wizard->exec() != mrOk)
-                return;
-            // The wizard listed the set in the write that created it; refilled without a
-            // selection, so the set loaded before stays loaded.
-            FillSetList(ReadSetIndex(SetsIndexFile));
-            SelectAndLoadSet(wizard->SetName());
-            auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
-            editor->LoadSetFile(wizard->NewSetFile);
-            editor->exec();
-            // The lists filled in the editor are the new set's content.
-            SelectAndLoadSet(wizard->SetName());
+            RunNewSetWizard();
         } else if (result == mrNo && selection->HasSelectedSet()) {
             auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
             editor->LoadSetFile(SetDefinitionPath(SetsDir, selection->SelectedSetName()));
@@ -543,8 +546,62 @@ void TfrmMain::btnSetEditorClick() {
     });
 }
 
+void TfrmMain::RunNewSetWizard() {
+    auto wizard = std::make_unique<TfrmWizard>(installation_, this);
+    if (wizard->exec() != mrOk)
+        return;
+    // The wizard listed the set in the write that created it; refilled without a
+    // selection, so the set loaded before stays loaded.
+    FillSetList(ReadSetIndex(SetsIndexFile));
+    SelectAndLoadSet(wizard->SetName());
+    auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
+    editor->LoadSetFile(wizard->NewSetFile);
+    editor->exec();
+    // The lists filled in the editor are the new set's content.
+    SelectAndLoadSet(wizard->SetName());
+}
+
+void TfrmMain::NewSetClick() {
+    Guarded(this, [this] { RunNewSetWizard(); });
+}
+
+void TfrmMain::ExportSetClick() {
+    Guarded(this, [this] {
+        if (cboSets->currentIndex() < 0) {
+            CurrentPrompts().ShowMessage(
+                this, "Pick a set first: Export Set writes the set picked in the set list.");
+            return;
+        }
+        const std::string name = SelectedSetName();
+        FileDialogSpec spec;
+        spec.Title = "Export Set";
+        spec.DefaultSuffix = "qimpf";
+        spec.Filter = "Quorvane Import Files (*.qimpf)|*.qimpf";
+        spec.ConfirmOverwrite = true;
+        const QString destination = CurrentPrompts().SaveFileName(this, spec);
+        if (destination.isEmpty())
+            return;
+        if (auto problem =
+                ExportDestinationProblem(installation_, layout_.SettingsFile, PathFromQt(destination)))
+            throw QuorvaneError(*problem);
+        {
+            const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
+            ExportSavedSet(PathFromQt(destination), SetsDir, SetDefinitionPath(SetsDir, name));
+        }
+        ShowStatus(ToDisplay("Exported \"" + name + "\" to ") + destination + ".", false);
+    });
+}
+
 void TfrmMain::BitBtn3Click() {
-    Guarded(this, [this] { OpenHelpPage(this, installation_.HelpPagesDir(), "help/Main.html"); });
+    // Beside the window, not over it: the writer reads while working.
+    Guarded(this, [this] {
+        if (help_) {
+            help_->raise();
+            help_->activateWindow();
+            return;
+        }
+        help_ = ShowHelpWindow(this, installation_.HelpPagesDir(), "help/Main.html");
+    });
 }
 
 void TfrmMain::btnAboutClick() {

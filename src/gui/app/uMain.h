@@ -8,6 +8,7 @@
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetLoading.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -39,6 +40,7 @@ class QPoint;
 namespace quorvane::gui {
 
 class MainOptionPages;
+class TfrmHelp;
 class ReportView;
 class SessionStrip;
 
@@ -147,6 +149,10 @@ public:
     // Copy as Text / Copy as Markdown: the scene shown in that form.
     void CopyAsTextClick();
     void CopyAsMarkdownClick();
+    // Export Set...: the loaded set into an exchange file the user names.
+    void ExportSetClick();
+    // New Set...: the new set wizard, then the set editor on the new set.
+    void NewSetClick();
     // Tick All / Untick All on the sections page.
     void TickAllClick();
     void UntickAllClick();
@@ -176,6 +182,8 @@ private:
     void UpdateSessionControls();
     // A message in the status bar; withFolder adds the link to the kept scenes' folder.
     void ShowStatus(const QString& text, bool withFolder);
+    // The wizard, then the set editor on the new set, which is then loaded.
+    void RunNewSetWizard();
     void CopyScene(int format);
     std::shared_ptr<const SceneSet> LoadedSceneSet();
     void RememberTicks();
@@ -225,9 +233,22 @@ private:
 
     // The session commands around the report.
     QMenuBar* mnuMain = nullptr;
+    QMenu* mnuFile = nullptr;
     QMenu* mnuEdit = nullptr;
     QMenu* mnuScene = nullptr;
     QMenu* mnuReRoll = nullptr;
+    QMenu* mnuSets = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* actSaveToFile = nullptr;
+    QAction* actImport = nullptr;
+    QAction* actExport = nullptr;
+    QAction* actQuit = nullptr;
+    QAction* actCopy = nullptr;
+    QAction* actGenerate = nullptr;
+    QAction* actSetEditor = nullptr;
+    QAction* actNewSet = nullptr;
+    QAction* actHelp = nullptr;
+    QAction* actAbout = nullptr;
     QAction* actCopyAsText = nullptr;
     QAction* actCopyAsMarkdown = nullptr;
     QAction* actCopyCode = nullptr;
@@ -240,6 +261,7 @@ private:
     QAction* actPopupCopyAsText = nullptr;
     QAction* actPopupCopyAsMarkdown = nullptr;
     SessionStrip* strip_ = nullptr;
+    QPointer<TfrmHelp> help_; // the help window while it is open
     QStatusBar* stbMain = nullptr;
     QLabel* lblStatus = nullptr;
 };

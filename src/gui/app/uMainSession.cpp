@@ -46,6 +46,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvane::gui {
@@ -95,6 +96,22 @@ int32_t ParticipantOnLine(const QTextTableCell& cell, int position, size_t parti
     return 0;
 }
 
+// The rows a menu offers: a section's only participant is the section itself, so it is not
+// offered twice.
+std::vector<SceneRowId> MenuRows(const Scene& scene) {
+    std::vector<SceneRowId> rows;
+    for (const SceneRowId& row : SceneRows(scene)) {
+        if (row.Row == SceneRowId::Kind::Participant) {
+            const auto section = std::find_if(scene.Sections.begin(), scene.Sections.end(),
+                                              [&](const SceneSection& s) { return s.Number == row.Section; });
+            if (section != scene.Sections.end() && section->Participants.size() < 2)
+                continue;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 bool IsExchangeFile(const QString& path) {
     return path.endsWith(".qimpf", Qt::CaseInsensitive);
 }
@@ -106,49 +123,75 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     mnuMain->setObjectName("mnuMain");
     root->setMenuBar(mnuMain);
 
-    actCopyAsText = new QAction("Copy as &Text", this);
-    actCopyAsText->setObjectName("actCopyAsText");
-    actCopyAsMarkdown = new QAction("Copy as &Markdown", this);
-    actCopyAsMarkdown->setObjectName("actCopyAsMarkdown");
-    actCopyCode = new QAction("Copy &Code", this);
-    actCopyCode->setObjectName("actCopyCode");
-    mnuEdit = mnuMain->addMenu("E&dit"); // Alt+E is Set Editor
-    mnuEdit->setObjectName("mnuEdit");
-    mnuEdit->addAction(actCopyAsText);
-    mnuEdit->addAction(actCopyAsMarkdown);
-    mnuEdit->addAction(actCopyCode);
+    auto action = [this](const char* name, const QString& text, QKeySequence key = {}) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+    // File
+    actSaveToFile = action("actSaveToFile", "&Save To File...", QKeySequence::Save);
+    actImport = action("actImport", "&Import...", QKeySequence(Qt::CTRL | Qt::Key_I));
+    actExport = action("actExport", "&Export Set...", QKeySequence(Qt::CTRL | Qt::Key_E));
+    actQuit = action("actQuit", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mnuFile = mnuMain->addMenu("&File");
+    mnuFile->setObjectName("mnuFile");
+    mnuFile->addActions({actSaveToFile, actImport, actExport});
+    mnuFile->addSeparator();
+    mnuFile->addAction(actQuit);
 
-    actHistoryBack = new QAction(ThemeIcon(IconKind::Back), "&Back", this);
-    actHistoryBack->setObjectName("actHistoryBack");
-    actHistoryBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    actHistoryForward = new QAction(ThemeIcon(IconKind::Next), "&Forward", this);
-    actHistoryForward->setObjectName("actHistoryForward");
-    actHistoryForward->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    actKeep = new QAction("&Keep", this);
-    actKeep->setObjectName("actKeep");
-    actKeep->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    actOpenKept = new QAction("Open Kept &Scenes", this);
-    actOpenKept->setObjectName("actOpenKept");
-    actOpenCode = new QAction("&Open Code...", this);
-    actOpenCode->setObjectName("actOpenCode");
-    actOpenCode->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    // Edit
+    actCopy = action("actCopy", "&Copy", QKeySequence::Copy);
+    // The report view's own Ctrl+C copies its selection; the menu's item only shows the key.
+    actCopy->setShortcutContext(Qt::WidgetShortcut);
+    actCopyAsText = action("actCopyAsText", "Copy as &Text", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    actCopyAsMarkdown =
+        action("actCopyAsMarkdown", "Copy as &Markdown", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    actCopyCode = action("actCopyCode", "Copy Co&de");
+    mnuEdit = mnuMain->addMenu("&Edit");
+    mnuEdit->setObjectName("mnuEdit");
+    mnuEdit->addActions({actCopy, actCopyAsText, actCopyAsMarkdown, actCopyCode});
+
+    // Scene
+    actGenerate = action("actGenerate", "&Generate", QKeySequence(Qt::CTRL | Qt::Key_G));
+    actHistoryBack = action("actHistoryBack", "&Back", QKeySequence(Qt::ALT | Qt::Key_Left));
+    actHistoryBack->setIcon(ThemeIcon(IconKind::Back));
+    actHistoryForward = action("actHistoryForward", "&Forward", QKeySequence(Qt::ALT | Qt::Key_Right));
+    actHistoryForward->setIcon(ThemeIcon(IconKind::Next));
+    actKeep = action("actKeep", "&Keep", QKeySequence(Qt::CTRL | Qt::Key_K));
+    actOpenKept = action("actOpenKept", "Open Kept &Scenes");
+    actOpenCode = action("actOpenCode", "&Open Code...", QKeySequence(Qt::CTRL | Qt::Key_L));
     mnuScene = mnuMain->addMenu("&Scene");
     mnuScene->setObjectName("mnuScene");
-    mnuScene->addAction(actHistoryBack);
-    mnuScene->addAction(actHistoryForward);
+    mnuScene->addAction(actGenerate);
     mnuScene->addSeparator();
-    mnuScene->addAction(actKeep);
-    mnuScene->addAction(actOpenKept);
+    mnuScene->addActions({actHistoryBack, actHistoryForward});
+    mnuScene->addSeparator();
+    mnuScene->addActions({actKeep, actOpenKept});
     mnuScene->addSeparator();
     mnuScene->addAction(actOpenCode);
-    for (QAction* a : {actHistoryBack, actHistoryForward, actKeep, actOpenCode})
-        a->setShortcutContext(Qt::WindowShortcut);
-    // Added to the window too, so the shortcuts work with the menu bar hidden or elsewhere.
-    addActions({actHistoryBack, actHistoryForward, actKeep, actOpenCode});
-
-    mnuReRoll = mnuMain->addMenu("&Re-roll");
+    mnuReRoll = mnuScene->addMenu("&Re-roll");
     mnuReRoll->setObjectName("mnuReRoll");
     mnuReRoll->setToolTipsVisible(true);
+
+    // Sets
+    actSetEditor = action("actSetEditor", "Set &Editor...");
+    actNewSet = action("actNewSet", "&New Set...", QKeySequence::New);
+    mnuSets = mnuMain->addMenu("Se&ts");
+    mnuSets->setObjectName("mnuSets");
+    mnuSets->addActions({actSetEditor, actNewSet});
+
+    // Help
+    actHelp = action("actHelp", "&Help", QKeySequence::HelpContents);
+    actAbout = action("actAbout", "&About");
+    mnuHelp = mnuMain->addMenu("&Help");
+    mnuHelp->setObjectName("mnuHelp");
+    mnuHelp->addActions({actHelp, actAbout});
+
+    // Added to the window too, so the shortcuts work with the menu bar hidden or elsewhere.
+    addActions({actSaveToFile, actImport, actExport, actQuit, actCopyAsText, actCopyAsMarkdown, actGenerate,
+                actHistoryBack, actHistoryForward, actKeep, actOpenCode, actNewSet, actHelp});
 
     // Under the report: the history, the code of the scene shown, Keep.
     strip_ = new SessionStrip(actHistoryBack->icon(), actHistoryForward->icon());
@@ -184,6 +227,19 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
 }
 
 void TfrmMain::ConnectSessionHandlers() {
+    connect(actSaveToFile, &QAction::triggered, this, &TfrmMain::btnSaveToFileClick);
+    connect(actImport, &QAction::triggered, this, &TfrmMain::btnSetOrganizerClick);
+    connect(actExport, &QAction::triggered, this, &TfrmMain::ExportSetClick);
+    connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    connect(actCopy, &QAction::triggered, this, &TfrmMain::MenuItem1Click);
+    connect(actGenerate, &QAction::triggered, this, [this] {
+        if (btnGenerate->isEnabled())
+            btnGenerateClick();
+    });
+    connect(actSetEditor, &QAction::triggered, this, &TfrmMain::btnSetEditorClick);
+    connect(actNewSet, &QAction::triggered, this, &TfrmMain::NewSetClick);
+    connect(actHelp, &QAction::triggered, this, &TfrmMain::BitBtn3Click);
+    connect(actAbout, &QAction::triggered, this, &TfrmMain::btnAboutClick);
     connect(actCopyAsText, &QAction::triggered, this, &TfrmMain::CopyAsTextClick);
     connect(actCopyAsMarkdown, &QAction::triggered, this, &TfrmMain::CopyAsMarkdownClick);
     connect(actPopupCopyAsText, &QAction::triggered, this, &TfrmMain::CopyAsTextClick);
@@ -227,7 +283,7 @@ void TfrmMain::FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>&) {
         menu->addAction("No scene to re-roll yet")->setEnabled(false);
         return;
     }
-    for (const SceneRowId& row : SceneRows(shown->Scene)) {
+    for (const SceneRowId& row : MenuRows(shown->Scene)) {
         QAction* a = menu->addAction(RowCaption(shown->Scene, row));
         connect(a, &QAction::triggered, this, [this, row] { ReRollRowClick(row); });
     }
@@ -236,7 +292,7 @@ void TfrmMain::FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>&) {
 QStringList TfrmMain::ReRollMenuCaptions() const {
     QStringList out;
     if (const HistoryEntry* shown = session_.Shown())
-        for (const SceneRowId& row : SceneRows(shown->Scene))
+        for (const SceneRowId& row : MenuRows(shown->Scene))
             out << RowCaption(shown->Scene, row);
     return out;
 }

@@ -9,6 +9,7 @@
 #include "gui/help/HelpResources.h"
 
 #include <QFile>
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace quorvane::gui {
 
@@ -104,16 +106,41 @@ void TfrmHelp::ShowPicture(const QString& path) {
                  "</p></body></html>");
 }
 
-void OpenHelpPage(QWidget* owner, const std::string& installDir, const std::string& page) {
+namespace {
+
+std::optional<QString> HelpPagePath(const std::string& installDir, const std::string& page) {
     std::string path = installDir;
     if (path.empty() || path.back() != '/')
         path += '/';
     path += page;
     if (!FileExists(path))
+        return std::nullopt;
+    return QFile::decodeName(QByteArray::fromStdString(ResolvePath(path)));
+}
+
+} // namespace
+
+void OpenHelpPage(QWidget* owner, const std::string& installDir, const std::string& page) {
+    const std::optional<QString> path = HelpPagePath(installDir, page);
+    if (!path)
         return;
     auto help = std::make_unique<TfrmHelp>(owner);
-    help->ShowPage(QFile::decodeName(QByteArray::fromStdString(ResolvePath(path))));
+    help->ShowPage(*path);
     help->exec();
+}
+
+TfrmHelp* ShowHelpWindow(QWidget* owner, const std::string& installDir, const std::string& page) {
+    const std::optional<QString> path = HelpPagePath(installDir, page);
+    if (!path)
+        return nullptr;
+    auto* help = new TfrmHelp(owner);
+    help->setModal(false);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    // Its Close button ends the dialog; a closed window beside the program is gone.
+    QObject::connect(help, &QDialog::finished, help, &QObject::deleteLater);
+    help->ShowPage(*path);
+    help->show();
+    return help;
 }
 
 } // namespace quorvane::gui

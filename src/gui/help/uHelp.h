@@ -37,5 +37,8 @@ private:
 // The help command of a window: opens installDir + page (e.g. "help/Main.html") in a fresh
 // modal help window owned by owner, or does nothing when no such file exists.
 void OpenHelpPage(QWidget* owner, const std::string& installDir, const std::string& page);
+// The same page in a help window beside owner that leaves owner usable and goes when it is
+// closed; nullptr (and nothing shown) when no such file exists.
+TfrmHelp* ShowHelpWindow(QWidget* owner, const std::string& installDir, const std::string& page);
 
 } // namespace quorvane::gui

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QTextCursor>
 
 #include <csignal>
@@ -169,6 +170,21 @@ TEST_F(SessionTest, OpenKeptScenesBeforeAnyKeepSaysSoPlainly) {
     EXPECT_EQ(prompts.Messages().size(), 1);
     EXPECT_TRUE(prompts.Errors().isEmpty());
     EXPECT_TRUE(prompts.OpenedUrls().isEmpty());
+}
+
+// A section's only participant is the section: the menu offers it once.
+TEST_F(SessionTest, ReRollMenuOffersASingleParticipantOnce) {
+    auto w = StartOnAlpha();
+    if (Check(*w, "chkHarem")->isChecked())
+        Check(*w, "chkHarem")->click();
+    Generate(*w);
+    EXPECT_EQ(w->ReRollMenuCaptions(),
+              QStringList({"Main Lead", "Heroes", "Villains", "Scene", "Sexual Act/Situation"}));
+    Check(*w, "chkHarem")->click();
+    w->findChild<QSpinBox*>("seHarem")->setValue(1);
+    Generate(*w);
+    EXPECT_EQ(w->ReRollMenuCaptions(),
+              QStringList({"Main Lead", "Heroes", "Villains", "Scene", "Sexual Act/Situation"}));
 }
 
 TEST_F(SessionTest, ReRollChangesOnlyThatRowAsANewHistoryEntry) {
@@ -401,7 +417,7 @@ TEST_F(SessionTest, CopiesAndSavesGiveTheRenderersText) {
         w->findChild<QAction*>(c.Action)->trigger();
         EXPECT_EQ(prompts.Clipboard, gui::ToDisplay(c.Expected)) << c.Action;
     }
-    EXPECT_EQ(w->findChild<QMenu*>("mnuEdit")->actions().size(), 3);
+    EXPECT_EQ(w->findChild<QMenu*>("mnuEdit")->actions().size(), 4);
 
     prompts.SaveFileAnswers = {QString::fromStdString(dir / "s.txt"), QString::fromStdString(dir / "s.md"),
                                QString::fromStdString(dir / "s.html")};

@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, ControlsStartWithTheirTextsAndStates) {
     EXPECT_FALSE(Combo(*w, "cboMaleLead")->isEditable());
 
     const std::pair<const char*, const char*> buttons[] = {{"btnGenerate", "&Generate"},
-                                                           {"btnSetEditor", "Set &Editor"},
+                                                           {"btnSetEditor", "Set Ed&itor"},
                                                            {"btnSaveToFile", "Save To File"},
                                                            {"btnAbout", "About"},
                                                            {"btnSetOrganizer", "Set Importer"},

@@ -34,19 +34,29 @@ bool ClickAndCatchModal(QPushButton* button, const std::function<void(Window*)>&
 
 using MainWindowHelp = MainWindowTest;
 
-TEST_F(MainWindowHelp, HelpOpensTheMainPageOverTheMainWindow) {
+// Help stands beside the main window, which goes on working while it is open.
+TEST_F(MainWindowHelp, HelpOpensTheMainPageBesideTheMainWindow) {
     dir.Write("help/Main.html", "<html><head><title>Main help</title></head><body>Help text</body></html>");
     auto main = Start();
     ASSERT_TRUE(prompts.Errors().isEmpty());
-    bool caught =
-        ClickAndCatchModal<gui::TfrmHelp>(Button(*main, "btnSaveToFile1"), [&](gui::TfrmHelp* help) {
-            EXPECT_EQ(help->parentWidget(), main.get());
-            EXPECT_EQ(help->windowTitle(), "Quorvane Help");
-            EXPECT_EQ(PageView(*help)->source(),
-                      QUrl::fromLocalFile(QString::fromStdString(dir / "help/Main.html")));
-            EXPECT_EQ(PageView(*help)->documentTitle(), "Main help");
-        });
-    EXPECT_TRUE(caught);
+    Button(*main, "btnSaveToFile1")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const QList<gui::TfrmHelp*> open = main->findChildren<gui::TfrmHelp*>();
+    ASSERT_EQ(open.size(), 1);
+    gui::TfrmHelp* help = open.front();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->isModal());
+    EXPECT_EQ(help->windowTitle(), "Quorvane Help");
+    EXPECT_EQ(PageView(*help)->source(), QUrl::fromLocalFile(QString::fromStdString(dir / "help/Main.html")));
+    EXPECT_EQ(PageView(*help)->documentTitle(), "Main help");
+    // The main window works meanwhile, and a second Help brings the same window forward.
+    Check(*main, "chkHarem")->click();
+    EXPECT_TRUE(Check(*main, "chkHarem")->isChecked());
+    main->BitBtn3Click();
+    EXPECT_EQ(main->findChildren<gui::TfrmHelp*>().size(), 1);
+    help->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main->findChildren<gui::TfrmHelp*>().isEmpty()) << "the help window is destroyed when closed";
 }
 
@@ -97,12 +107,10 @@ TEST_F(MainWindowHelp, InstalledLayoutWorksOnTheWritersCopyAndReadsPagesFromTheI
     EXPECT_EQ(user.Read("data/quorvane/Sets/Beta/crowd.txt"), dir.Read("Sets/Beta/crowd.txt"));
     EXPECT_TRUE(ShownText(*main).contains("Welcome to the test page"));
     EXPECT_TRUE(Check(*main, "chkHarem")->isChecked()) << "the default settings were applied";
-    bool caught =
-        ClickAndCatchModal<gui::TfrmHelp>(Button(*main, "btnSaveToFile1"), [&](gui::TfrmHelp* help) {
-            EXPECT_EQ(PageView(*help)->source(),
-                      QUrl::fromLocalFile(QString::fromStdString(dir / "help/Main.html")));
-        });
-    EXPECT_TRUE(caught);
+    main->BitBtn3Click();
+    ASSERT_EQ(main->findChildren<gui::TfrmHelp*>().size(), 1);
+    EXPECT_EQ(PageView(*main->findChildren<gui::TfrmHelp*>().front())->source(),
+              QUrl::fromLocalFile(QString::fromStdString(dir / "help/Main.html")));
 
     Check(*main, "chkHarem")->click();
     EXPECT_TRUE(main->close());

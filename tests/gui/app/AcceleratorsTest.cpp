@@ -22,7 +22,8 @@
 namespace quorvane::test {
 namespace {
 
-void Claim(QMap<QKeySequence, QString>& taken, QStringList& clashes, const QString& where, const QString& text) {
+void Claim(QMap<QKeySequence, QString>& taken, QStringList& clashes, const QString& where,
+           const QString& text) {
     const QKeySequence key = QKeySequence::mnemonic(text);
     if (key.isEmpty())
         return;
@@ -79,10 +80,11 @@ TEST_F(MainWindowTest, NoTwoAcceleratorsOfAnyWindowClash) {
     auto editor = std::make_unique<gui::TfrmSetEDitor>(installation, main.get());
     editor->LoadSetFile(dir / "Sets/Alpha/Alpha.set");
     windows.emplace_back("set editor", std::move(editor));
-    windows.emplace_back("set options",
-                         std::make_unique<gui::TfrmSetOptions>(main.get(), SetOptions{}, std::vector<std::string>{"A"}));
+    windows.emplace_back("set options", std::make_unique<gui::TfrmSetOptions>(main.get(), SetOptions{},
+                                                                              std::vector<std::string>{"A"}));
     windows.emplace_back("help", std::make_unique<gui::TfrmHelp>(main.get()));
-    windows.emplace_back("about", std::make_unique<gui::TfrmAbout>(main.get(), dir / SettingsFile(), dir.Path()));
+    windows.emplace_back("about",
+                         std::make_unique<gui::TfrmAbout>(main.get(), dir / SettingsFile(), dir.Path()));
     for (auto& [name, window] : windows) {
         window->show();
         clashes << Clashes(*window, name);

@@ -28,7 +28,7 @@ using quorvane::gui::TfrmSetEDitor;
 class QuietPrompts final : public quorvane::gui::Prompts {
 public:
     void ShowMessage(QWidget*, const QString&) override {}
-    bool Confirm(QWidget*, const QString&) override { return true; }
+    bool Confirm(QWidget*, const QString&, bool) override { return true; }
     Answer AskYesNoCancel(QWidget*, const QString&) override { return Answer::No; }
     bool ReportError(QWidget*, const QString& text) override {
         std::fprintf(stderr, "%s\n", qPrintable(text));

@@ -10,7 +10,7 @@ namespace quorvane::cli {
 // Each adds its subcommand; the callback throws QuorvaneError on failure.
 void AddGenerateCommand(CLI::App& app);
 void AddExchangeCommands(CLI::App& app);
-void AddSetCommands(CLI::App& app); // sets, sections
+void AddSetCommands(CLI::App& app); // sets, sections, delete
 void AddWhereCommand(CLI::App& app);
 void AddKeptCommands(CLI::App& app); // kept, keep
 

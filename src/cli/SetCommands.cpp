@@ -3,7 +3,9 @@
 #include "cli/InstallationOption.h"
 
 #include "core/authoring/CheckSet.h"
+#include "core/authoring/DeleteSet.h"
 #include "core/platform/Files.h"
+#include "core/platform/FolderTrash.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetIndex.h"
@@ -71,6 +73,16 @@ void RunCheck(const SectionsArgs& args) {
         throw CLI::RuntimeError(1);
 }
 
+void RunDelete(const SectionsArgs& args) {
+    const Installation installation = InstallationFor(args.Dir);
+    DesktopTrash trash(HomeTrashDir());
+    const DeleteSetOutcome outcome = DeleteSet(installation, args.Set, &trash);
+    if (outcome.Result != DeleteSetResult::Deleted)
+        throw OpenError(SetDefinitionPath(installation.SetsDir(), args.Set));
+    Print("Deleted the set \"" + outcome.Deleted->Name + "\": its folder is now in " +
+          DeletedSetPlace(*outcome.Deleted) + "\n");
+}
+
 CLI::Option* AddSetOption(CLI::App& cmd, std::string& set) {
     return cmd.add_option("--set", set, "the set (its folder Sets/NAME holds NAME.set)")
         ->type_name("NAME")
@@ -114,6 +126,17 @@ void AddSetCommands(CLI::App& app) {
         "file (0: the list as a whole). A set without Templates=1 has nothing to check.\n\n"
         "Example:\n  quorvane-cli check --set Noir");
     check->callback([checkArgs] { RunCheck(*checkArgs); });
+
+    auto deleteArgs = std::make_shared<SectionsArgs>();
+    CLI::App* remove = app.add_subcommand(
+        "delete", "Delete a set: its whole folder goes to the trash and its line leaves the set index.");
+    AddSetOption(*remove, deleteArgs->Set);
+    AddDirOption(*remove, deleteArgs->Dir);
+    remove->footer("The folder goes to the desktop's trash, where a file manager can restore it. Where\n"
+                   "there is no trash, or it lies on another drive, the folder goes to \"Deleted sets\"\n"
+                   "in the installation folder instead. Prints where it went.\n\n"
+                   "Example:\n  quorvane-cli delete --set Noir");
+    remove->callback([deleteArgs] { RunDelete(*deleteArgs); });
 }
 
 } // namespace quorvane::cli

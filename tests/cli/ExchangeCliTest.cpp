@@ -34,7 +34,8 @@ struct Result {
 // of its own so that it never shows in an installation being compared.
 Result Cli(const Lines& args, const std::string& exe = QUORVANE_CLI_PATH) {
     TempDir io;
-    std::string cmd = Quote(exe);
+    // exe may start with the variables of its environment, already quoted.
+    std::string cmd = exe.find('=') != std::string::npos ? exe : Quote(exe);
     for (const auto& a : args)
         cmd += " " + Quote(a);
     cmd += " >" + Quote(io / "out") + " 2>" + Quote(io / "err") + " </dev/null";
@@ -239,3 +240,37 @@ TEST(CheckCli, PrintsEachProblemAndExitsOneWhenAnyIsFound) {
     EXPECT_NE(help.Out.find("check"), std::string::npos);
     EXPECT_EQ(Cli({"check", "--set", "Nothing", "--dir", inst / ""}).Code, 1);
 }
+
+namespace {
+
+// A set deleted from the command line goes where the window's deletes go, and says where.
+TEST(ExchangeCli, DeleteMovesTheWholeSetToTheTrashOrDeletedSets) {
+    const struct {
+        const char* what;
+        bool trashUsable;
+    } cases[] = {{"a trash", true}, {"a file where the trash goes", false}};
+    for (const auto& c : cases) {
+        TempDir inst, desktop;
+        MakeInstallation(inst);
+        inst.Write("Sets/Fables/fox.png", "a picture");
+        if (!c.trashUsable)
+            desktop.Write("Trash", "in the way");
+        const Result r = Cli({"delete", "--dir", inst.Path(), "--set", "fables"},
+                             "XDG_DATA_HOME=" + Quote(desktop.Path()) + " " + Quote(QUORVANE_CLI_PATH));
+        EXPECT_EQ(r.Code, 0) << c.what << r.Err;
+        EXPECT_EQ(inst.Read("sets_info.sets"), "") << c.what;
+        EXPECT_FALSE(inst.Exists("Sets/Fables")) << c.what;
+        const std::string place =
+            c.trashUsable ? desktop / "Trash/files/Fables" : inst / "Deleted sets/Fables";
+        EXPECT_TRUE(std::filesystem::exists(place + "/fox.png")) << c.what;
+        EXPECT_NE(r.Out.find(place), std::string::npos) << c.what << ": " << r.Out;
+    }
+    TempDir inst;
+    MakeInstallation(inst);
+    const Result missing = Cli({"delete", "--dir", inst.Path(), "--set", "Nothing"});
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_NE(missing.Err.find("Nothing.set"), std::string::npos) << missing.Err;
+    EXPECT_EQ(inst.Read("sets_info.sets"), CrLf({"Fables"}));
+}
+
+} // namespace

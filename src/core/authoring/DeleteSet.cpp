@@ -1,84 +1,104 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/authoring/DeleteSet.h"
 
+#include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
-#include "core/platform/Text.h"
+#include "core/platform/FolderTrash.h"
+#include "core/platform/QuorvaneError.h"
 #include "core/platform/Transaction.h"
-#include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
-#include "core/setstore/SetFiles.h"
 #include "core/setstore/SetIndex.h"
 
-#include <set>
-#include <string_view>
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <vector>
 
 namespace quorvane {
 
 namespace {
 
-// The indexes 0..highest that have a "Filename" key, found from the keys themselves so that
-// a huge "NumberOfSets" costs nothing.
-std::set<int> SectionFileIndexes(const TIniFile& ini, int highest) {
-    std::set<int> indexes;
-    for (const TIniFile::Section& section : ini.Sections()) {
-        if (section.IsCommentBlock || !EqualsIgnoreAsciiCase(section.Name, "Sections"))
-            continue;
-        for (const TIniFile::Entry& entry : section.Entries) {
-            const std::string_view key = entry.Key;
-            constexpr std::string_view prefix = "filename";
-            if (key.size() <= prefix.size() || key.size() > prefix.size() + 10 ||
-                !EqualsIgnoreAsciiCase(key.substr(0, prefix.size()), prefix))
-                continue;
-            const std::string_view digits = key.substr(prefix.size());
-            if (digits.find_first_not_of("0123456789") != std::string_view::npos ||
-                (digits.size() > 1 && digits[0] == '0'))
-                continue;
-            const long long i = std::stoll(std::string(digits));
-            if (i <= highest)
-                indexes.insert(static_cast<int>(i));
-        }
+// A free name in "Deleted sets/" for the set: its own, else with " (2)", " (3)"...
+std::string FreeDeletedPlace(const std::string& folder, const std::string& name) {
+    for (int n = 1;; ++n) {
+        const std::string place = folder + (n == 1 ? name : name + " (" + std::to_string(n) + ")");
+        if (!PathExists(place))
+            return place;
     }
-    return indexes;
 }
 
 } // namespace
 
-DeleteSetResult DeleteSet(const std::string& setsDir, const std::string& setsIndexFile,
-                          const std::string& name) {
-    if (!IsBareName(name))
-        return DeleteSetResult::NotBareName;
-    Transaction transaction(ParentFolder(setsIndexFile));
-    const std::string dir = SetDirectory(setsDir, name);
-    const std::string definition = SetDefinitionPath(setsDir, name);
-    if (!FileExists(definition))
-        return DeleteSetResult::NoDefinition;
-
-    std::vector<std::string> listFiles;
-    {
-        TIniFile ini(definition);
-        for (const char* key : {"MaleFilename", "SexFilename", "SituationFilename"})
-            listFiles.push_back(ini.ReadString("Main", key, ""));
-        const int highest = ini.ReadInteger("Main", "NumberOfSets", 0);
-        for (int i : SectionFileIndexes(ini, highest))
-            listFiles.push_back(ini.ReadString("Sections", "Filename" + std::to_string(i), ""));
-        for (const TIniFile::Section& section : ini.Sections())
-            if (!section.IsCommentBlock && EqualsIgnoreAsciiCase(section.Name, kListsSection))
-                for (const TIniFile::Entry& e : section.Entries)
-                    if (!e.Key.empty() && e.Key.front() != ';')
-                        listFiles.push_back(ini.ReadString(kListsSection, e.Key, ""));
+DeleteSetOutcome DeleteSet(const Installation& installation, const std::string& name, FolderTrash* trash) {
+    DeleteSetOutcome outcome;
+    if (!IsBareName(name)) {
+        outcome.Result = DeleteSetResult::NotBareName;
+        return outcome;
     }
-    std::vector<std::string> names = ReadSetIndex(setsIndexFile);
-    for (const std::string& file : listFiles) {
-        if (IsBareName(file))
-            transaction.Remove(dir + file);
+    Transaction transaction(installation.Dir);
+    const std::string setsDir = installation.SetsDir();
+    if (!FileExists(SetDefinitionPath(setsDir, name)))
+        return outcome;
+    std::vector<std::string> names = ReadSetIndex(installation.SetsIndexFile());
+    const std::optional<size_t> line = FindSetName(names, name);
+    // The folder as the file system spells it, which may differ in case from the index line.
+    const std::string folder = WithoutTrailingSlashes(ResolvePath(SetDirectory(setsDir, name)));
+    const std::string deletedFolder = installation.Dir + kDeletedSetsFolder;
+    transaction.MakeDirectory(deletedFolder);
+    DeletedSet deleted;
+    deleted.Name = line ? names[*line] : name;
+    deleted.IndexLine = line ? *line : names.size();
+    deleted.Place = FreeDeletedPlace(deletedFolder, NameInFolder(folder));
+    // The trash notes where an item came from as an absolute path.
+    const std::string original = RealFolder(ParentFolder(folder)) + NameInFolder(folder);
+    transaction.MoveDirectory(folder, deleted.Place);
+    if (line) {
+        names.erase(names.begin() + static_cast<std::ptrdiff_t>(*line));
+        transaction.WriteLast(installation.SetsIndexFile(), FormatListText(names));
     }
-    transaction.Remove(definition);
-    transaction.RemoveDirectory(dir);
-    RemoveSetName(names, name);
-    transaction.Write(setsIndexFile, FormatListText(names));
     transaction.Commit();
-    return DeleteSetResult::Deleted;
+    if (trash) {
+        if (auto inTrash = trash->Put(deleted.Place, original)) {
+            deleted.Place = *inTrash;
+            deleted.InTrash = true;
+            RemoveDirQuietly(deletedFolder); // only when nothing else waits there
+        }
+    }
+    outcome.Result = DeleteSetResult::Deleted;
+    outcome.Deleted = deleted;
+    return outcome;
+}
+
+void UndeleteSet(const Installation& installation, const DeletedSet& deleted, FolderTrash* trash) {
+    Transaction transaction(installation.Dir);
+    const std::string setsDir = installation.SetsDir();
+    std::vector<std::string> names = ReadSetIndex(installation.SetsIndexFile());
+    const std::string folder = WithoutTrailingSlashes(SetDirectory(setsDir, deleted.Name));
+    if (FindSetName(names, deleted.Name) || PathExists(folder))
+        throw QuorvaneError("A set named \"" + deleted.Name +
+                            "\" exists again, so the deleted one stays in " + DeletedSetPlace(deleted) + ".");
+    std::string from = deleted.Place;
+    if (deleted.InTrash) {
+        if (!trash)
+            throw QuorvaneError("The deleted set \"" + deleted.Name + "\" is in the trash: " + deleted.Place);
+        // Back into the installation first, where the transaction can name it.
+        const std::string deletedFolder = installation.Dir + kDeletedSetsFolder;
+        transaction.MakeDirectory(deletedFolder);
+        from = FreeDeletedPlace(deletedFolder, deleted.Name);
+        trash->Take(deleted.Place, from);
+    } else if (!DirectoryExists(from)) {
+        throw QuorvaneError("The deleted set \"" + deleted.Name + "\" is no longer in \"" + from + "\".");
+    }
+    transaction.MoveDirectory(from, folder);
+    names.insert(names.begin() + static_cast<std::ptrdiff_t>(std::min(deleted.IndexLine, names.size())),
+                 deleted.Name);
+    transaction.WriteLast(installation.SetsIndexFile(), FormatListText(names));
+    transaction.Commit();
+    RemoveDirQuietly(installation.Dir + kDeletedSetsFolder);
+}
+
+std::string DeletedSetPlace(const DeletedSet& deleted) {
+    return deleted.InTrash ? "the trash (" + deleted.Place + ")" : "\"" + deleted.Place + "\"";
 }
 
 } // namespace quorvane

@@ -350,6 +350,12 @@ std::string RealFolder(const std::string& dir) {
     return out;
 }
 
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 std::string ParentFolder(std::string_view path) {
     return ParentDir(std::string(path));
 }

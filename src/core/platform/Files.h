@@ -82,6 +82,8 @@ bool ForceDirectories(const std::string& path);
 // Copies a file (atomically at the destination); false when that failed.
 bool CopyFileQuietly(const std::string& from, const std::string& to);
 
+// The path without "/" at its end (but "/" itself): a folder as rename and stat name it.
+std::string WithoutTrailingSlashes(std::string path);
 // Everything up to and including the last "/": the folder a path's file is in.
 std::string ParentFolder(std::string_view path);
 // The part after the last "/": the file's name in that folder.

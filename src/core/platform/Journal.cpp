@@ -57,6 +57,7 @@ size_t FieldCount(char tag) {
     case JournalTag::RemoveDir:
         return 1;
     case JournalTag::Rename:
+    case JournalTag::MoveDir:
         return 2;
     default:
         return 0;
@@ -92,6 +93,15 @@ std::string RecordProblem(const JournalRecord& record, const std::set<std::strin
         if (IsStoreName(NameOf(path)))
             return what + " removes a file of the store";
         break;
+    case JournalTag::MoveDir: {
+        const std::string& to = record.Fields[1];
+        if (IsStoreName(NameOf(path)) || IsStoreName(NameOf(to)))
+            return what + " moves a folder of the store";
+        // A folder moved into itself, or over its own parent, is nothing a transaction does.
+        if ((path + "/").starts_with(to + "/") || (to + "/").starts_with(path + "/"))
+            return what + " moves a folder into itself";
+        break;
+    }
     default:
         break;
     }
@@ -182,6 +192,44 @@ public:
             Fail(target, "cannot be replaced");
         else
             Touched(target);
+    }
+
+    // Moves a folder to a free name; one already moved is no error, a name taken meanwhile is.
+    void MoveFolder(const std::string& from, const std::string& to) {
+        Fd source = OpenFolderOf(root_, from);
+        if (source.Get() < 0) {
+            if (errno != ENOENT)
+                Fail(from, "cannot be reached");
+            return;
+        }
+        struct stat st;
+        const std::string name(NameOf(from));
+        if (::fstatat(source.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                Fail(from, "cannot be reached");
+            return;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            Fail(from, "is not a folder");
+            return;
+        }
+        Fd target = OpenFolderOf(root_, to);
+        if (target.Get() < 0) {
+            Fail(to, "cannot be reached");
+            return;
+        }
+        const std::string toName(NameOf(to));
+        if (::fstatat(target.Get(), toName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+            errno = EEXIST;
+            Fail(to, "is in the way");
+            return;
+        }
+        if (!RenameAt(source.Get(), name, target.Get(), toName)) {
+            Fail(to, "cannot be made");
+            return;
+        }
+        Touched(from);
+        Touched(to);
     }
 
     // Removes a folder when it is empty.
@@ -389,6 +437,11 @@ RecoveryResult RecoverInterruptedTransaction(const std::string& installDir) {
             for (const JournalRecord& r : journal.Records)
                 if (r.Tag == JournalTag::Remove)
                     recovery.RemoveFile(r.Fields[0]);
+        // After the renames and removals, whose paths name the folders where they were.
+        if (recovery.Ok())
+            for (const JournalRecord& r : journal.Records)
+                if (r.Tag == JournalTag::MoveDir)
+                    recovery.MoveFolder(r.Fields[0], r.Fields[1]);
     }
     // Staged files not renamed (all of them without the end record) go, then the folders made
     // for them, and at commit the folders emptied.

@@ -27,6 +27,7 @@ struct JournalTag {
     static constexpr char Rename = 'R';    // staged file, its target in the same folder
     static constexpr char Remove = 'X';    // a file deleted at commit
     static constexpr char RemoveDir = 'Y'; // a folder removed at commit when empty
+    static constexpr char MoveDir = 'D';   // a folder moved at commit, to a name that is free
     static constexpr char End = 'E';       // nonce, checksum of every byte before: the commit record is whole
 };
 

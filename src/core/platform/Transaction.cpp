@@ -23,12 +23,6 @@ namespace {
 // start of writeback moves a lot, small enough to be no burden held.
 constexpr size_t kPieceSize = size_t{1} << 20;
 
-std::string Trimmed(std::string dir) {
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
-    return dir;
-}
-
 long NameMax(const std::string& dir) {
     long max = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
     return max > 0 ? max : NAME_MAX;
@@ -111,11 +105,11 @@ void Transaction::Record(char tag, const std::vector<std::string>& fields, bool 
 }
 
 void Transaction::MakeDirectory(const std::string& dir) {
-    const std::string wanted = Trimmed(ResolvePath(dir));
+    const std::string wanted = WithoutTrailingSlashes(ResolvePath(dir));
     if (DirectoryExists(wanted))
         return;
     const std::string parent = ParentFolder(wanted);
-    if (!parent.empty() && parent != "/" && Trimmed(parent) != wanted)
+    if (!parent.empty() && parent != "/" && WithoutTrailingSlashes(parent) != wanted)
         MakeDirectory(parent);
     Record(JournalTag::Created, {Inside(wanted, dir)}, true);
     created_.push_back(wanted + "/");
@@ -242,8 +236,21 @@ void Transaction::Remove(const std::string& path) {
 }
 
 void Transaction::RemoveDirectory(const std::string& dir) {
-    const std::string resolved = Trimmed(ResolvePath(dir));
+    const std::string resolved = WithoutTrailingSlashes(ResolvePath(dir));
     dirRemovals_.push_back({resolved, Inside(resolved, dir)});
+}
+
+void Transaction::MoveDirectory(const std::string& from, const std::string& to) {
+    const std::string source = WithoutTrailingSlashes(ResolvePath(from));
+    const std::string target = WithoutTrailingSlashes(to);
+    struct stat st;
+    if (::lstat(source.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw QuorvaneError("Unable to move the folder \"" + from + "\": it is not a folder");
+    if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT)
+        throw QuorvaneError("Unable to move the folder \"" + from + "\": \"" + to + "\" is in the way");
+    if (static_cast<long>(NameInFolder(target).size()) > NameMax(ParentFolder(target)))
+        throw CreateError(to);
+    moves_.push_back({{source, Inside(source, from)}, {target, Inside(target, to)}});
 }
 
 void Transaction::Commit() {
@@ -253,7 +260,7 @@ void Transaction::Commit() {
             throw CreateError(s.Path);
     std::set<std::string> folders = folders_;
     for (const std::string& dir : created_)
-        folders.insert(ParentFolder(Trimmed(dir)));
+        folders.insert(ParentFolder(WithoutTrailingSlashes(dir)));
     for (const std::string& dir : folders)
         if (!SyncFolder(dir))
             throw CreateError(dir);
@@ -269,32 +276,45 @@ void Transaction::Commit() {
         Record(JournalTag::Rename, {s->TempInside, s->TargetInside}, false);
     for (const auto& f : removals_)
         Record(JournalTag::Remove, {f.Inside}, false);
+    for (const auto& m : moves_)
+        Record(JournalTag::MoveDir, {m.first.Inside, m.second.Inside}, false);
     for (const auto& d : dirRemovals_)
         Record(JournalTag::RemoveDir, {d.Inside}, false);
     Record(JournalTag::End, {}, true);
     committed_ = true;
 
+    // Past this point a failure leaves the journal: the next taker of the lock finishes.
     // Each folder flushed once after its renames; what comes last waits for the rest.
+    for (const Staged* s : order)
+        if (!s->Last && !RenameFile(s->Temp, s->Target))
+            throw CreateError(s->Path);
+    for (const auto& f : removals_) {
+        if (!UnlinkFile(f.Path) && errno != ENOENT)
+            throw CreateError(f.Path);
+        folders.insert(ParentFolder(f.Path));
+    }
+    for (const auto& [from, to] : moves_) {
+        if (!RenameFile(from.Path, to.Path))
+            throw CreateError(to.Path);
+        folders.insert(ParentFolder(from.Path));
+        folders.insert(ParentFolder(to.Path));
+        folders.insert(to.Path); // renames done in it while it had its old name
+    }
     std::set<std::string> lastFolders;
     for (const Staged* s : order) {
-        if (s->Last && lastFolders.empty()) {
-            // The journal stays when this fails: the next taker of the lock finishes.
+        if (!s->Last)
+            continue;
+        if (lastFolders.empty()) {
             for (const std::string& dir : folders)
-                if (!SyncFolder(dir))
+                if (!SyncFolder(dir) && errno != ENOENT)
                     throw CreateError(dir);
             folders.clear();
         }
         if (!RenameFile(s->Temp, s->Target))
-            throw CreateError(s->Path); // the journal stays: the next taker of the lock finishes
-        if (s->Last)
-            lastFolders.insert(ParentFolder(s->Target));
+            throw CreateError(s->Path);
+        lastFolders.insert(ParentFolder(s->Target));
     }
     folders.insert(lastFolders.begin(), lastFolders.end());
-    for (const auto& f : removals_) {
-        if (!UnlinkFile(f.Path) && errno != ENOENT)
-            throw CreateError(f.Path); // the journal stays: the next taker of the lock finishes
-        folders.insert(ParentFolder(f.Path));
-    }
     for (const auto& d : dirRemovals_) {
         ::rmdir(d.Path.c_str());
         folders.insert(ParentFolder(d.Path));

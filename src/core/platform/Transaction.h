@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -91,6 +92,11 @@ public:
     void Remove(const std::string& path);
     // The folder is removed at commit when it is empty then.
     void RemoveDirectory(const std::string& dir);
+    // The folder from, with all it holds, is moved to the free name to (its parent folder must
+    // exist) at commit, after the renames of files staged with Write and the removals, whose
+    // paths therefore name the folder where it was, and before the files staged with WriteLast.
+    // QuorvaneError naming the folder when from is no folder or to is taken.
+    void MoveDirectory(const std::string& from, const std::string& to);
     // Makes everything staged the new state. QuorvaneError when a file cannot be flushed
     // (nothing changed) or, past the point of no return, cannot be renamed (the next taker of
     // the lock finishes the rest).
@@ -129,7 +135,8 @@ private:
     std::vector<std::string> created_; // folders made, parents first
     std::vector<Removal> removals_;    // files
     std::vector<Removal> dirRemovals_;
-    std::unique_ptr<char[]> buffer_; // of every Output, made on first use
+    std::vector<std::pair<Removal, Removal>> moves_; // folders: from, to
+    std::unique_ptr<char[]> buffer_;                 // of every Output, made on first use
 };
 
 } // namespace quorvane

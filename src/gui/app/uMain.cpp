@@ -95,7 +95,8 @@ QPushButton* CommandButton(QWidget* parent, const char* name, const QString& tex
 TfrmMain::TfrmMain(InstallationLayout layout, std::vector<std::string> arguments, QWidget* parent,
                    std::optional<uint32_t> seed)
     : QWidget(parent), layout_(std::move(layout)), installation_{layout_.DataDir, layout_.PagesDir},
-      arguments_(std::move(arguments)), seed_(seed), session_(installation_, 0) {
+      arguments_(std::move(arguments)), seed_(seed), session_(installation_, 0),
+      trash_(std::make_unique<DesktopTrash>(HomeTrashDir())) {
     setObjectName("frmMain");
     setWindowTitle("The Quorvane");
     BuildControls();
@@ -526,12 +527,18 @@ bool TfrmMain::ImportSet(const std::string& path) {
 void TfrmMain::btnSetEditorClick() {
     // Each window lives for this command only and goes when it ends, also after an error.
     Guarded(this, [this] {
-        auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, this);
-        selection->ShowSetNames(SetNames(), 0);
+        auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, trash_.get(), this);
+        // Opens on the set loaded here, so Delete Set and Open Set act on the set in view.
+        const std::optional<size_t> loadedLine =
+            loadedSetName_ ? FindSetName(SetNames(), *loadedSetName_) : std::nullopt;
+        selection->ShowSetNames(SetNames(), loadedLine ? static_cast<int>(*loadedLine) : 0);
+        selection->SetLastDeleted(lastDeleted_);
         const std::optional<std::string> before = loadedSetName_;
         const std::vector<std::string> namesBefore = SetNames();
         const bool selectedBefore = cboSets->currentIndex() >= 0;
         const int result = selection->exec();
+        lastDeleted_ = selection->LastDeleted;
+        ShowLastDeleted();
         // Delete Set and Import Existing refill the set list: a set added there is selected,
         // else the one selected before, else the first.
         if (SetNames() != namesBefore || (selectedBefore && cboSets->currentIndex() < 0))
@@ -589,6 +596,26 @@ void TfrmMain::ExportSetClick() {
             ExportSavedSet(PathFromQt(destination), SetsDir, SetDefinitionPath(SetsDir, name));
         }
         ShowStatus(ToDisplay("Exported \"" + name + "\" to ") + destination + ".", false);
+    });
+}
+
+void TfrmMain::ShowLastDeleted() {
+    actUndoDelete->setEnabled(lastDeleted_.has_value());
+    actUndoDelete->setText(lastDeleted_ ? "&Undo Delete of \"" + ToDisplay(lastDeleted_->Name) + "\""
+                                        : QString("&Undo Delete"));
+}
+
+void TfrmMain::actUndoDeleteClick() {
+    Guarded(this, [this] {
+        if (!lastDeleted_)
+            return;
+        const DeletedSet deleted = *lastDeleted_;
+        UndeleteSet(installation_, deleted, trash_.get());
+        lastDeleted_.reset();
+        ShowLastDeleted();
+        const std::optional<std::string> before = loadedSetName_;
+        FillSetList(ReadSetIndex(SetsIndexFile));
+        SelectAndLoadSet(before, deleted.Name);
     });
 }
 

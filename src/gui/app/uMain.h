@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/authoring/DeleteSet.h"
+#include "core/platform/FolderTrash.h"
 #include "core/platform/InstallationLayout.h"
 #include "core/scene/SceneOptions.h"
 #include "core/session/SceneSession.h"
@@ -153,6 +155,10 @@ public:
     void ExportSetClick();
     // New Set...: the new set wizard, then the set editor on the new set.
     void NewSetClick();
+    // Undo Delete: puts the set deleted last in the set selection back, folder and index line.
+    void actUndoDeleteClick();
+    // The set deleted last in this run, which Undo Delete puts back.
+    const std::optional<DeletedSet>& LastDeletedSet() const { return lastDeleted_; }
     // Tick All / Untick All on the sections page.
     void TickAllClick();
     void UntickAllClick();
@@ -202,6 +208,10 @@ private:
     TSectionTicks ticks_;
     // The report row the context menu was asked for on.
     std::optional<SceneRowId> contextRow_;
+    // Where deleted sets go, and the one deleted last.
+    std::unique_ptr<FolderTrash> trash_;
+    std::optional<DeletedSet> lastDeleted_;
+    void ShowLastDeleted();
 
     // Upper band: the option pages, and their controls the commands read and set.
     MainOptionPages* pages_ = nullptr;
@@ -252,6 +262,7 @@ private:
     QAction* actCopyAsText = nullptr;
     QAction* actCopyAsMarkdown = nullptr;
     QAction* actCopyCode = nullptr;
+    QAction* actUndoDelete = nullptr;
     QAction* actHistoryBack = nullptr;
     QAction* actHistoryForward = nullptr;
     QAction* actKeep = nullptr;

@@ -181,6 +181,10 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     mnuSets = mnuMain->addMenu("Se&ts");
     mnuSets->setObjectName("mnuSets");
     mnuSets->addActions({actSetEditor, actNewSet});
+    mnuSets->addSeparator();
+    actUndoDelete = action("actUndoDelete", "&Undo Delete");
+    actUndoDelete->setEnabled(false);
+    mnuSets->addAction(actUndoDelete);
 
     // Help
     actHelp = action("actHelp", "&Help", QKeySequence::HelpContents);
@@ -245,6 +249,7 @@ void TfrmMain::ConnectSessionHandlers() {
     connect(actPopupCopyAsText, &QAction::triggered, this, &TfrmMain::CopyAsTextClick);
     connect(actPopupCopyAsMarkdown, &QAction::triggered, this, &TfrmMain::CopyAsMarkdownClick);
     connect(actCopyCode, &QAction::triggered, this, &TfrmMain::btnCopyCodeClick);
+    connect(actUndoDelete, &QAction::triggered, this, &TfrmMain::actUndoDeleteClick);
     connect(strip_, &SessionStrip::CopyCodeClicked, this, &TfrmMain::btnCopyCodeClick);
     connect(actHistoryBack, &QAction::triggered, this, &TfrmMain::btnHistoryBackClick);
     connect(actHistoryForward, &QAction::triggered, this, &TfrmMain::btnHistoryForwardClick);

@@ -13,8 +13,10 @@
 #include "gui/common/Prompts.h"
 #include "gui/common/QtText.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,8 +39,9 @@ QToolButton* BigButton(QWidget* parent, const char* name, const QString& caption
 
 } // namespace
 
-TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* mainSets, QWidget* parent)
-    : QDialog(parent), installation_(installation), mainSets_(mainSets) {
+TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* mainSets, FolderTrash* trash,
+                                   QWidget* parent)
+    : QDialog(parent), installation_(installation), mainSets_(mainSets), trash_(trash) {
     setObjectName("frmSetSelection");
     setWindowTitle("Set Selection Tool");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -50,6 +53,16 @@ TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* 
     cboSet = new QComboBox(this);
     cboSet->setObjectName("cboSet");
     cboSet->setEditable(false);
+    lblDeleted = new QLabel(this);
+    lblDeleted->setObjectName("lblDeleted");
+    lblDeleted->setWordWrap(true);
+    lblDeleted->setTextFormat(Qt::PlainText);
+    lblDeleted->hide();
+    actUndoDelete = new QAction("Undo Delete", this);
+    actUndoDelete->setObjectName("actUndoDelete");
+    actUndoDelete->setShortcut(QKeySequence::Undo);
+    actUndoDelete->setEnabled(false);
+    addAction(actUndoDelete);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -60,6 +73,7 @@ TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* 
     layout->setSpacing(12);
     layout->addLayout(buttons);
     layout->addWidget(cboSet);
+    layout->addWidget(lblDeleted);
 
     dlgOpen.Title = "Import Existing";
     dlgOpen.Filter = QString("Set File|*") + kSetFileExtension;
@@ -70,9 +84,20 @@ TfrmSetSelection::TfrmSetSelection(const Installation& installation, QComboBox* 
     connect(BitBtn2, &QToolButton::clicked, this, [this] { done(mrNo); });
     connect(btnDeleteSet, &QToolButton::clicked, this, &TfrmSetSelection::btnDeleteSetClick);
     connect(btnDeleteSet1, &QToolButton::clicked, this, &TfrmSetSelection::btnDeleteSet1Click);
+    connect(actUndoDelete, &QAction::triggered, this, &TfrmSetSelection::actUndoDeleteClick);
 
-    resize(QSize(473, 180).expandedTo(sizeHint()));
+    // Room for the line about a deleted set, so the dialog keeps its size when it shows.
+    resize(QSize(473, 180).expandedTo(sizeHint() + QSize(0, 2 * fontMetrics().height() + 12)));
     setFixedSize(size());
+}
+
+void TfrmSetSelection::SetLastDeleted(std::optional<DeletedSet> deleted) {
+    LastDeleted = std::move(deleted);
+    actUndoDelete->setEnabled(LastDeleted.has_value());
+    lblDeleted->setVisible(LastDeleted.has_value());
+    if (LastDeleted)
+        lblDeleted->setText(ToDisplay("\"" + LastDeleted->Name + "\" was moved to " +
+                                      DeletedSetPlace(*LastDeleted) + ". Ctrl+Z puts it back."));
 }
 
 bool TfrmSetSelection::HasSelectedSet() const {
@@ -91,12 +116,28 @@ void TfrmSetSelection::btnDeleteSetClick() {
     Guarded(this, [this] {
         if (!HasSelectedSet())
             return;
-        if (!CurrentPrompts().Confirm(this, "Do you really wish to delete set?"))
+        const std::string name = SelectedSetName();
+        // The set is named, and No is the default, so Enter alone never deletes the wrong one.
+        if (!CurrentPrompts().Confirm(this, "Do you really wish to delete set?\n" + ToDisplay(name), true))
             return;
-        if (DeleteSet(installation_.SetsDir(), installation_.SetsIndexFile(), SelectedSetName()) !=
-            DeleteSetResult::Deleted)
+        const DeleteSetOutcome outcome = DeleteSet(installation_, name, trash_);
+        if (outcome.Result != DeleteSetResult::Deleted)
             return;
+        SetLastDeleted(outcome.Deleted);
         RefreshSetLists(ReadSetIndex(installation_.SetsIndexFile()), 0);
+    });
+}
+
+void TfrmSetSelection::actUndoDeleteClick() {
+    Guarded(this, [this] {
+        if (!LastDeleted)
+            return;
+        const DeletedSet deleted = *LastDeleted;
+        UndeleteSet(installation_, deleted, trash_);
+        SetLastDeleted(std::nullopt);
+        const std::vector<std::string> names = ReadSetIndex(installation_.SetsIndexFile());
+        const auto at = FindSetName(names, deleted.Name);
+        RefreshSetLists(names, at ? static_cast<int>(*at) : 0);
     });
 }
 

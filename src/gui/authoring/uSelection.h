@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/authoring/DeleteSet.h"
 #include "core/setstore/SetFiles.h"
 #include "gui/common/Prompts.h"
 
@@ -10,18 +11,26 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QComboBox;
+class QLabel;
 class QToolButton;
+
+namespace quorvane {
+class FolderTrash;
+}
 
 namespace quorvane::gui {
 
 // The set selection dialog: New Set ends it with mrYes, Open Set with mrNo, the close box
 // with mrCancel; Delete Set and Import Existing act at once on the disk and the set index,
 // and refresh both this dialog's set list and the main window's (mainSets, may be null).
+// Deleted sets go to trash (may be null: "Deleted sets/" in the installation).
 class TfrmSetSelection : public QDialog {
     Q_OBJECT
 public:
-    TfrmSetSelection(const Installation& installation, QComboBox* mainSets, QWidget* parent = nullptr);
+    TfrmSetSelection(const Installation& installation, QComboBox* mainSets, FolderTrash* trash,
+                     QWidget* parent = nullptr);
 
     // The chosen set's name as stored in the index; empty when none is selected.
     bool HasSelectedSet() const;
@@ -32,8 +41,15 @@ public:
     // Fills the set list with names, select chosen (-1: none).
     void ShowSetNames(const std::vector<std::string>& names, int select);
 
-    // Delete Set: deletes the chosen set after asking.
+    // The set Delete Set deleted last, which Undo Delete puts back; the caller hands in the one
+    // it keeps and reads it back after the dialog.
+    std::optional<DeletedSet> LastDeleted;
+    void SetLastDeleted(std::optional<DeletedSet> deleted);
+
+    // Delete Set: deletes the chosen set after asking, naming it.
     void btnDeleteSetClick();
+    // Undo Delete (Ctrl+Z): puts the set deleted last back, folder and index line.
+    void actUndoDeleteClick();
     // Import Existing: adds a set definition file the user chooses to the set index.
     void btnDeleteSet1Click();
 
@@ -48,10 +64,13 @@ private:
     QToolButton* btnDeleteSet;  // "Delete Set"
     QToolButton* btnDeleteSet1; // "Import Existing"
     QComboBox* cboSet;
+    QLabel* lblDeleted; // where the last deleted set went, and how to undo
+    QAction* actUndoDelete;
     FileDialogSpec dlgOpen;
 
     Installation installation_;
     QComboBox* mainSets_;
+    FolderTrash* trash_;
 };
 
 } // namespace quorvane::gui

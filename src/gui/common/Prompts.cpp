@@ -35,9 +35,9 @@ public:
     void ShowMessage(QWidget* parent, const QString& text) override {
         QMessageBox::information(parent, kApplicationTitle, text);
     }
-    bool Confirm(QWidget* parent, const QString& text) override {
-        return QMessageBox::question(parent, "Quorvane", text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+    bool Confirm(QWidget* parent, const QString& text, bool defaultNo) override {
+        return QMessageBox::question(parent, "Quorvane", text, QMessageBox::Yes | QMessageBox::No,
+                                     defaultNo ? QMessageBox::No : QMessageBox::NoButton) == QMessageBox::Yes;
     }
     Answer AskYesNoCancel(QWidget* parent, const QString& text) override {
         auto r = QMessageBox::question(parent, "Quorvane", text,

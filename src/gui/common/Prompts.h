@@ -29,8 +29,9 @@ public:
 
     // A plain message with one OK button and the application's title.
     virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
-    // Caption "Quorvane", Yes and No; true for Yes.
-    virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+    // Caption "Quorvane", Yes and No; true for Yes. defaultNo: No is the default button, for
+    // questions whose Yes cannot be taken back by Enter alone.
+    virtual bool Confirm(QWidget* parent, const QString& text, bool defaultNo = false) = 0;
     // Caption "Quorvane", Yes, No and Cancel.
     virtual Answer AskYesNoCancel(QWidget* parent, const QString& text) = 0;
     // The central error report: true for OK, false for Cancel.

@@ -109,7 +109,7 @@ const Operation kOperations[] = {
      },
      [](const TempDir& dir) { ImportSet(dir / "new.qimpf", Installation{dir / "inst/"}, kReplace); }},
     {"delete", WithOldFantasy,
-     [](const TempDir& dir) { DeleteSet(dir / "inst/Sets/", dir / "inst/sets_info.sets", "Fantasy"); }},
+     [](const TempDir& dir) { DeleteSet(Installation{dir / "inst/"}, "Fantasy", nullptr); }},
     {"editor save", WithOldFantasy,
      [](const TempDir& dir) {
          SetEditorModel model = OpenFantasy(dir);

@@ -181,8 +181,7 @@ TEST(TransactionKill, EditorSave) {
 TEST(TransactionKill, Delete) {
     const KillTally t = KillAndStart(
         ImportOldFantasy,
-        [](const TempDir& dir) { DeleteSet(dir / "inst/Sets/", dir / "inst/sets_info.sets", "Fantasy"); },
-        kRounds);
+        [](const TempDir& dir) { DeleteSet(Installation{dir / "inst/"}, "Fantasy", nullptr); }, kRounds);
     ExpectWholeOldOrNew(t);
 }
 

@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, NoTwoAcceleratorsOfAnyWindowClash) {
     }
     std::vector<std::pair<QString, std::unique_ptr<QWidget>>> windows;
     windows.emplace_back("set selection", std::make_unique<gui::TfrmSetSelection>(
-                                              installation, Combo(*main, "cboSets"), main.get()));
+                                              installation, Combo(*main, "cboSets"), nullptr, main.get()));
     windows.emplace_back("wizard", std::make_unique<gui::TfrmWizard>(installation, main.get()));
     auto editor = std::make_unique<gui::TfrmSetEDitor>(installation, main.get());
     editor->LoadSetFile(dir / "Sets/Alpha/Alpha.set");

@@ -5,6 +5,7 @@
 #include "gui/authoring/uSelection.h"
 #include "gui/authoring/uWizard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -41,7 +42,7 @@ TEST_F(SetEditorCommandTest, NewSetIsListedByTheWizardsOwnWriteAlone) {
             wizard.btnFinishedClick();
             ASSERT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha", "Beta", "Gamma"}));
             // Another program deletes the new set before the window goes on.
-            DeleteSet(dir / "Sets/", dir / "sets_info.sets", "Gamma");
+            DeleteSet(quorvane::Installation{dir.Path()}, "Gamma", nullptr);
             // The editor, should the window open one on the deleted set, is closed at once.
             QTimer::singleShot(0, w.get(), [] {
                 if (QWidget* editor = QApplication::activeModalWidget())
@@ -54,6 +55,41 @@ TEST_F(SetEditorCommandTest, NewSetIsListedByTheWizardsOwnWriteAlone) {
 
     EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha", "Beta"}));
     EXPECT_EQ(Items(Combo(*w, "cboSets")), QStringList({"Alpha", "Beta"}));
+}
+
+// The dialog opens on the set loaded in the window, so Delete Set and Enter cannot take another;
+// the window's Edit menu puts the deleted set back.
+TEST_F(SetEditorCommandTest, SelectionOpensOnTheLoadedSetAndUndoDeleteInTheMenuPutsItBack) {
+    TempDir desktop;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(desktop / "data"));
+    auto w = Start();
+    Combo(*w, "cboSets")->setCurrentIndex(1); // Beta, picked as a user picks it
+    w->cboSetsChange();
+    ASSERT_EQ(w->SetsRecord.SetName, "Beta");
+    const auto before = dir.Contents();
+    FakePrompts prompts;
+    prompts.ConfirmAnswers = {true};
+    WhenShown<gui::TfrmSetSelection>(w.get(), [&](gui::TfrmSetSelection& selection) {
+        EXPECT_EQ(Child<QComboBox>(selection, "cboSet")->currentText(), "Beta");
+        Child<QToolButton>(selection, "btnDeleteSet")->click();
+        selection.close();
+    });
+    w->btnSetEditorClick();
+
+    EXPECT_EQ(prompts.Confirmations(), QStringList{"Do you really wish to delete set?\nBeta"});
+    EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha"}));
+    EXPECT_TRUE(desktop.Exists("data/Trash/files/Beta/crowd.txt"));
+    auto* undo = Find<QAction>(*w, "actUndoDelete");
+    ASSERT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo Delete of \"Beta\"");
+
+    undo->trigger();
+
+    EXPECT_TRUE(prompts.Errors().isEmpty()) << prompts.Errors().join("\n").toStdString();
+    EXPECT_EQ(dir.Contents(), before);
+    EXPECT_EQ(Items(Combo(*w, "cboSets")), (QStringList{"Alpha", "Beta"}));
+    EXPECT_FALSE(undo->isEnabled());
+    qunsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

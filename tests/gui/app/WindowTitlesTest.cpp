@@ -29,7 +29,7 @@ TEST_F(WindowTitles, EveryWindowShowsExactlyItsCaption) {
     };
     const Case cases[] = {
         {"The Quorvane", [&] { return std::unique_ptr<QWidget>(Start()); }},
-        {"Set Selection Tool", [&] { return std::make_unique<gui::TfrmSetSelection>(inst, &sets); }},
+        {"Set Selection Tool", [&] { return std::make_unique<gui::TfrmSetSelection>(inst, &sets, nullptr); }},
         {"New Set Wizard", [&] { return std::make_unique<gui::TfrmWizard>(inst); }},
         {"Set Editor", [&] { return std::make_unique<gui::TfrmSetEDitor>(inst); }},
         {"Quorvane Help", [] { return std::make_unique<gui::TfrmHelp>(); }},

@@ -3,8 +3,10 @@
 #include "gui/authoring/uSelection.h"
 
 #include "AuthoringGuiFixture.h"
+#include "core/platform/FolderTrash.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -32,12 +34,14 @@ protected:
         inst.WriteIndex({"Noir", "Other"});
         mainSets.addItems({"Noir", "Other"});
         mainSets.setCurrentIndex(0);
-        dialog = std::make_unique<TfrmSetSelection>(inst.Inst, &mainSets);
+        dialog = std::make_unique<TfrmSetSelection>(inst.Inst, &mainSets, &trash);
         Child<QComboBox>(*dialog, "cboSet")->addItems({"Noir", "Other"});
         Child<QComboBox>(*dialog, "cboSet")->setCurrentIndex(0);
     }
 
     test::GuiInstallation inst;
+    test::TempDir home;
+    DesktopTrash trash{home / "Trash/"};
     test::FakePrompts prompts;
     QComboBox mainSets;
     std::unique_ptr<TfrmSetSelection> dialog;
@@ -69,7 +73,7 @@ TEST_F(SetSelectionTest, EndsWithYesNoOrCancel) {
         {[](TfrmSetSelection& d) { QTest::keyClick(&d, Qt::Key_Escape); }, gui::mrCancel},
     };
     for (const auto& [act, expected] : cases) {
-        TfrmSetSelection d(inst.Inst, &mainSets);
+        TfrmSetSelection d(inst.Inst, &mainSets, &trash);
         d.show();
         act(d);
         EXPECT_EQ(d.result(), expected);
@@ -80,18 +84,40 @@ TEST_F(SetSelectionTest, EndsWithYesNoOrCancel) {
     EXPECT_EQ(2, gui::mrCancel);
 }
 
-TEST_F(SetSelectionTest, DeleteSetWithYesDeletesAndRefreshesBothLists) {
+TEST_F(SetSelectionTest, DeleteSetNamesTheSetMovesItsFolderAndCtrlZPutsItBack) {
+    inst.WriteSetFile("Noir/cop.png", "a picture no key names");
+    const auto before = inst.Temp.Contents();
+    Child<QComboBox>(*dialog, "cboSet")->setCurrentIndex(1);
+    Child<QComboBox>(*dialog, "cboSet")->setCurrentIndex(0);
     prompts.ConfirmAnswers = {true};
     dialog->show();
 
     QTest::mouseClick(Child<QToolButton>(*dialog, "btnDeleteSet"), Qt::LeftButton);
 
-    EXPECT_EQ(prompts.Confirmations(), QStringList{"Do you really wish to delete set?"});
+    ASSERT_EQ(prompts.CallsOf(test::Kind::Confirm).size(), 1u);
+    EXPECT_EQ(prompts.Confirmations(), QStringList{"Do you really wish to delete set?\nNoir"});
+    EXPECT_TRUE(prompts.CallsOf(test::Kind::Confirm)[0].DefaultNo);
     EXPECT_FALSE(inst.SetFileExists("Noir"));
+    EXPECT_TRUE(home.Exists("Trash/files/Noir/cop.png"));
     EXPECT_EQ(inst.ReadIndex(), CrLf({"Other"}));
     EXPECT_EQ(Items(Child<QComboBox>(*dialog, "cboSet")), QStringList{"Other"});
     EXPECT_EQ(Items(&mainSets), QStringList{"Other"});
     EXPECT_TRUE(dialog->isVisible()); // the dialog stays open
+    ASSERT_TRUE(dialog->LastDeleted);
+    EXPECT_TRUE(Child<QLabel>(*dialog, "lblDeleted")->isVisible());
+    EXPECT_TRUE(Child<QLabel>(*dialog, "lblDeleted")->text().contains("the trash"));
+
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(Child<QComboBox>(*dialog, "cboSet"), Qt::Key_Z, Qt::ControlModifier);
+
+    EXPECT_TRUE(prompts.Errors().isEmpty()) << prompts.Errors().join("\n").toStdString();
+    EXPECT_EQ(inst.Temp.Contents(), before);
+    EXPECT_FALSE(dialog->LastDeleted);
+    EXPECT_EQ(Items(Child<QComboBox>(*dialog, "cboSet")), (QStringList{"Noir", "Other"}));
+    EXPECT_EQ(Child<QComboBox>(*dialog, "cboSet")->currentText(), "Noir");
+    EXPECT_EQ(Items(&mainSets), (QStringList{"Noir", "Other"}));
+    EXPECT_FALSE(Child<QLabel>(*dialog, "lblDeleted")->isVisible());
 }
 
 TEST_F(SetSelectionTest, DeleteSetWithNoOrWithoutSelectionChangesNothing) {

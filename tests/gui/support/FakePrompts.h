@@ -36,6 +36,7 @@ public:
         QString Html; // SetClipboard: the HTML; AskText: the title
         gui::FileDialogSpec Dialog;
         QUrl Url;
+        bool DefaultNo = false; // Confirm: No is the default button
     };
 
     FakePrompts() { gui::SetPrompts(this); }
@@ -83,8 +84,8 @@ public:
     }
 
     void ShowMessage(QWidget*, const QString& text) override { Record({Kind::Message, text, {}, {}, {}}); }
-    bool Confirm(QWidget*, const QString& text) override {
-        Record({Kind::Confirm, text, {}, {}, {}});
+    bool Confirm(QWidget*, const QString& text, bool defaultNo) override {
+        Record({Kind::Confirm, text, {}, {}, {}, defaultNo});
         return Take(ConfirmAnswers, false);
     }
     Answer AskYesNoCancel(QWidget*, const QString& text) override {

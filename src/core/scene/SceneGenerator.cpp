@@ -356,8 +356,9 @@ private:
     }
 
     bool ReadLater(const std::string& path, size_t section) const {
-        // Templates may draw from any list at the end.
-        if (set_.Options.Templates || path == set_.SituationFilename || path == set_.SexFilename)
+        // A template that draws from a released section reads it again: rarer than the memory
+        // every section list would hold until the end.
+        if (path == set_.SituationFilename || path == set_.SexFilename)
             return true;
         for (size_t j = section + 1; j < sections_; ++j)
             if (options_.SectionChecked[j] && set_.SectionFilenames[j] == path)

@@ -162,6 +162,21 @@ std::vector<SetProblem> CheckSavedSet(const std::string& setsDir, const std::str
     return problems;
 }
 
+std::string TagProblem(const SetContents& set, std::string_view tag) {
+    const ParsedTemplate parsed = ParseTemplate(tag, set.Options.Weights);
+    if (!parsed.Problem.empty())
+        return parsed.Problem;
+    const std::vector<CheckedList> lists = Lists(set);
+    for (const TemplatePart& part : parsed.Parts) {
+        if (part.What == TemplatePart::Kind::Draw && !FindList(lists, part.Text))
+            return "no list named \"" + part.Text + "\" in this set";
+        if (part.What == TemplatePart::Kind::Row && part.Ref.Row == TemplateRowRef::Kind::Participant &&
+            !IsSection(set, part.Ref.Section))
+            return "no section named \"" + part.Ref.Section + "\" in this set";
+    }
+    return {};
+}
+
 std::string FormatSetProblem(const SetProblem& problem) {
     return problem.List + ":" + std::to_string(problem.Line) + ": " + problem.Message;
 }

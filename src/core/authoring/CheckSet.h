@@ -26,6 +26,10 @@ std::vector<SetProblem> CheckSetContents(const SetContents& set);
 // QuorvaneError when the definition itself cannot be read or is refused.
 std::vector<SetProblem> CheckSavedSet(const std::string& setsDir, const std::string& definitionPath);
 
+// What is wrong with one tag ("{{...}}" whole) of an entry of set: what was not found, or why it
+// cannot be expanded; empty when it is sound. For the editor's underline and its tooltip.
+std::string TagProblem(const SetContents& set, std::string_view tag);
+
 // "list:line: message"
 std::string FormatSetProblem(const SetProblem& problem);
 

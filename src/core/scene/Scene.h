@@ -75,9 +75,10 @@ struct Scene {
                                           // sections of things (not people) left out
     std::string Setting;                  // the Scene row
     std::optional<std::string> Situation; // the situation row, when one is drawn for the scene
-    // In a set with templates: the entries as drawn of the rows whose text is an expansion, by
-    // the row's text slot (TemplateSlot in SceneGenerator.h). Links and pictures look entries
-    // up by these; the texts above are what a user sees.
+    // In a set with templates: the entries as drawn of the texts above that are expansions, by
+    // the text's place in the scene, so that a re-roll draws from the entries and keeps every
+    // other text's expansion. The texts above are what a user sees, links included; pictures
+    // were found by the entries when drawn.
     std::map<uint64_t, std::string> TemplateEntries;
 
     bool Harem() const { return Recipe.Options.Harem; }

@@ -9,10 +9,14 @@
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/SectionPictures.h"
+#include "core/scene/TemplatePreview.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
+#include "core/setstore/Template.h"
 #include "gui/authoring/SetEditorFindBar.h"
 #include "gui/authoring/SetEditorListArea.h"
+#include "gui/authoring/TemplateHighlighter.h"
+#include "gui/authoring/uCheckSet.h"
 #include "gui/authoring/uSetOptions.h"
 #include "gui/common/ErrorReport.h"
 #include "gui/common/Icons.h"
@@ -25,12 +29,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -39,6 +46,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -104,6 +112,24 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     BuildStatusBar();
     BuildToolBar();
     BuildMenus();
+    const auto problemOf = [this](const QString& tag) { return TagProblem(model_.Set, tag.toStdString()); };
+    detailsTemplates_ = new TemplateHighlighter(memDetails->document(), problemOf);
+    sectionsTemplates_ = new TemplateHighlighter(memSections->document(), problemOf);
+    pnlPreview = new QWidget;
+    pnlPreview->setObjectName("pnlPreview");
+    lblPreview = new QLabel;
+    lblPreview->setObjectName("lblPreview");
+    lblPreview->setTextFormat(Qt::PlainText);
+    lblPreview->setWordWrap(true);
+    btnPreviewAgain = new QPushButton("Draw &Again");
+    btnPreviewAgain->setObjectName("btnPreviewAgain");
+    btnPreviewAgain->setToolTip("Draw three new expansions of the entry under the caret");
+    connect(btnPreviewAgain, &QPushButton::clicked, this, &TfrmSetEDitor::btnPreviewAgainClick);
+    auto* preview = new QHBoxLayout(pnlPreview);
+    preview->setContentsMargins(0, 4, 0, 0);
+    preview->addWidget(lblPreview, 1);
+    preview->addWidget(btnPreviewAgain, 0, Qt::AlignTop);
+    pnlPreview->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -113,6 +139,7 @@ TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
     auto* body = new QVBoxLayout;
     body->setContentsMargins(6, 2, 6, 6);
     body->addWidget(PageControl1);
+    body->addWidget(pnlPreview);
     body->addWidget(FindBar);
     layout->addLayout(body, 1);
     layout->addWidget(StatusBar1);
@@ -269,6 +296,7 @@ void TfrmSetEDitor::BuildMenus() {
     MenuAction(tools, "MenuItem15", "Sort", QKeySequence("Ctrl+3"), &TfrmSetEDitor::btnSortClick);
     tools->addSeparator();
     MenuAction(tools, "mnuSetOptions", "Set Options...", QKeySequence(), &TfrmSetEDitor::SetOptionsClick);
+    MenuAction(tools, "mnuCheckSet", "Check Set", QKeySequence("Ctrl+K"), &TfrmSetEDitor::CheckSetClick);
 
     QMenu* help = MainMenu1->addMenu("Help");
     help->setObjectName("MenuItem16");
@@ -306,6 +334,16 @@ bool TfrmSetEDitor::eventFilter(QObject* watched, QEvent* event) {
         if (watched != edit->viewport())
             continue;
         switch (event->type()) {
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QTextCursor at = edit->cursorForPosition(help->pos());
+            const QString tip = TagToolTip(edit, at.blockNumber(), at.positionInBlock());
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), tip, edit->viewport());
+            return true;
+        }
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDropEvent*>(event);
@@ -498,6 +536,7 @@ void TfrmSetEDitor::LoadSetFile(const std::string& path) {
     if (const auto* section = SwitchSection(model_, cboSections->currentIndex(), nullptr))
         Fill(sections_, *section, false);
     UpdateMarkers();
+    UpdateTemplates();
     UpdateStatus();
 }
 
@@ -621,6 +660,7 @@ void TfrmSetEDitor::SetOptionsClick() {
         // Options live in the definition file, which the lists' Save never writes: they take
         // effect at once, like a saved list.
         SaveSetOptions(model_, options);
+        UpdateTemplates();
         UpdateStatus();
     });
 }
@@ -800,6 +840,101 @@ void TfrmSetEDitor::Find(bool backward) {
         StatusBar1->clearMessage();
 }
 
+void TfrmSetEDitor::UpdateTemplates() {
+    const bool on = model_.Set.Options.Templates;
+    detailsTemplates_->SetEnabled(on);
+    sectionsTemplates_->SetEnabled(on);
+    if (on) {
+        // A name known now may have been unknown when a line was coloured.
+        detailsTemplates_->rehighlight();
+        sectionsTemplates_->rehighlight();
+    }
+    pnlPreview->setVisible(on);
+}
+
+void TfrmSetEDitor::UpdatePreview() {
+    if (!model_.Set.Options.Templates)
+        return;
+    QPlainTextEdit* edit = ActiveArea();
+    const std::string entry = edit->textCursor().block().text().toStdString();
+    if (!HasTemplate(entry)) {
+        lblPreview->setText("Preview: the entry under the caret has no {{...}}.");
+        return;
+    }
+    const bool detailsPage = edit == memDetails;
+    const int index = detailsPage ? cboDetails->currentIndex() : cboSections->currentIndex();
+    const std::string list = detailsPage
+                                 ? (index >= 0 && index < 3 ? kDetailListNames[index] : "")
+                                 : (index >= 0 ? model_.Set.SectionNames[static_cast<size_t>(index)] : "");
+    const TemplatePreview preview = PreviewTemplate(model_.Set, entry, list, previewSeed_, 3);
+    QString text = "Preview:";
+    if (!preview.Error.empty())
+        text += " " + ToDisplay(preview.Error);
+    for (const std::string& sample : preview.Samples)
+        text += "\n" + ToDisplay(sample);
+    lblPreview->setText(text);
+}
+
+void TfrmSetEDitor::btnPreviewAgainClick() {
+    Guarded(this, [this] {
+        ++previewSeed_;
+        TakeAreasIntoLists();
+        UpdatePreview();
+    });
+}
+
+QString TfrmSetEDitor::TagToolTip(QPlainTextEdit* edit, int line, int column) const {
+    if (!model_.Set.Options.Templates)
+        return {};
+    const QString text = edit->document()->findBlockByNumber(line).text();
+    const auto tag = TemplateHighlighter::TagAt(text, column);
+    if (!tag)
+        return {};
+    const std::string problem = TagProblem(model_.Set, text.mid(tag->first, tag->second).toStdString());
+    return ToDisplay(problem);
+}
+
+void TfrmSetEDitor::CheckSetClick() {
+    Guarded(this, [this] {
+        FinishFilling();
+        TakeAreasIntoLists();
+        std::vector<SetProblem> problems = CheckSetContents(model_.Set);
+        if (!model_.Set.Options.Templates) {
+            CurrentPrompts().ShowMessage(this, "This set does not use templates: add them with Set Options.");
+            return;
+        }
+        if (problems.empty()) {
+            CurrentPrompts().ShowMessage(this, "No problems found in the set's templates.");
+            return;
+        }
+        auto dialog = std::make_unique<TfrmCheckSet>(this, problems);
+        if (dialog->exec() == QDialog::Accepted && dialog->Chosen() >= 0)
+            GoToProblem(problems[static_cast<size_t>(dialog->Chosen())]);
+    });
+}
+
+void TfrmSetEDitor::GoToProblem(const SetProblem& problem) {
+    QPlainTextEdit* edit = nullptr;
+    for (int d = 0; d < 3 && !edit; ++d)
+        if (problem.List == kDetailListNames[d]) {
+            cboDetails->setCurrentIndex(d);
+            cboDetailsClick();
+            edit = memDetails;
+        }
+    for (int i = 0; i <= model_.Set.NumberOfSets && !edit; ++i)
+        if (problem.List == model_.Set.SectionNames[static_cast<size_t>(i)]) {
+            cboSections->setCurrentIndex(i);
+            cboSectionsClick();
+            edit = memSections;
+        }
+    if (!edit)
+        return; // a helper list, which the editor does not show
+    FinishFilling();
+    PageControl1->ShowPageOf(edit);
+    edit->setTextCursor(QTextCursor(edit->document()->findBlockByNumber(std::max(problem.Line - 1, 0))));
+    edit->setFocus();
+}
+
 void TfrmSetEDitor::UpdateStatus() {
     QPlainTextEdit* edit = ActiveArea();
     const int entries = EntryCount(edit);
@@ -812,6 +947,7 @@ void TfrmSetEDitor::UpdateStatus() {
     const bool weighted = model_.Set.Options.Weights;
     lblChance->setText(QString::fromStdString(EntryChanceText(
         caret.block().text().toStdString(), weighted ? totals.Weighted : totals.Plain, weighted)));
+    UpdatePreview();
 }
 
 // A line's share of its area's weight totals, taken off when the document deletes the line.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/authoring/CheckSet.h"
 #include "core/authoring/ListText.h"
 #include "core/authoring/SetEditorModel.h"
 #include "core/setstore/SetFiles.h"
@@ -20,6 +21,7 @@ class QComboBox;
 class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
+class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
@@ -28,6 +30,7 @@ namespace quorvane::gui {
 
 class SetEditorFindBar;
 class SetEditorListArea;
+class TemplateHighlighter;
 
 // The set editor: one detail list and one section list at a time in two text areas, the
 // editor's own copies of every list in memory, and only Save writing them, never the
@@ -88,6 +91,13 @@ public:
     void FindPreviousClick();
     // Closes the find bar and returns to the area.
     void FindCloseClick();
+    // Check Set: lists every problem of the set's templates; a double-click goes to its line.
+    void CheckSetClick();
+    // Draw Again: new expansions of the entry under the caret in the preview.
+    void btnPreviewAgainClick();
+    // What the tooltip over the tag at line and column (from 0) of an area says: what was not
+    // found there, or empty.
+    QString TagToolTip(QPlainTextEdit* edit, int line, int column) const;
     // Drop: picture files on an entry give it the first of them; text files are appended
     // to the area.
     void DropFiles(QPlainTextEdit* edit, const QPoint& position, const QStringList& paths);
@@ -153,6 +163,11 @@ private:
     void AssignPicture(bool detailsPage, int line, const std::function<QString()>& choose);
     void Find(bool backward);
     void UpdateStatus();
+    // The templates' colours, underlines and preview follow the set's Templates option.
+    void UpdateTemplates();
+    void UpdatePreview();
+    // Brings the list of a problem to the front, the caret on its line.
+    void GoToProblem(const SetProblem& problem);
     static void WeighLines(Area& area, int from, int to);
     void UpdateMarkers();
     void SaveAll();
@@ -184,7 +199,13 @@ private:
     QStatusBar* StatusBar1;
     QLabel* lblCaret;
     QLabel* lblEntries;
-    QLabel* lblChance; // how likely the entry under the caret is drawn for one participant
+    QLabel* lblChance;   // how likely the entry under the caret is drawn for one participant
+    QWidget* pnlPreview; // a set with templates: expansions of the entry under the caret
+    QLabel* lblPreview;
+    QPushButton* btnPreviewAgain;
+    TemplateHighlighter* detailsTemplates_;
+    TemplateHighlighter* sectionsTemplates_;
+    uint32_t previewSeed_ = 1;
     FileDialogSpec dlgOpen;
     FileDialogSpec dlgExport;
     FileDialogSpec dlgPicture;

@@ -44,6 +44,11 @@ TfrmSetOptions::TfrmSetOptions(QWidget* owner, const SetOptions& options,
     chkWeights->setObjectName("chkWeights");
     chkWeights->setChecked(options.Weights);
     layout->addWidget(chkWeights);
+    chkTemplates =
+        new QCheckBox("Entries may draw from other lists, choices and dice ({{Name}}, {{a|b}}, {{2d6}})");
+    chkTemplates->setObjectName("chkTemplates");
+    chkTemplates->setChecked(options.Templates);
+    layout->addWidget(chkTemplates);
 
     auto* form = new QFormLayout;
     txtLeadLabel = LabelEdit(this, "txtLeadLabel", options.LeadLabel, kMainLeadLabel);
@@ -79,8 +84,11 @@ TfrmSetOptions::TfrmSetOptions(QWidget* owner, const SetOptions& options,
 }
 
 SetOptions TfrmSetOptions::Options() const {
-    SetOptions options;
+    // Options the dialog does not show (Chance) stay as they were.
+    SetOptions options = shown_;
+    options.NotPeople.clear();
     options.Weights = chkWeights->isChecked();
+    options.Templates = chkTemplates->isChecked();
     options.LeadLabel = FromEdit(txtLeadLabel, shown_.LeadLabel);
     options.SituationLabel = FromEdit(txtSituationLabel, shown_.SituationLabel);
     options.SceneLabel = FromEdit(txtSceneLabel, shown_.SceneLabel);

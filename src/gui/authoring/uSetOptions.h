@@ -26,6 +26,7 @@ public:
 
 private:
     QCheckBox* chkWeights;
+    QCheckBox* chkTemplates;
     QLineEdit* txtLeadLabel;
     QLineEdit* txtSituationLabel;
     QLineEdit* txtSceneLabel;

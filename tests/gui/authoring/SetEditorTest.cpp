@@ -87,7 +87,8 @@ TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
             "File: Open/Revert=Ctrl+O, Save To Disk=Ctrl+S, -, Import From Disk=Ctrl+I, -, Exit",
             "Edit: Copy=Ctrl+C, Paste=Ctrl+V, -, Find=Ctrl+F, Find Next=F3, Find "
             "Previous=Shift+F3",
-            "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3, -, Set Options...",
+            "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3, -, Set Options..., "
+            "Check Set=Ctrl+K",
             "Help: Help=F1"}));
 }
 

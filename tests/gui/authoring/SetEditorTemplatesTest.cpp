@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SetEditorFixture.h"
+#include "gui/authoring/uCheckSet.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+// The editor open on "Noir" (sections Cops and Crooks) with templates on and a helper list.
+class SetEditorTemplates : public test::SetEditorFixture {
+protected:
+    void SetUp() override {
+        test::SetEditorFixture::SetUp();
+        inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set") +
+                                               "\r\n[Options]\r\nTemplates=1\r\n\r\n[Lists]\r\nStreet=street.txt\r\n");
+        inst.WriteSetFile("Noir/street.txt", "Canal Row\r\nMercer Lane\r\n");
+        inst.WriteSetFile("Noir/cops.txt", "Joe of {{Street}} and {{Nowhere}}\r\n{{Crooks:1}}'s {{a|b|c|d|e|f|g|h}}\r\n");
+        editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    }
+    // The underline of each tag of a line, in order.
+    static std::vector<bool> Underlined(QPlainTextEdit* area, int line) {
+        std::vector<bool> out;
+        for (const QTextLayout::FormatRange& r : area->document()->findBlockByNumber(line).layout()->formats())
+            out.push_back(r.format.underlineStyle() == QTextCharFormat::WaveUnderline);
+        return out;
+    }
+    void CaretToLine(QPlainTextEdit* area, int line) {
+        area->setTextCursor(QTextCursor(area->document()->findBlockByNumber(line)));
+    }
+};
+
+TEST_F(SetEditorTemplates, ColoursTagsAndUnderlinesWhatIsNotFoundWithATooltip) {
+    EXPECT_EQ(Underlined(memSections, 0), (std::vector<bool>{false, true}));
+    EXPECT_EQ(Underlined(memSections, 1), (std::vector<bool>{false, false}));
+    EXPECT_EQ(editor->TagToolTip(memSections, 0, 25), "no list named \"Nowhere\" in this set");
+    EXPECT_EQ(editor->TagToolTip(memSections, 0, 10), "");
+    EXPECT_EQ(editor->TagToolTip(memSections, 0, 1), "");
+    // Typing a tag colours it at once.
+    Type(memSections, "\n{{Gone}}");
+    EXPECT_EQ(Underlined(memSections, memSections->document()->lastBlock().blockNumber()), (std::vector<bool>{true}));
+}
+
+TEST_F(SetEditorTemplates, PreviewShowsThreeExpansionsOfTheCaretsEntryAndDrawsAgain) {
+    auto* pnlPreview = test::Child<QWidget>(*editor, "pnlPreview");
+    auto* lblPreview = test::Child<QLabel>(*editor, "lblPreview");
+    auto* btnPreviewAgain = test::Child<QPushButton>(*editor, "btnPreviewAgain");
+    EXPECT_TRUE(pnlPreview->isVisible());
+    CaretToLine(memSections, 1);
+    const QStringList lines = lblPreview->text().split('\n');
+    ASSERT_EQ(lines.size(), 4) << lblPreview->text().toStdString();
+    for (int k = 1; k < 4; ++k)
+        EXPECT_TRUE(QRegularExpression("^\\[Crooks:1\\]'s [a-h]$").match(lines[k]).hasMatch()) << lines[k].toStdString();
+    QStringList seen = {lblPreview->text()};
+    for (int k = 0; k < 5; ++k) {
+        QTest::mouseClick(btnPreviewAgain, Qt::LeftButton);
+        seen.append(lblPreview->text());
+    }
+    seen.removeDuplicates();
+    EXPECT_GT(seen.size(), 1);
+    CaretToLine(memSections, 0);
+    EXPECT_NE(lblPreview->text().indexOf("Nowhere"), -1) << lblPreview->text().toStdString();
+}
+
+TEST_F(SetEditorTemplates, CheckSetListsTheProblemsAndADoubleClickGoesToTheLine) {
+    inst.WriteSetFile("Noir/crooks.txt", "Vic\r\n{{2d0}}\r\n");
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    QStringList shown;
+    QTimer::singleShot(0, editor.get(), [&] {
+        auto* dialog = qobject_cast<gui::TfrmCheckSet*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* list = test::Child<QListWidget>(*dialog, "lstProblems");
+        for (int i = 0; i < list->count(); ++i)
+            shown.append(list->item(i)->text());
+        list->setCurrentRow(static_cast<int>(shown.size()) - 1);
+        dialog->lstProblemsDoubleClick();
+    });
+    editor->CheckSetClick();
+    EXPECT_EQ(shown, (QStringList{"Cops:1: unknown list \"Nowhere\"",
+                                  "Cops:2: \"{{Crooks:1}}\" reads as empty text in a scene without section \"Crooks\" "
+                                  "or with fewer than 1 of its participants",
+                                  "Crooks:2: bad dice \"{{2d0}}\": use 1 to 100 dice of 1 to 1000000 sides, or a range "
+                                  "low-high"}));
+    EXPECT_EQ(cboSections->currentText(), "Crooks");
+    EXPECT_EQ(memSections->textCursor().blockNumber(), 1);
+    EXPECT_TRUE(prompts.CallsOf(test::Kind::Error).empty());
+}
+
+// A set without templates: no colour, no preview, and Check Set says so.
+TEST_F(SetEditorTemplates, ASetWithoutTemplatesShowsBracesAsPlainText) {
+    inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set").replace(
+                                           inst.ReadSetFile("Noir/Noir.set").find("Templates=1"), 11, "Templates=0"));
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    EXPECT_TRUE(Underlined(memSections, 0).empty());
+    EXPECT_FALSE(test::Child<QWidget>(*editor, "pnlPreview")->isVisible());
+    EXPECT_EQ(editor->TagToolTip(memSections, 0, 25), "");
+    editor->CheckSetClick();
+    EXPECT_EQ(prompts.CallsOf(test::Kind::Message).size(), 1u);
+}
+
+} // namespace
+} // namespace quorvane

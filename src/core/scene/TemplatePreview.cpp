@@ -16,7 +16,8 @@ class EditorLists : public TemplateSource {
 public:
     explicit EditorLists(const SetContents& set) : set_(set) {}
 
-    bool DrawFrom(std::string_view name, RandomSource& random, std::string& entry, std::string& listName) override {
+    bool DrawFrom(std::string_view name, RandomSource& random, std::string& entry,
+                  std::string& listName) override {
         const std::vector<std::string>* list = nullptr;
         for (int32_t i = 0; i <= std::min(set_.NumberOfSets, kMaxSections - 1) && !list; ++i)
             if (SameName(set_.SectionNames[static_cast<size_t>(i)], name)) {

@@ -18,16 +18,19 @@ class SetEditorTemplates : public test::SetEditorFixture {
 protected:
     void SetUp() override {
         test::SetEditorFixture::SetUp();
-        inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set") +
-                                               "\r\n[Options]\r\nTemplates=1\r\n\r\n[Lists]\r\nStreet=street.txt\r\n");
+        inst.WriteSetFile("Noir/Noir.set",
+                          inst.ReadSetFile("Noir/Noir.set") +
+                              "\r\n[Options]\r\nTemplates=1\r\n\r\n[Lists]\r\nStreet=street.txt\r\n");
         inst.WriteSetFile("Noir/street.txt", "Canal Row\r\nMercer Lane\r\n");
-        inst.WriteSetFile("Noir/cops.txt", "Joe of {{Street}} and {{Nowhere}}\r\n{{Crooks:1}}'s {{a|b|c|d|e|f|g|h}}\r\n");
+        inst.WriteSetFile("Noir/cops.txt",
+                          "Joe of {{Street}} and {{Nowhere}}\r\n{{Crooks:1}}'s {{a|b|c|d|e|f|g|h}}\r\n");
         editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
     }
     // The underline of each tag of a line, in order.
     static std::vector<bool> Underlined(QPlainTextEdit* area, int line) {
         std::vector<bool> out;
-        for (const QTextLayout::FormatRange& r : area->document()->findBlockByNumber(line).layout()->formats())
+        for (const QTextLayout::FormatRange& r :
+             area->document()->findBlockByNumber(line).layout()->formats())
             out.push_back(r.format.underlineStyle() == QTextCharFormat::WaveUnderline);
         return out;
     }
@@ -44,7 +47,8 @@ TEST_F(SetEditorTemplates, ColoursTagsAndUnderlinesWhatIsNotFoundWithATooltip) {
     EXPECT_EQ(editor->TagToolTip(memSections, 0, 1), "");
     // Typing a tag colours it at once.
     Type(memSections, "\n{{Gone}}");
-    EXPECT_EQ(Underlined(memSections, memSections->document()->lastBlock().blockNumber()), (std::vector<bool>{true}));
+    EXPECT_EQ(Underlined(memSections, memSections->document()->lastBlock().blockNumber()),
+              (std::vector<bool>{true}));
 }
 
 TEST_F(SetEditorTemplates, PreviewShowsThreeExpansionsOfTheCaretsEntryAndDrawsAgain) {
@@ -56,7 +60,8 @@ TEST_F(SetEditorTemplates, PreviewShowsThreeExpansionsOfTheCaretsEntryAndDrawsAg
     const QStringList lines = lblPreview->text().split('\n');
     ASSERT_EQ(lines.size(), 4) << lblPreview->text().toStdString();
     for (int k = 1; k < 4; ++k)
-        EXPECT_TRUE(QRegularExpression("^\\[Crooks:1\\]'s [a-h]$").match(lines[k]).hasMatch()) << lines[k].toStdString();
+        EXPECT_TRUE(QRegularExpression("^\\[Crooks:1\\]'s [a-h]$").match(lines[k]).hasMatch())
+            << lines[k].toStdString();
     QStringList seen = {lblPreview->text()};
     for (int k = 0; k < 5; ++k) {
         QTest::mouseClick(btnPreviewAgain, Qt::LeftButton);
@@ -82,11 +87,13 @@ TEST_F(SetEditorTemplates, CheckSetListsTheProblemsAndADoubleClickGoesToTheLine)
         dialog->lstProblemsDoubleClick();
     });
     editor->CheckSetClick();
-    EXPECT_EQ(shown, (QStringList{"Cops:1: unknown list \"Nowhere\"",
-                                  "Cops:2: \"{{Crooks:1}}\" reads as empty text in a scene without section \"Crooks\" "
-                                  "or with fewer than 1 of its participants",
-                                  "Crooks:2: bad dice \"{{2d0}}\": use 1 to 100 dice of 1 to 1000000 sides, or a range "
-                                  "low-high"}));
+    EXPECT_EQ(
+        shown,
+        (QStringList{"Cops:1: unknown list \"Nowhere\"",
+                     "Cops:2: \"{{Crooks:1}}\" reads as empty text in a scene without section \"Crooks\" "
+                     "or with fewer than 1 of its participants",
+                     "Crooks:2: bad dice \"{{2d0}}\": use 1 to 100 dice of 1 to 1000000 sides, or a range "
+                     "low-high"}));
     EXPECT_EQ(cboSections->currentText(), "Crooks");
     EXPECT_EQ(memSections->textCursor().blockNumber(), 1);
     EXPECT_TRUE(prompts.CallsOf(test::Kind::Error).empty());
@@ -94,8 +101,9 @@ TEST_F(SetEditorTemplates, CheckSetListsTheProblemsAndADoubleClickGoesToTheLine)
 
 // A set without templates: no colour, no preview, and Check Set says so.
 TEST_F(SetEditorTemplates, ASetWithoutTemplatesShowsBracesAsPlainText) {
-    inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set").replace(
-                                           inst.ReadSetFile("Noir/Noir.set").find("Templates=1"), 11, "Templates=0"));
+    inst.WriteSetFile("Noir/Noir.set",
+                      inst.ReadSetFile("Noir/Noir.set")
+                          .replace(inst.ReadSetFile("Noir/Noir.set").find("Templates=1"), 11, "Templates=0"));
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
     EXPECT_TRUE(Underlined(memSections, 0).empty());
     EXPECT_FALSE(test::Child<QWidget>(*editor, "pnlPreview")->isVisible());

@@ -3,6 +3,8 @@
 
 #include "core/platform/Files.h"
 
+#include <sys/stat.h>
+
 namespace quorvane {
 
 bool IsStorableName(std::string_view name) {
@@ -28,7 +30,14 @@ std::string SetDirectory(const std::string& setsDir, const std::string& name) {
 }
 
 std::string SetDefinitionPath(const std::string& setsDir, const std::string& name) {
-    return SetDirectory(setsDir, name) + name + kSetFileExtension;
+    const std::string stem = SetDirectory(setsDir, name) + name;
+    // An imported set's file is found by the spelling the import gives it, without comparing
+    // names in the user's locale, which would load the collation rules for a plain look-up.
+    struct stat st;
+    const std::string imported = stem + kImportedSetFileExtension;
+    if (::lstat((stem + kSetFileExtension).c_str(), &st) != 0 && ::lstat(imported.c_str(), &st) == 0)
+        return imported;
+    return stem + kSetFileExtension;
 }
 
 } // namespace quorvane

@@ -36,7 +36,8 @@ Installation InstallationOfSetsDir(const std::string& setsDir);
 
 // SetsDir + name + "/"
 std::string SetDirectory(const std::string& setsDir, const std::string& name);
-// SetsDir + name + "/" + name + kSetFileExtension
+// SetsDir + name + "/" + name + kSetFileExtension, or kImportedSetFileExtension when only a file
+// of that exact spelling is there
 std::string SetDefinitionPath(const std::string& setsDir, const std::string& name);
 
 // True for a set or list file name that can name a file in the set's folder and that the

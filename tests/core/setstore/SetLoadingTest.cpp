@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/setstore/SetLoading.h"
+#include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/setstore/SetFiles.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,6 +54,36 @@ TEST_F(LoadSetTest, MissingDefinitionFileGivesDefaults) {
     EXPECT_TRUE(res.SectionNames.empty());
     EXPECT_FALSE(res.HasMainLeads);
     EXPECT_TRUE(dir.Files().empty());
+}
+
+// The definition file under either spelling the program writes is named exactly, so that no
+// look-up compares names; any other spelling is still found by the case-blind look-up.
+TEST(SetDefinitionPath, NamesTheSpellingOnDisk) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string expected;
+    } cases[] = {
+        {{}, "Noir.set"},
+        {{"Noir.set"}, "Noir.set"},
+        {{"Noir.Set"}, "Noir.Set"},
+        {{"Noir.set", "Noir.Set"}, "Noir.set"},
+        {{"Noir.SET"}, "Noir.set"},
+        {{"Noir.Set/"}, "Noir.Set"}, // a folder in the way is for the reader to refuse
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string setsDir = dir / "Sets/";
+        ASSERT_TRUE(std::filesystem::create_directories(setsDir + "Noir"));
+        for (const std::string& f : c.files)
+            if (f.back() == '/')
+                std::filesystem::create_directory(setsDir + "Noir/" + f);
+            else
+                dir.Write("Sets/Noir/" + f, "[Main]\r\nSetName=Noir\r\n");
+        const std::string path = SetDefinitionPath(setsDir, "Noir");
+        EXPECT_EQ(path, setsDir + "Noir/" + c.expected) << testing::PrintToString(c.files);
+        EXPECT_EQ(FileExists(path), !c.files.empty() && c.files[0].back() != '/')
+            << testing::PrintToString(c.files);
+    }
 }
 
 TEST_F(LoadSetTest, WizardMadeSetWithThreeSections) {

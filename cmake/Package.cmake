@@ -20,8 +20,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The X11 and Wayland platform plugins are only recommended by the Qt libraries; without them
 # the window cannot open. The SVG icon engine is a plugin the program never links: without it
-# the buttons' own icons stay empty.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# the buttons' own icons stay empty. The collation library is opened at run time, so
+# the binaries do not name it for shlibdeps.
+find_package(ICU REQUIRED COMPONENTS i18n)
+string(REGEX MATCH "^[0-9]+" QUORVANE_ICU_MAJOR "${ICU_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libicu${QUORVANE_ICU_MAJOR}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, desktop-file-utils, shared-mime-info")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)

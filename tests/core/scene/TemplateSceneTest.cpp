@@ -3,6 +3,7 @@
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/QuorvaneError.h"
+#include "core/scene/ContentHash.h"
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <set>
 
@@ -311,6 +313,49 @@ TEST(HelperLists, BadNamesAreRefusedNamingTheFile) {
             EXPECT_NE(std::string(e.what()).find(set.dir_ / "Sets/T/T.set"), std::string::npos) << e.what();
         }
     }
+}
+
+// The bytes a sample set gives: reports, Markdown and re-rolls, over option combinations and seeds.
+uint64_t SampleDigest(const std::string& setsDir, const std::string& name) {
+    ContentHasher hasher;
+    const SceneSet set = LoadSceneSet(setsDir, name);
+    const size_t sections = static_cast<size_t>(set.Record.NumberOfSets + 1);
+    for (int mask = 0; mask < 16; ++mask) {
+        SceneOptions o;
+        o.SetDirectory = "/installation/Sets/" + name + "/";
+        o.SearchHost = "search.example";
+        o.SectionChecked.assign(sections, true);
+        if (mask & 8)
+            o.SectionChecked[0] = false;
+        o.Harem = mask & 1;
+        o.InTotal = mask & 2;
+        o.HaremCount = (mask & 2) ? 5 : 3;
+        o.RandomMainLead = true;
+        o.SexualForEach = mask & 4;
+        for (uint32_t seed = 0; seed < 10; ++seed) {
+            const Scene scene = DrawScene(set, o, seed);
+            for (const std::string& line : RenderReport(scene).Lines)
+                hasher.Add(line);
+            for (const std::string& line : RenderScenes(SceneFormat::Markdown, {scene}).Lines)
+                hasher.Add(line);
+            for (const SceneRowId& row : SceneRows(scene))
+                for (const std::string& line :
+                     RenderScenes(SceneFormat::Text, {ReRollScene(set, scene, row)}).Lines)
+                    hasher.Add(line);
+        }
+    }
+    return hasher.Value();
+}
+
+// Taken from the program before templates: the Fantasy sample, which has none, still gives it.
+constexpr uint64_t kFantasyBefore = 0xa95a5dbaa5212d2cull;
+
+TEST(SampleSets, FantasyDrawsByteForByteAsBeforeTemplates) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "Sets");
+    std::filesystem::copy(std::string(QUORVANE_SOURCE_DIR) + "/data/Sets/Fantasy", dir / "Sets/Fantasy",
+                          std::filesystem::copy_options::recursive);
+    EXPECT_EQ(SampleDigest(dir / "Sets/", "Fantasy"), kFantasyBefore);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <set>
@@ -172,6 +174,33 @@ TEST_F(GenerateCli, PrintsExactlyTheReportsOfTheCore) {
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, Expected(options, c.seed, c.count)) << c.seed;
     }
+}
+
+// Commands that compare no names in the user's locale never load the collation library, also
+// on a set stored under the imported spelling of its file; a look-up that does need it loads it.
+TEST_F(GenerateCli, OnlyCommandsThatCollateLoadTheCollationLibrary) {
+    ASSERT_EQ(::rename((dir_ / "Sets/Demo/Demo.set").c_str(), (dir_ / "Sets/Demo/Demo.Set").c_str()), 0);
+    const std::string d = dir_.Path();
+    struct Case {
+        std::vector<std::string> args;
+        bool collates;
+    } cases[] = {
+        {{"where"}, false},
+        {{"--dir", d, "sets"}, false},
+        {{"sections", "--dir", d, "--set", "Demo"}, false},
+        {{"generate", "--dir", d, "--set", "Demo", "--sections", "all", "--seed", "3"}, false},
+        {{"generate", "--dir", d, "--set", "Demo", "--sections", "all", "--seed", "3", "--harem", "2"}, true},
+        {{"sections", "--dir", d, "--set", "demo"}, true}, // the folder is "Demo"
+    };
+    // The dynamic loader names every library it loads, at start or later.
+    ::setenv("LD_DEBUG", "files", 1);
+    for (const Case& c : cases) {
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.status, 0) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.err.find("libicui18n") != std::string::npos, c.collates)
+            << testing::PrintToString(c.args);
+    }
+    ::unsetenv("LD_DEBUG");
 }
 
 TEST_F(GenerateCli, SearchHostComesFromTheWindowSettingsFile) {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/session/KeptScenes.h"
 
+#include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
 #include "core/platform/Transaction.h"
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneRender.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorvane {
@@ -71,6 +73,77 @@ KeepResult KeepScene(const Installation& installation, const Scene& scene, const
     });
     result.KeptForSet = file.CountFor(scene.Recipe.SetName);
     return result;
+}
+
+bool SetKeptNote(KeptScenesFile& file, const std::string& code, const std::string& note) {
+    KeptScene* scene = file.Find(code);
+    if (!scene)
+        return false;
+    if (scene->Note != note) {
+        scene->Note = note;
+        scene->Changed = true;
+    }
+    return true;
+}
+
+std::optional<RemovedKept> RemoveKept(KeptScenesFile& file, const std::string& codeOrRaw) {
+    const KeptScene* found = file.Find(codeOrRaw);
+    for (size_t i = 0; i < file.Scenes.size(); ++i) {
+        const KeptScene& part = file.Scenes[i];
+        if (found ? &part == found : (!part.Readable && part.Raw == codeOrRaw)) {
+            RemovedKept removed{part, i};
+            file.Scenes.erase(file.Scenes.begin() + static_cast<std::ptrdiff_t>(i));
+            return removed;
+        }
+    }
+    return std::nullopt;
+}
+
+void RestoreKept(KeptScenesFile& file, const RemovedKept& removed) {
+    if (removed.Part.Readable && file.Find(removed.Part.Code))
+        return;
+    const size_t at = std::min(removed.Index, file.Scenes.size());
+    file.Scenes.insert(file.Scenes.begin() + static_cast<std::ptrdiff_t>(at), removed.Part);
+}
+
+void ReorderKept(KeptScenesFile& file, const std::string& setName,
+                 const std::vector<std::string>& newestFirst) {
+    std::vector<size_t> places;
+    std::vector<KeptScene> ordered;
+    for (size_t i = 0; i < file.Scenes.size(); ++i)
+        if (file.Scenes[i].Readable && SameName(file.Scenes[i].SetName, setName))
+            places.push_back(i);
+    // Oldest first in the file: the last named goes to the set's first place.
+    std::vector<bool> taken(file.Scenes.size(), false);
+    for (auto code = newestFirst.rbegin(); code != newestFirst.rend(); ++code)
+        for (const size_t i : places)
+            if (!taken[i] && file.Scenes[i].Key() == CanonicalCode(*code)) {
+                taken[i] = true;
+                ordered.push_back(file.Scenes[i]);
+            }
+    for (const size_t i : places)
+        if (!taken[i])
+            ordered.push_back(file.Scenes[i]);
+    for (size_t k = 0; k < places.size(); ++k) {
+        if (file.Scenes[places[k]].Key() != ordered[k].Key()) {
+            ordered[k].Changed = true;
+        }
+        file.Scenes[places[k]] = std::move(ordered[k]);
+    }
+}
+
+std::string KeptScenesMarkdown(const KeptScenesFile& file, const std::string& setName,
+                               const std::string& fromFolder, const std::string& toFolder) {
+    KeptScenesFile only;
+    for (auto part = file.Scenes.rbegin(); part != file.Scenes.rend(); ++part)
+        if (part->Readable && SameName(part->SetName, setName)) {
+            KeptScene copy = *part;
+            for (KeptScene::Row& row : copy.Rows)
+                row.Value = RebasePictures(row.Value, fromFolder, toFolder);
+            copy.Changed = true;
+            only.Scenes.push_back(std::move(copy));
+        }
+    return FormatKeptScenes(only);
 }
 
 std::string KeepMessage(const KeepResult& result, const std::string& setName) {

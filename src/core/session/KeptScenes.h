@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -39,6 +41,27 @@ struct KeepResult {
 // same code is kept already.
 KeepResult KeepScene(const Installation& installation, const Scene& scene, const std::string& when,
                      const std::string& note = {});
+
+// A part taken out of the file, and where it stood, so that it can be put back.
+struct RemovedKept {
+    KeptScene Part;
+    size_t Index = 0;
+};
+
+// The note of the scene of code; false when no such scene is kept.
+bool SetKeptNote(KeptScenesFile& file, const std::string& code, const std::string& note);
+// Takes out the scene of code (or, for a part that cannot be read, the part of those bytes).
+std::optional<RemovedKept> RemoveKept(KeptScenesFile& file, const std::string& codeOrRaw);
+// Puts a removed part back where it stood, unless its scene is kept again meanwhile.
+void RestoreKept(KeptScenesFile& file, const RemovedKept& removed);
+// The set's scenes in the order given by their codes, newest first; they keep the places the
+// set's scenes had among the others, and scenes not named keep their own order after them.
+void ReorderKept(KeptScenesFile& file, const std::string& setName,
+                 const std::vector<std::string>& newestFirst);
+// The set's kept scenes, newest first, as Markdown: every part as the file holds it, picture
+// paths made relative to toFolder (absolute when it is empty) from the kept file's fromFolder.
+std::string KeptScenesMarkdown(const KeptScenesFile& file, const std::string& setName,
+                               const std::string& fromFolder, const std::string& toFolder);
 
 // "Kept in Kept scenes.md — 3 scenes kept for Noir", or "Already kept in ..." for a scene kept before.
 std::string KeepMessage(const KeepResult& result, const std::string& setName);

@@ -7,6 +7,7 @@
 #include "core/scene/SceneRender.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace quorvane {
 
@@ -83,14 +84,6 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
-std::string Canonical(std::string_view code) {
-    try {
-        return EncodeSceneCode(DecodeSceneCode(code));
-    } catch (const QuorvaneError&) {
-        return {};
-    }
-}
-
 // Reads the part's fields from its lines; Readable stays false when its heading names no
 // set and code.
 void ReadPart(KeptScene& part, const std::vector<std::string_view>& lines) {
@@ -114,7 +107,7 @@ void ReadPart(KeptScene& part, const std::vector<std::string_view>& lines) {
         name = Unescape(heading.substr(0, comma));
         when = std::string(heading.substr(comma + 2));
     }
-    if (name.empty() || Canonical(code).empty())
+    if (name.empty() || CanonicalCode(code).empty())
         return;
     part.Readable = true;
     part.SetName = name;
@@ -195,12 +188,46 @@ std::string FormatPart(const KeptScene& part) {
 
 } // namespace
 
+std::string CanonicalCode(std::string_view code) {
+    try {
+        return EncodeSceneCode(DecodeSceneCode(code));
+    } catch (const QuorvaneError&) {
+        return {};
+    }
+}
+
+std::string RebasePictures(std::string_view text, const std::string& fromFolder,
+                           const std::string& toFolder) {
+    namespace fs = std::filesystem;
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t image = text.find("![", i);
+        const size_t open = image == std::string_view::npos ? image : text.find("](", image);
+        const size_t close = open == std::string_view::npos ? open : text.find(')', open);
+        if (close == std::string_view::npos) {
+            out += text.substr(i);
+            break;
+        }
+        out += text.substr(i, open + 2 - i);
+        std::string path(text.substr(open + 2, close - open - 2));
+        if (!path.empty() && path.front() != '/' && path.find(':') == std::string::npos) {
+            const fs::path file = (fs::path(fromFolder) / path).lexically_normal();
+            const fs::path relative = toFolder.empty() ? fs::path() : file.lexically_relative(toFolder);
+            path = relative.empty() ? file.generic_string() : relative.generic_string();
+        }
+        out += path + ")";
+        i = close + 1;
+    }
+    return out;
+}
+
 std::string KeptScene::Key() const {
-    return Readable ? Canonical(Code) : std::string();
+    return Readable ? CanonicalCode(Code) : std::string();
 }
 
 KeptScene* KeptScenesFile::Find(std::string_view code) {
-    const std::string key = Canonical(code);
+    const std::string key = CanonicalCode(code);
     if (key.empty())
         return nullptr;
     for (KeptScene& s : Scenes)

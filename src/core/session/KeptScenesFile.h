@@ -70,4 +70,11 @@ std::string EscapeNoteLine(std::string_view line);
 // when withoutPictures.
 std::string MarkdownCellText(std::string_view cell, bool withoutPictures);
 
+// A code in its one canonical spelling; empty when it does not decode.
+std::string CanonicalCode(std::string_view code);
+
+// The images of a Markdown text with relative paths (from fromFolder) pointed at from
+// toFolder instead, or made absolute when toFolder is empty.
+std::string RebasePictures(std::string_view text, const std::string& fromFolder, const std::string& toFolder);
+
 } // namespace quorvane

@@ -92,6 +92,8 @@ TWindowPlacement ReadWindowPlacement(const std::string& path) {
     p.Height = ini.ReadInteger(kPlacementSection, "Height", p.Height);
     p.Maximized = ini.ReadBool(kPlacementSection, "Maximized", p.Maximized);
     p.Page = ini.ReadInteger(kPlacementSection, "Page", p.Page);
+    p.KeptPanel = ini.ReadBool(kPlacementSection, "KeptPanel", p.KeptPanel);
+    p.ReportStyle = ini.ReadInteger(kPlacementSection, "ReportStyle", p.ReportStyle);
     return p;
 }
 
@@ -130,6 +132,8 @@ void WriteWindowMemory(const std::string& path, const TWindowPlacement& p, const
         {kPlacementSection, "Height", std::to_string(p.Height)},
         {kPlacementSection, "Maximized", p.Maximized ? "1" : "0"},
         {kPlacementSection, "Page", std::to_string(p.Page)},
+        {kPlacementSection, "KeptPanel", p.KeptPanel ? "1" : "0"},
+        {kPlacementSection, "ReportStyle", std::to_string(p.ReportStyle)},
     };
     for (const auto& [set, numbers] : ticks) {
         // A name the file's lines cannot hold as a key is not remembered rather than

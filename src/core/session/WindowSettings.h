@@ -48,6 +48,8 @@ struct TWindowPlacement {
     int32_t Height = 0;
     bool Maximized = false;
     int32_t Page = 0;
+    bool KeptPanel = false;  // the Kept Scenes panel shown
+    int32_t ReportStyle = 0; // 0 Classic, 1 Reading
 };
 
 // The ticked sections of each set by the set's name, as section numbers from 0.

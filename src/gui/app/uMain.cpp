@@ -46,6 +46,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -138,7 +139,11 @@ void TfrmMain::BuildControls() {
     band->addLayout(BuildCommands());
     sysHTML = new ReportView(this);
     PopupMenu1 = sysHTML->ContextMenu();
-    root->addWidget(sysHTML, 1);
+    splitReport = new QSplitter(Qt::Horizontal, this);
+    splitReport->setObjectName("splitReport");
+    splitReport->setChildrenCollapsible(false);
+    splitReport->addWidget(sysHTML);
+    root->addWidget(splitReport, 1);
 }
 
 QLayout* TfrmMain::BuildCommands() {

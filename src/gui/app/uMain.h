@@ -32,6 +32,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QStatusBar;
 class QTextCursor;
 class QUrl;
@@ -41,6 +42,7 @@ class QPoint;
 
 namespace quorvane::gui {
 
+class KeptScenesPanel;
 class MainOptionPages;
 class TfrmHelp;
 class ReportView;
@@ -159,6 +161,21 @@ public:
     void actUndoDeleteClick();
     // The set deleted last in this run, which Undo Delete puts back.
     const std::optional<DeletedSet>& LastDeletedSet() const { return lastDeleted_; }
+    // View > Kept Scenes: shows or hides the kept scenes beside the report.
+    void KeptPanelToggled(bool shown);
+    // The kept scenes panel's commands: open the selected scene from its code (a new history
+    // entry), its note, remove with undo, the new order, Copy All and Export as Markdown.
+    void KeptOpenClick();
+    void KeptNoteEdited(const QByteArray& key, const QString& note);
+    void KeptRemoveClick();
+    void KeptUndoClick();
+    void KeptReordered();
+    void KeptCopyAllClick();
+    void KeptExportClick();
+    // Shows the kept scenes of the set picked as the file holds them now.
+    void RefreshKeptPanel();
+    // Opens the scene of a code with its set and options, as Open Code does.
+    void OpenSceneCode(const QString& code);
     // Tick All / Untick All on the sections page.
     void TickAllClick();
     void UntickAllClick();
@@ -272,7 +289,12 @@ private:
     QAction* actPopupCopyAsText = nullptr;
     QAction* actPopupCopyAsMarkdown = nullptr;
     SessionStrip* strip_ = nullptr;
-    QPointer<TfrmHelp> help_; // the help window while it is open
+    QPointer<TfrmHelp> help_;         // the help window while it is open
+    QSplitter* splitReport = nullptr; // the report and the kept scenes
+    KeptScenesPanel* kept_ = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* actKeptPanel = nullptr;
+    std::vector<RemovedKept> removedKept_; // newest last, for Undo Remove
     QStatusBar* stbMain = nullptr;
     QLabel* lblStatus = nullptr;
 };

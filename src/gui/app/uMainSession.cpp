@@ -9,6 +9,7 @@
 #include "core/scene/SearchHost.h"
 #include "core/session/KeptScenes.h"
 #include "core/setstore/SetIndex.h"
+#include "gui/app/KeptScenesPanel.h"
 #include "gui/app/MainOptionPages.h"
 #include "gui/app/ReportView.h"
 #include "gui/app/SessionStrip.h"
@@ -36,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -175,6 +177,18 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     mnuReRoll->setObjectName("mnuReRoll");
     mnuReRoll->setToolTipsVisible(true);
 
+    // View
+    actKeptPanel = action("actKeptPanel", "&Kept Scenes", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
+    actKeptPanel->setCheckable(true);
+    mnuView = mnuMain->addMenu("&View");
+    mnuView->setObjectName("mnuView");
+    mnuView->addAction(actKeptPanel);
+    kept_ = new KeptScenesPanel(splitReport);
+    splitReport->addWidget(kept_);
+    splitReport->setStretchFactor(0, 3);
+    splitReport->setStretchFactor(1, 1);
+    kept_->hide();
+
     // Sets
     actSetEditor = action("actSetEditor", "Set &Editor...");
     actNewSet = action("actNewSet", "&New Set...", QKeySequence::New);
@@ -195,7 +209,7 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
 
     // Added to the window too, so the shortcuts work with the menu bar hidden or elsewhere.
     addActions({actSaveToFile, actImport, actExport, actQuit, actCopyAsText, actCopyAsMarkdown, actGenerate,
-                actHistoryBack, actHistoryForward, actKeep, actOpenCode, actNewSet, actHelp});
+                actHistoryBack, actHistoryForward, actKeep, actOpenCode, actKeptPanel, actNewSet, actHelp});
 
     // Under the report: the history, the code of the scene shown, Keep.
     strip_ = new SessionStrip(actHistoryBack->icon(), actHistoryForward->icon());
@@ -243,6 +257,15 @@ void TfrmMain::ConnectSessionHandlers() {
     connect(actSetEditor, &QAction::triggered, this, &TfrmMain::btnSetEditorClick);
     connect(actNewSet, &QAction::triggered, this, &TfrmMain::NewSetClick);
     connect(actHelp, &QAction::triggered, this, &TfrmMain::BitBtn3Click);
+    connect(actKeptPanel, &QAction::toggled, this, &TfrmMain::KeptPanelToggled);
+    connect(kept_, &KeptScenesPanel::OpenClicked, this, &TfrmMain::KeptOpenClick);
+    connect(kept_, &KeptScenesPanel::NoteEdited, this, &TfrmMain::KeptNoteEdited);
+    connect(kept_, &KeptScenesPanel::RemoveClicked, this, &TfrmMain::KeptRemoveClick);
+    connect(kept_, &KeptScenesPanel::UndoClicked, this, &TfrmMain::KeptUndoClick);
+    connect(kept_, &KeptScenesPanel::Reordered, this, &TfrmMain::KeptReordered);
+    connect(kept_, &KeptScenesPanel::CopyAllClicked, this, &TfrmMain::KeptCopyAllClick);
+    connect(kept_, &KeptScenesPanel::ExportClicked, this, &TfrmMain::KeptExportClick);
+    connect(cboSets, &QComboBox::currentIndexChanged, this, [this] { RefreshKeptPanel(); });
     connect(actAbout, &QAction::triggered, this, &TfrmMain::btnAboutClick);
     connect(actCopyAsText, &QAction::triggered, this, &TfrmMain::CopyAsTextClick);
     connect(actCopyAsMarkdown, &QAction::triggered, this, &TfrmMain::CopyAsMarkdownClick);
@@ -425,6 +448,12 @@ void TfrmMain::OpenCodeClick() {
         const QString typed = CurrentPrompts().AskText(this, "Open Code", "Code of a scene:");
         if (typed.trimmed().isEmpty())
             return;
+        OpenSceneCode(typed);
+    });
+}
+
+void TfrmMain::OpenSceneCode(const QString& typed) {
+    {
         SceneRecipe recipe;
         try {
             recipe = session_.RecipeOfCode(typed.toStdString(), ReadSearchHost(layout_.SettingsFile));
@@ -453,7 +482,7 @@ void TfrmMain::OpenCodeClick() {
         ShowHistoryEntry();
         if (changed)
             CurrentPrompts().ShowMessage(this, kSetChangedWarning);
-    });
+    }
 }
 
 // ---- Copies and keep ----
@@ -484,6 +513,7 @@ void TfrmMain::btnKeepClick() {
                 session_.Keep(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm").toStdString());
             if (kept)
                 ShowStatus(ToDisplay(KeepMessage(*kept, session_.Shown()->Scene.Recipe.SetName)), true);
+            RefreshKeptPanel();
         } catch (const QuorvaneError& e) {
             // The sets are untouched and the kept file stays as it was: nothing for the error report.
             CurrentPrompts().ShowMessage(this, ToDisplay(KeepFailedMessage(session_.KeptScenesPath(), e)));
@@ -590,6 +620,7 @@ TWindowPlacement TfrmMain::CurrentPlacement() const {
     p.Height = inner.height();
     p.Maximized = isMaximized();
     p.Page = pages_->PageIndex();
+    p.KeptPanel = actKeptPanel->isChecked();
     return p;
 }
 
@@ -597,6 +628,7 @@ void TfrmMain::RestorePlacement() {
     const TWindowPlacement p = ReadWindowPlacement(layout_.SettingsFile);
     if (p.Page >= 0 && p.Page < MainOptionPages::kPageCount)
         ShowPage(p.Page);
+    actKeptPanel->setChecked(p.KeptPanel);
     if (p.Width <= 0 || p.Height <= 0)
         return;
     QRect wanted(p.Left, p.Top, p.Width, p.Height);

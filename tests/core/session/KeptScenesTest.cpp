@@ -195,3 +195,26 @@ TEST(KeptScenes, KeepsFromTwoProcessesAtOnceLoseNoScene) {
 
 } // namespace
 } // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// Copied or exported, a kept scene's pictures still lead to their files.
+TEST(KeptScenes, PicturesFollowTheTextWhereverItGoes) {
+    struct Case {
+        std::string to;
+        std::string cell;
+    } cases[] = {
+        {"", "![a](/inst/Sets/Noir/a%20b.png) Ann"},
+        {"/inst/", "![a](Sets/Noir/a%20b.png) Ann"},
+        {"/home/me/", "![a](../../inst/Sets/Noir/a%20b.png) Ann"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RebasePictures("![a](Sets/Noir/a%20b.png) Ann", "/inst/", c.to), c.cell) << c.to;
+    // Absolute paths and addresses stay as they are.
+    EXPECT_EQ(RebasePictures("![a](/x/y.png) ![b](http://e/z.png)", "/inst/", "/home/"),
+              "![a](/x/y.png) ![b](http://e/z.png)");
+}
+
+} // namespace
+} // namespace quorvane

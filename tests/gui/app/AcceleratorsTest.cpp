@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, NoTwoAcceleratorsOfAnyWindowClash) {
     QStringList menus;
     for (QAction* a : Find<QMenuBar>(*main, "mnuMain")->actions())
         menus << a->text();
-    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Scene", "Se&ts", "&Help"}));
+    EXPECT_EQ(menus, QStringList({"&File", "&Edit", "&Scene", "&View", "Se&ts", "&Help"}));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextCursor>
 
@@ -548,6 +549,120 @@ TEST_F(SessionTest, AnImportedOrDroppedSetIsSelectedAndLoaded) {
     refused.ignore();
     QApplication::sendEvent(w.get(), &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+} // namespace
+} // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+class KeptPanelTest : public SessionTest {
+protected:
+    static QListWidget* List(const gui::TfrmMain& w) { return Find<QListWidget>(w, "lstKept"); }
+    static QString KeyAt(const gui::TfrmMain& w, int row) {
+        return QString::fromLatin1(List(w)->item(row)->data(Qt::UserRole).toByteArray());
+    }
+    // The codes of the kept scenes in the file's order.
+    std::vector<std::string> FileOrder() const {
+        std::vector<std::string> codes;
+        for (const KeptScene& s : ParseKeptScenes(dir.Read(kKeptScenesFileName)).Scenes)
+            codes.push_back(s.Readable ? s.Code : "?");
+        return codes;
+    }
+};
+
+TEST_F(KeptPanelTest, KeepNoteReorderRemoveUndoOpenAndExportGoThroughTheFile) {
+    auto w = StartOnAlpha();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(Find<QWidget>(*w, "pnlKept")->isVisible());
+    std::vector<std::string> codes;
+    for (int i = 0; i < 3; ++i) {
+        Generate(*w);
+        codes.push_back(Code(*w).toStdString());
+        QTest::keyClick(w.get(), Qt::Key_K, Qt::ControlModifier);
+    }
+    ASSERT_TRUE(prompts.Calls.empty());
+    ASSERT_EQ(List(*w)->count(), 3);
+    EXPECT_EQ(KeyAt(*w, 0).toStdString(), codes[2]); // newest first
+    EXPECT_TRUE(List(*w)->item(0)->text().startsWith(gui::ToDisplay(Shown(*w).MainLead) + "\n"));
+
+    // A note of several lines, saved with its button and by selecting another scene.
+    List(*w)->setCurrentRow(1);
+    QTest::keyClicks(Find<QPlainTextEdit>(*w, "memNote"), "She lies.");
+    QTest::keyClick(Find<QPlainTextEdit>(*w, "memNote"), Qt::Key_Return);
+    QTest::keyClicks(Find<QPlainTextEdit>(*w, "memNote"), "# He knows.");
+    Button(*w, "btnSaveNote")->click();
+    EXPECT_EQ(ParseKeptScenes(dir.Read(kKeptScenesFileName)).Find(codes[1])->Note, "She lies.\n# He knows.");
+    List(*w)->setCurrentRow(0);
+    QTest::keyClicks(Find<QPlainTextEdit>(*w, "memNote"), "Last");
+    List(*w)->setCurrentRow(2);
+    EXPECT_EQ(ParseKeptScenes(dir.Read(kKeptScenesFileName)).Find(codes[2])->Note, "Last");
+    EXPECT_EQ(KeyAt(*w, 2).toStdString(), codes[0]);
+
+    // Dragged to the top, the oldest becomes the file's last.
+    ASSERT_TRUE(List(*w)->model()->moveRow(QModelIndex(), 2, QModelIndex(), 0));
+    EXPECT_EQ(FileOrder(), (std::vector<std::string>{codes[1], codes[2], codes[0]}));
+
+    // Remove, then Undo Remove puts the same bytes back.
+    const std::string before = dir.Read(kKeptScenesFileName);
+    List(*w)->setCurrentRow(1);
+    ASSERT_EQ(KeyAt(*w, 1).toStdString(), codes[2]);
+    Button(*w, "btnKeptRemove")->click();
+    EXPECT_EQ(FileOrder(), (std::vector<std::string>{codes[1], codes[0]}));
+    EXPECT_EQ(List(*w)->count(), 2);
+    Button(*w, "btnKeptUndo")->click();
+    EXPECT_EQ(dir.Read(kKeptScenesFileName), before);
+    EXPECT_FALSE(Button(*w, "btnKeptUndo")->isEnabled());
+
+    // Open shows the scene again as a new history entry.
+    List(*w)->setCurrentRow(2);
+    Button(*w, "btnKeptOpen")->click();
+    EXPECT_EQ(Code(*w).toStdString(), KeyAt(*w, 2).toStdString());
+    EXPECT_EQ(w->Session().History().Size(), 4u);
+
+    Button(*w, "btnKeptCopyAll")->click();
+    EXPECT_TRUE(prompts.Clipboard.startsWith(gui::ToDisplay("## Alpha \xE2\x80\x94 " + codes[0] + "\n")))
+        << prompts.Clipboard.toStdString();
+    prompts.SaveFileAnswers = {QString::fromStdString(dir / "mine.md")};
+    Button(*w, "btnKeptExport")->click();
+    EXPECT_EQ(dir.Read("mine.md"), prompts.Clipboard.toStdString());
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+
+    // The panel is remembered.
+    w->close();
+    auto again = Start();
+    again->show();
+    EXPECT_TRUE(Find<QWidget>(*again, "pnlKept")->isVisible());
+    EXPECT_EQ(List(*again)->count(), 3);
+}
+
+TEST_F(KeptPanelTest, AHandEditedFileIsShownAndAPartItCannotReadIsKept) {
+    auto w = StartOnAlpha();
+    w->show();
+    Generate(*w);
+    const std::string code = Code(*w).toStdString();
+    const std::string damaged = "## Alpha \xE2\x80\x94 NOT-A-CODE\r\nwritten by hand\r\n";
+    dir.Write(kKeptScenesFileName,
+              "# Mine\r\n\r\n## Alpha \xE2\x80\x94 " + code +
+                  "\r\n\r\nMy own words.\r\n\r\n| | |\r\n|---|---|\r\n| Main Lead | Zed |\r\n\r\n" + damaged);
+    w->findChild<QAction*>("actKeptPanel")->trigger();
+    ASSERT_EQ(List(*w)->count(), 2);
+    EXPECT_TRUE(List(*w)->item(0)->text().startsWith("Not a kept scene (line 11)"))
+        << List(*w)->item(0)->text().toStdString();
+    EXPECT_TRUE(List(*w)->item(1)->text().startsWith("Zed\n"));
+    List(*w)->setCurrentRow(1);
+    EXPECT_EQ(Find<QPlainTextEdit>(*w, "memNote")->toPlainText(), "My own words.");
+    EXPECT_TRUE(Find<QLabel>(*w, "lblKept")->text().contains("1 part of the file could not be read"));
+
+    Generate(*w);
+    w->btnKeepClick();
+    const std::string after = dir.Read(kKeptScenesFileName);
+    EXPECT_NE(after.find(damaged), std::string::npos);
+    EXPECT_EQ(List(*w)->count(), 3);
 }
 
 } // namespace

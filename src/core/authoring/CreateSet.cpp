@@ -66,21 +66,39 @@ std::optional<NewSetProblem> CheckFileName(const std::string& setsDir, const New
 
 } // namespace
 
-std::optional<NewSetProblem> CheckNewSet(const std::string& setsDir,
-                                         const std::vector<std::string>& indexNames,
-                                         const NewSetInput& input) {
-    const std::string& name = input.SetName;
+std::optional<std::string> SetNameProblem(const std::string& setsDir,
+                                          const std::vector<std::string>& indexNames,
+                                          const std::string& name) {
     if (name.empty())
-        return NewSetProblem{NewSetField::SetName, -1, "Please enter a set name."};
+        return std::string("Please enter a set name.");
     // The set's folder bears the name, and its definition file the name and the extension.
     const size_t definitionSuffix = std::string_view(kSetFileExtension).size();
     const size_t longest = LongestWritableName(setsDir);
     if (auto problem = NameProblem(name, longest > definitionSuffix ? longest - definitionSuffix : 0))
-        return NewSetProblem{NewSetField::SetName, -1,
-                             "The set name " + Quoted(name) + " cannot be used: " + *problem + "."};
+        return "The set name " + Quoted(name) + " cannot be used: " + *problem + ".";
     if (FindSetName(indexNames, name) || FileExists(SetDefinitionPath(setsDir, name)))
-        return NewSetProblem{NewSetField::SetName, -1,
-                             "A set named " + Quoted(name) + " already exists. Please choose another name."};
+        return "A set named " + Quoted(name) + " already exists. Please choose another name.";
+    return std::nullopt;
+}
+
+std::optional<std::string> ListFileNameProblem(const std::string& setDir, const std::string& fileName) {
+    if (fileName.empty())
+        return std::string("Please enter a file name.");
+    if (IsStoreName(fileName))
+        return "The file name " + Quoted(fileName) + " is a name Quorvane keeps for its own files.";
+    if (auto problem = NameProblem(fileName, LongestWritableName(setDir)))
+        return "The file name " + Quoted(fileName) + " cannot be used: " + *problem + ".";
+    if (auto problem = Transaction::WriteProblem(setDir + fileName))
+        return "The file name " + Quoted(fileName) + " cannot be used: it " + *problem + ".";
+    return std::nullopt;
+}
+
+std::optional<NewSetProblem> CheckNewSet(const std::string& setsDir,
+                                         const std::vector<std::string>& indexNames,
+                                         const NewSetInput& input) {
+    const std::string& name = input.SetName;
+    if (auto problem = SetNameProblem(setsDir, indexNames, name))
+        return NewSetProblem{NewSetField::SetName, -1, *problem};
     if (auto p = CheckFileName(setsDir, input, input.MaleFilename, NewSetField::MaleFilename, -1,
                                "main lead filename"))
         return p;

@@ -40,6 +40,16 @@ struct NewSetProblem {
 std::optional<NewSetProblem>
 CheckNewSet(const std::string& setsDir, const std::vector<std::string>& indexNames, const NewSetInput& input);
 
+// Why name cannot be a new set's name (empty, a name the file system cannot hold or the
+// definition file cannot keep, an index line equal to it by the index's case rule, a
+// definition file of that name on disk), in words for the user; nothing when it can.
+std::optional<std::string> SetNameProblem(const std::string& setsDir,
+                                          const std::vector<std::string>& indexNames,
+                                          const std::string& name);
+
+// Why fileName cannot be a new list file in the set folder setDir (ends in "/"), or nothing.
+std::optional<std::string> ListFileNameProblem(const std::string& setDir, const std::string& fileName);
+
 // Creates SetsDir + name + "/" with the definition file and one list file of one empty line
 // for each detail list and each section, and lists the name in the set index unless an equal
 // name is there: one transaction under the installation lock, so a failure at any file (or a

@@ -16,19 +16,6 @@
 
 namespace quorvane {
 
-namespace {
-
-// A free name in "Deleted sets/" for the set: its own, else with " (2)", " (3)"...
-std::string FreeDeletedPlace(const std::string& folder, const std::string& name) {
-    for (int n = 1;; ++n) {
-        const std::string place = folder + (n == 1 ? name : name + " (" + std::to_string(n) + ")");
-        if (!PathExists(place))
-            return place;
-    }
-}
-
-} // namespace
-
 DeleteSetOutcome DeleteSet(const Installation& installation, const std::string& name, FolderTrash* trash) {
     DeleteSetOutcome outcome;
     if (!IsBareName(name)) {
@@ -95,6 +82,14 @@ void UndeleteSet(const Installation& installation, const DeletedSet& deleted, Fo
     transaction.WriteLast(installation.SetsIndexFile(), FormatListText(names));
     transaction.Commit();
     RemoveDirQuietly(installation.Dir + kDeletedSetsFolder);
+}
+
+std::string FreeDeletedPlace(const std::string& folder, const std::string& name) {
+    for (int n = 1;; ++n) {
+        const std::string place = folder + (n == 1 ? name : name + " (" + std::to_string(n) + ")");
+        if (!PathExists(place))
+            return place;
+    }
 }
 
 std::string DeletedSetPlace(const DeletedSet& deleted) {

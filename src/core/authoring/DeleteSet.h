@@ -45,6 +45,9 @@ DeleteSetOutcome DeleteSet(const Installation& installation, const std::string& 
 // a set of that name exists again or the folder is gone; nothing changes then.
 void UndeleteSet(const Installation& installation, const DeletedSet& deleted, FolderTrash* trash);
 
+// A free name in folder for something deleted: name itself, else with " (2)", " (3)"...
+std::string FreeDeletedPlace(const std::string& folder, const std::string& name);
+
 // Where a deleted set is, in words: "the trash (PATH)" or the folder's path.
 std::string DeletedSetPlace(const DeletedSet& deleted);
 

@@ -38,7 +38,7 @@ public:
     QString SaveFileName(QWidget*, const quorvane::gui::FileDialogSpec&) override { return {}; }
     void SetClipboard(const QString&, const QString&) override {}
     QString ClipboardText() override { return {}; }
-    QString AskText(QWidget*, const QString&, const QString&) override { return {}; }
+    QString AskText(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     void OpenUrl(const QUrl&) override {}
 };
 

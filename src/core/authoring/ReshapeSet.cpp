@@ -78,7 +78,8 @@ std::string DefinitionAfter(const std::string& path, const std::string& setName,
     return TIniFile(path).TextAfter(writes);
 }
 
-void ApplySections(SetEditorModel& model, const std::vector<HeldSection>& sections, const SetOptions& options) {
+void ApplySections(SetEditorModel& model, const std::vector<HeldSection>& sections,
+                   const SetOptions& options) {
     SetContents& set = model.Set;
     const std::string dir = SetDirectory(model.SetsDir, set.SetName);
     // The section the area holds stays the one it holds, wherever it moved.
@@ -131,10 +132,12 @@ void CheckSectionName(const std::string& name) {
     if (name.empty())
         throw QuorvaneError("Please enter a section name.");
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    if (blank(name.front()) || blank(name.back()) || (name.size() > 1 && name.front() == '"' && name.back() == '"') ||
+    if (blank(name.front()) || blank(name.back()) ||
+        (name.size() > 1 && name.front() == '"' && name.back() == '"') ||
         name.find_first_of(std::string_view("\0\r\n", 3)) != std::string::npos)
-        throw QuorvaneError("The section name " + Quoted(name) +
-                            " cannot be kept: it must not begin or end with a blank or be enclosed in quotes.");
+        throw QuorvaneError(
+            "The section name " + Quoted(name) +
+            " cannot be kept: it must not begin or end with a blank or be enclosed in quotes.");
 }
 
 void RenameSetFolder(SetEditorModel& model, const std::string& newName, const std::string* definition) {
@@ -149,7 +152,8 @@ void RenameSetFolder(SetEditorModel& model, const std::string& newName, const st
     if (auto problem = SetNameProblem(model.SetsDir, others, newName))
         throw QuorvaneError(*problem);
     if (CompareEntries(newName, set.SetName) == 0 || PathExists(SetDirectory(model.SetsDir, newName)))
-        throw QuorvaneError("A set named " + Quoted(newName) + " already exists. Please choose another name.");
+        throw QuorvaneError("A set named " + Quoted(newName) +
+                            " already exists. Please choose another name.");
     const std::string oldDir = WithoutTrailingSlashes(ResolvePath(SetDirectory(model.SetsDir, set.SetName)));
     const std::string newDir = WithoutTrailingSlashes(SetDirectory(model.SetsDir, newName));
     const std::string oldDefinition = ResolvePath(set.SetFile);
@@ -223,8 +227,11 @@ ReshapeUndo Apply(SetEditorModel& model, const Reshape& reshape, FolderTrash* tr
     case Reshape::Kind::RenameSection:
         CheckSectionNumber(model, reshape.Section);
         CheckSectionName(reshape.Name);
-        undo.Inverse = {Reshape::Kind::RenameSection, reshape.Section, -1,
-                        sections[static_cast<size_t>(reshape.Section)].Name, {}};
+        undo.Inverse = {Reshape::Kind::RenameSection,
+                        reshape.Section,
+                        -1,
+                        sections[static_cast<size_t>(reshape.Section)].Name,
+                        {}};
         sections[static_cast<size_t>(reshape.Section)].Name = reshape.Name;
         transaction.emplace(installation.Dir);
         break;
@@ -249,7 +256,8 @@ ReshapeUndo Apply(SetEditorModel& model, const Reshape& reshape, FolderTrash* tr
         const bool shared = std::any_of(sections.begin(), sections.end(),
                                         [&](const HeldSection& s) { return SameName(s.File, removed.File); });
         const std::string path = dir + removed.File;
-        if (discardEmpty && !shared && removed.List.empty() && FileExists(path) && ReadFileBytes(path).empty()) {
+        if (discardEmpty && !shared && removed.List.empty() && FileExists(path) &&
+            ReadFileBytes(path).empty()) {
             transaction->Remove(path); // an added list that never held anything
         } else if (!shared && IsBareName(removed.File) && FileExists(path)) {
             const std::string deletedFolder = installation.Dir + kDeletedSetsFolder;
@@ -271,8 +279,8 @@ ReshapeUndo Apply(SetEditorModel& model, const Reshape& reshape, FolderTrash* tr
     }
     const SetOptions options = Renumbered(set.Options, sections);
     transaction->Write(set.SetFile, definition ? *definition
-                                               : DefinitionAfter(ResolvePath(set.SetFile), set.SetName, oldCount,
-                                                                 sections, options));
+                                               : DefinitionAfter(ResolvePath(set.SetFile), set.SetName,
+                                                                 oldCount, sections, options));
     transaction->Commit();
     if (!listFolder.empty()) {
         DeletedSet place{set.SetName + " - " + NameInFolder(removedFile), 0, listFolder, false};
@@ -323,7 +331,8 @@ void UndoReshape(SetEditorModel& model, const ReshapeUndo& undo, FolderTrash* tr
         if (!DirectoryExists(from))
             throw QuorvaneError("The removed list is no longer in \"" + from + "\".");
         if (PathExists(dir + inverse.File))
-            throw QuorvaneError("The file name " + Quoted(inverse.File) + " is taken in the set's folder again.");
+            throw QuorvaneError("The file name " + Quoted(inverse.File) +
+                                " is taken in the set's folder again.");
         for (const std::string& file : {inverse.File, inverse.File + kPictureSuffix}) {
             const std::string kept = from + "/" + file;
             if (!FileExists(kept))
@@ -333,12 +342,14 @@ void UndoReshape(SetEditorModel& model, const ReshapeUndo& undo, FolderTrash* tr
         }
         transaction.RemoveDirectory(from);
     }
-    sections.insert(sections.begin() + at, HeldSection{inverse.Name, inverse.File, undo.Entries, {}, false, -1});
+    sections.insert(sections.begin() + at,
+                    HeldSection{inverse.Name, inverse.File, undo.Entries, {}, false, -1});
     transaction.Write(model.Set.SetFile, undo.Definition);
     transaction.Commit();
     RemoveDirQuietly(deletedFolder);
     const std::string list = dir + inverse.File;
-    sections[static_cast<size_t>(at)].Saved = FileExists(list) ? LoadListFile(list) : std::vector<std::string>{};
+    sections[static_cast<size_t>(at)].Saved =
+        FileExists(list) ? LoadListFile(list) : std::vector<std::string>{};
     ApplySections(model, sections, undo.Options);
 }
 

@@ -15,17 +15,17 @@ class FolderTrash;
 struct Reshape {
     enum class Kind { AddSection, RenameSection, RemoveSection, MoveSection, RenameSet };
     Kind What = Kind::AddSection;
-    int Section = -1;  // the section acted on; AddSection: where it goes (-1: at the end)
-    int To = -1;       // MoveSection: its new number
-    std::string Name;  // AddSection, RenameSection: the section's name; RenameSet: the set's
-    std::string File;  // AddSection: the new list's bare file name
+    int Section = -1; // the section acted on; AddSection: where it goes (-1: at the end)
+    int To = -1;      // MoveSection: its new number
+    std::string Name; // AddSection, RenameSection: the section's name; RenameSet: the set's
+    std::string File; // AddSection: the new list's bare file name
 };
 
 // What the last reshape needs to be taken back.
 struct ReshapeUndo {
-    Reshape Inverse;               // the reshape that puts the shape back
-    SetOptions Options;            // the options before, which a removal cannot renumber back
-    std::optional<DeletedSet> List; // RemoveSection: where the removed list's folder went
+    Reshape Inverse;                  // the reshape that puts the shape back
+    SetOptions Options;               // the options before, which a removal cannot renumber back
+    std::optional<DeletedSet> List;   // RemoveSection: where the removed list's folder went
     std::vector<std::string> Entries; // RemoveSection: the removed list as the editor held it
     std::string Definition;           // the definition file's text before, which the undo writes back
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/app/uMain.h"
 
+#include "core/platform/CompareEntries.h"
+
 #include "gui/app/MainOptionPages.h"
 #include "gui/app/ReportView.h"
 
@@ -552,6 +554,8 @@ void TfrmMain::btnSetEditorClick() {
             RunNewSetWizard();
         } else if (result == mrNo && selection->HasSelectedSet()) {
             auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
+            connect(editor.get(), &TfrmSetEDitor::ShapeChanged, this, &TfrmMain::SetReshaped);
+            connect(editor.get(), &TfrmSetEDitor::ShapeChanged, this, &TfrmMain::SetReshaped);
             editor->LoadSetFile(SetDefinitionPath(SetsDir, selection->SelectedSetName()));
             editor->exec();
         }
@@ -567,6 +571,7 @@ void TfrmMain::RunNewSetWizard() {
     FillSetList(ReadSetIndex(SetsIndexFile));
     SelectAndLoadSet(wizard->SetName());
     auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
+    connect(editor.get(), &TfrmSetEDitor::ShapeChanged, this, &TfrmMain::SetReshaped);
     editor->LoadSetFile(wizard->NewSetFile);
     editor->exec();
     // The lists filled in the editor are the new set's content.
@@ -602,6 +607,24 @@ void TfrmMain::ExportSetClick() {
         }
         ShowStatus(ToDisplay("Exported \"" + name + "\" to ") + destination + ".", false);
     });
+}
+
+void TfrmMain::SetReshaped(const QString& oldName, const QString& newName) {
+    const std::string before = PathFromQt(oldName), after = PathFromQt(newName);
+    RememberTicks();
+    // The remembered ticks go with the set to its new name.
+    if (before != after) {
+        if (auto node = ticks_.extract(before)) {
+            node.key() = after;
+            ticks_.insert(std::move(node));
+        }
+    }
+    std::optional<std::string> loaded = loadedSetName_;
+    if (loaded && CompareEntries(*loaded, before) == 0)
+        loaded = after;
+    FillSetList(ReadSetIndex(SetsIndexFile));
+    // The tick boxes show the new sections at once.
+    SelectAndLoadSet(loaded);
 }
 
 void TfrmMain::ShowLastDeleted() {

@@ -157,6 +157,8 @@ public:
     void ExportSetClick();
     // New Set...: the new set wizard, then the set editor on the new set.
     void NewSetClick();
+    // The editor changed a set's sections or name: the set list and tick boxes follow.
+    void SetReshaped(const QString& oldName, const QString& newName);
     // Undo Delete: puts the set deleted last in the set selection back, folder and index line.
     void actUndoDeleteClick();
     // The set deleted last in this run, which Undo Delete puts back.

@@ -2,6 +2,7 @@
 #include "gui/authoring/uSetEditor.h"
 
 #include "core/authoring/AssignSectionPicture.h"
+#include "core/authoring/CreateSet.h"
 #include "core/authoring/EntryChance.h"
 #include "core/authoring/ListCleanup.h"
 #include "core/exchange/ExportDestination.h"
@@ -93,7 +94,7 @@ QString SelectedText(const QPlainTextEdit* edit) {
 } // namespace
 
 TfrmSetEDitor::TfrmSetEDitor(const Installation& installation, QWidget* parent)
-    : QDialog(parent), installation_(installation) {
+    : QDialog(parent), installation_(installation), trash_(std::make_unique<DesktopTrash>(HomeTrashDir())) {
     setObjectName("frmSetEDitor");
     setWindowTitle("Set Editor");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -282,6 +283,11 @@ void TfrmSetEDitor::BuildMenus() {
     MenuAction(edit, "MenuItem10", "Copy", QKeySequence("Ctrl+C"), &TfrmSetEDitor::btnCopyClick);
     MenuAction(edit, "MenuItem11", "Paste", QKeySequence("Ctrl+V"), &TfrmSetEDitor::btnPasteClick);
     edit->addSeparator();
+    // Ctrl+Z reaches it only when no text area has the focus: the areas take it for their own undo.
+    mnuUndoReshape = MenuAction(edit, "mnuUndoReshape", "Undo Reshape", QKeySequence::Undo,
+                                &TfrmSetEDitor::UndoReshapeClick);
+    mnuUndoReshape->setEnabled(false);
+    edit->addSeparator();
     MenuAction(edit, "mnuFind", "Find", QKeySequence("Ctrl+F"), &TfrmSetEDitor::FindClick);
     MenuAction(edit, "mnuFindNext", "Find Next", QKeySequence(Qt::Key_F3), &TfrmSetEDitor::FindNextClick);
     MenuAction(edit, "mnuFindPrevious", "Find Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3),
@@ -295,8 +301,28 @@ void TfrmSetEDitor::BuildMenus() {
                &TfrmSetEDitor::btnRemoveBlankClick);
     MenuAction(tools, "MenuItem15", "Sort", QKeySequence("Ctrl+3"), &TfrmSetEDitor::btnSortClick);
     tools->addSeparator();
+    mnuSections = tools->addMenu("Sections");
+    mnuSections->setObjectName("mnuSections");
+    MenuAction(mnuSections, "mnuAddSection", "Add Section...", QKeySequence(),
+               &TfrmSetEDitor::AddSectionClick);
+    MenuAction(mnuSections, "mnuRenameSection", "Rename Section...", QKeySequence(),
+               &TfrmSetEDitor::RenameSectionClick);
+    MenuAction(mnuSections, "mnuRemoveSection", "Remove Section", QKeySequence(),
+               &TfrmSetEDitor::RemoveSectionClick);
+    mnuSections->addSeparator();
+    MenuAction(mnuSections, "mnuMoveSectionUp", "Move Section Up",
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &TfrmSetEDitor::MoveSectionUpClick);
+    MenuAction(mnuSections, "mnuMoveSectionDown", "Move Section Down",
+               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &TfrmSetEDitor::MoveSectionDownClick);
+    mnuSections->addSeparator();
+    MenuAction(mnuSections, "mnuRenameSet", "Rename Set...", QKeySequence(), &TfrmSetEDitor::RenameSetClick);
+    tools->addSeparator();
     MenuAction(tools, "mnuSetOptions", "Set Options...", QKeySequence(), &TfrmSetEDitor::SetOptionsClick);
     MenuAction(tools, "mnuCheckSet", "Check Set", QKeySequence("Ctrl+K"), &TfrmSetEDitor::CheckSetClick);
+    // The section list offers the same commands on a right click.
+    cboSections->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cboSections, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { mnuSections->popup(cboSections->mapToGlobal(pos)); });
 
     QMenu* help = MainMenu1->addMenu("Help");
     help->setObjectName("MenuItem16");
@@ -661,8 +687,133 @@ void TfrmSetEDitor::SetOptionsClick() {
         // effect at once, like a saved list.
         SaveSetOptions(model_, options);
         UpdateTemplates();
+        // An undo writes the definition file back as it was: it would take these back too.
+        lastReshape_.reset();
+        mnuUndoReshape->setEnabled(false);
         UpdateStatus();
     });
+}
+
+void TfrmSetEDitor::ShowSections() {
+    const QSignalBlocker quiet(cboSections);
+    cboSections->clear();
+    for (int i = 0; i <= model_.Set.NumberOfSets; ++i)
+        cboSections->addItem(ToDisplay(model_.Set.SectionNames[static_cast<size_t>(i)]));
+    const int shown = model_.LastSectionIndex;
+    cboSections->setCurrentIndex(shown);
+    if (shown >= 0) {
+        const auto at = static_cast<size_t>(shown);
+        Fill(sections_, model_.Set.SectionLists[at],
+             model_.Set.SectionLists[at] != model_.SavedSectionLists[at]);
+    } else if (model_.Set.NumberOfSets >= 0) {
+        cboSections->setCurrentIndex(0);
+        if (const auto* section = SwitchSection(model_, 0, nullptr))
+            Fill(sections_, *section, false);
+    } else {
+        Fill(sections_, {}, false);
+    }
+    setWindowTitle("Set Editor (" + PathToQt(ExtractFileName(model_.Set.SetFile)) + ")");
+    UpdateMarkers();
+    UpdateStatus();
+}
+
+void TfrmSetEDitor::RunReshape(const Reshape* reshape, bool undo) {
+    TakeAreasIntoLists();
+    const std::string before = model_.Set.SetName;
+    if (undo) {
+        if (!lastReshape_)
+            return;
+        const ReshapeUndo last = *lastReshape_;
+        UndoReshape(model_, last, trash_.get());
+        lastReshape_.reset();
+    } else {
+        lastReshape_ = ReshapeSet(model_, *reshape, trash_.get());
+    }
+    mnuUndoReshape->setEnabled(lastReshape_.has_value());
+    ShowSections();
+    emit ShapeChanged(ToDisplay(before), ToDisplay(model_.Set.SetName));
+}
+
+void TfrmSetEDitor::AddSectionClick() {
+    Guarded(this, [this] {
+        const QString name = CurrentPrompts().AskText(this, "Add Section", "Name of the new section:");
+        if (name.isEmpty())
+            return;
+        const std::string bytes = name.toStdString();
+        const QString file = CurrentPrompts().AskText(
+            this, "Add Section", "File name of its list (no folder):", ToDisplay(SuggestListFileName(bytes)));
+        if (file.isEmpty())
+            return;
+        // After the section shown, so that the new one comes where the writer is.
+        const int at = cboSections->currentIndex() < 0 ? -1 : cboSections->currentIndex() + 1;
+        const Reshape add{Reshape::Kind::AddSection, at, -1, bytes, PathFromQt(file)};
+        RunReshape(&add, false);
+        cboSections->setCurrentIndex(at < 0 ? model_.Set.NumberOfSets : at);
+    });
+}
+
+void TfrmSetEDitor::RenameSectionClick() {
+    Guarded(this, [this] {
+        const int section = cboSections->currentIndex();
+        if (section < 0)
+            return;
+        const QString name = CurrentPrompts().AskText(this, "Rename Section",
+                                                      "New name of the section:", cboSections->currentText());
+        if (name.isEmpty())
+            return;
+        const Reshape rename{Reshape::Kind::RenameSection, section, -1, name.toStdString(), {}};
+        RunReshape(&rename, false);
+    });
+}
+
+void TfrmSetEDitor::RemoveSectionClick() {
+    Guarded(this, [this] {
+        const int section = cboSections->currentIndex();
+        if (section < 0)
+            return;
+        if (!CurrentPrompts().Confirm(this,
+                                      "Remove the section \"" + cboSections->currentText() +
+                                          "\"?\nIts list file goes to the trash, or to \"Deleted sets\".",
+                                      true))
+            return;
+        const Reshape remove{Reshape::Kind::RemoveSection, section, -1, {}, {}};
+        RunReshape(&remove, false);
+    });
+}
+
+void TfrmSetEDitor::MoveSectionUpClick() {
+    Guarded(this, [this] {
+        const int section = cboSections->currentIndex();
+        if (section <= 0)
+            return;
+        const Reshape move{Reshape::Kind::MoveSection, section, section - 1, {}, {}};
+        RunReshape(&move, false);
+    });
+}
+
+void TfrmSetEDitor::MoveSectionDownClick() {
+    Guarded(this, [this] {
+        const int section = cboSections->currentIndex();
+        if (section < 0 || section >= model_.Set.NumberOfSets)
+            return;
+        const Reshape move{Reshape::Kind::MoveSection, section, section + 1, {}, {}};
+        RunReshape(&move, false);
+    });
+}
+
+void TfrmSetEDitor::RenameSetClick() {
+    Guarded(this, [this] {
+        const QString name = CurrentPrompts().AskText(this, "Rename Set",
+                                                      "New name of the set:", ToDisplay(model_.Set.SetName));
+        if (name.isEmpty())
+            return;
+        const Reshape rename{Reshape::Kind::RenameSet, -1, -1, name.toStdString(), {}};
+        RunReshape(&rename, false);
+    });
+}
+
+void TfrmSetEDitor::UndoReshapeClick() {
+    Guarded(this, [this] { RunReshape(nullptr, true); });
 }
 
 void TfrmSetEDitor::btnImportFromDiskClick() {

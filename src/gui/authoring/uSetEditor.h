@@ -3,7 +3,9 @@
 
 #include "core/authoring/CheckSet.h"
 #include "core/authoring/ListText.h"
+#include "core/authoring/ReshapeSet.h"
 #include "core/authoring/SetEditorModel.h"
+#include "core/platform/FolderTrash.h"
 #include "core/setstore/SetFiles.h"
 #include "gui/common/Prompts.h"
 
@@ -19,6 +21,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,6 +70,22 @@ public:
     void btnSortClick();
     // Shows the set's own options and writes them into its definition file on OK.
     void SetOptionsClick();
+    // The set's shape, each written at once: Add Section..., Rename Section..., Remove
+    // Section (asks, naming it), Move Section Up / Down, Rename Set...
+    void AddSectionClick();
+    void RenameSectionClick();
+    void RemoveSectionClick();
+    void MoveSectionUpClick();
+    void MoveSectionDownClick();
+    void RenameSetClick();
+    // Undo Reshape: takes the last of those back.
+    void UndoReshapeClick();
+
+signals:
+    // The set's sections or name changed on disk (oldName: its name before).
+    void ShapeChanged(const QString& oldName, const QString& newName);
+
+public:
     // Replaces the active list with a list file the user chooses.
     void btnImportFromDiskClick();
     // Copies the active area's selection.
@@ -159,6 +178,9 @@ private:
     void ReplaceAsOneEdit(Area& area, const std::vector<std::string>& entries, int line);
     // Takes both areas' text into their lists, so a command acts on what is shown.
     void TakeAreasIntoLists();
+    // Runs a reshape (or, with undo, takes the last back) and shows the set's new shape.
+    void RunReshape(const Reshape* reshape, bool undo);
+    void ShowSections();
     // The picture command for the section entry on line; choose gives the picture's path.
     void AssignPicture(bool detailsPage, int line, const std::function<QString()>& choose);
     void Find(bool backward);
@@ -210,8 +232,13 @@ private:
     FileDialogSpec dlgExport;
     FileDialogSpec dlgPicture;
 
+    QMenu* mnuSections; // the reshape commands, also the section list's context menu
+    QAction* mnuUndoReshape;
+
     Installation installation_;
     SetEditorModel model_;
+    std::unique_ptr<FolderTrash> trash_;
+    std::optional<ReshapeUndo> lastReshape_;
     Area details_;
     Area sections_;
     QTimer* fillTimer_;

@@ -86,11 +86,13 @@ public:
         mime->setText(plainText);
         QApplication::clipboard()->setMimeData(mime);
     }
-    QString AskText(QWidget* parent, const QString& title, const QString& label) override {
+    QString AskText(QWidget* parent, const QString& title, const QString& label,
+                    const QString& initial) override {
         QInputDialog dlg(parent);
         dlg.setWindowTitle(title);
         dlg.setLabelText(label);
         dlg.setInputMode(QInputDialog::TextInput);
+        dlg.setTextValue(initial);
         dlg.resize(420, dlg.sizeHint().height()); // room for a whole code
         return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
     }

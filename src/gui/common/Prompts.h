@@ -41,8 +41,10 @@ public:
     virtual QString SaveFileName(QWidget* parent, const FileDialogSpec& spec) = 0;
     virtual void SetClipboard(const QString& html, const QString& plainText) = 0;
     virtual QString ClipboardText() = 0;
-    // One line of text typed by the user, with a title and a label; empty when cancelled.
-    virtual QString AskText(QWidget* parent, const QString& title, const QString& label) = 0;
+    // One line of text typed by the user, with a title and a label, starting as initial; empty
+    // when cancelled.
+    virtual QString AskText(QWidget* parent, const QString& title, const QString& label,
+                            const QString& initial = QString()) = 0;
     // Hands an address to the system's default program.
     virtual void OpenUrl(const QUrl& url) = 0;
 };

@@ -22,7 +22,9 @@ class ReshapeSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         inst.WriteSet("Noir", {"m.txt", "s.txt", "p.txt"}, {{"Sam"}, {"kiss"}, {"bar"}},
-                      {{"Cops", "cops.txt", {"Joe"}}, {"Crooks", "crooks.txt", {"Vic"}}, {"Cars", "cars.txt", {"Ford"}}});
+                      {{"Cops", "cops.txt", {"Joe"}},
+                       {"Crooks", "crooks.txt", {"Vic"}},
+                       {"Cars", "cars.txt", {"Ford"}}});
         inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set") +
                                                "\r\n[Options]\r\nNotPeople=2\r\nChance=1:40\r\n");
         inst.WriteSetFile("Noir/crooks.txt.pic", "[Pictures]\r\nVic=vic.png\r\n");
@@ -57,18 +59,31 @@ TEST_F(ReshapeSetTest, EachReshapeRenumbersOptionsAndItsUndoGivesBackEveryByte) 
         std::vector<std::string> sections;
         std::string options;
     } cases[] = {
-        {"add at the end", {Kind::AddSection, -1, -1, "Dogs", "dogs.txt"},
-         {"Cops=cops.txt", "Crooks=crooks.txt", "Cars=cars.txt", "Dogs=dogs.txt"}, "2 1:40"},
-        {"add first", {Kind::AddSection, 0, -1, "Dogs", "dogs.txt"},
-         {"Dogs=dogs.txt", "Cops=cops.txt", "Crooks=crooks.txt", "Cars=cars.txt"}, "3 2:40"},
-        {"rename", {Kind::RenameSection, 1, -1, "Gangsters", ""},
-         {"Cops=cops.txt", "Gangsters=crooks.txt", "Cars=cars.txt"}, "2 1:40"},
-        {"move up", {Kind::MoveSection, 2, 1, "", ""},
-         {"Cops=cops.txt", "Cars=cars.txt", "Crooks=crooks.txt"}, "1 2:40"},
-        {"move first down", {Kind::MoveSection, 0, 1, "", ""},
-         {"Crooks=crooks.txt", "Cops=cops.txt", "Cars=cars.txt"}, "2 0:40"},
+        {"add at the end",
+         {Kind::AddSection, -1, -1, "Dogs", "dogs.txt"},
+         {"Cops=cops.txt", "Crooks=crooks.txt", "Cars=cars.txt", "Dogs=dogs.txt"},
+         "2 1:40"},
+        {"add first",
+         {Kind::AddSection, 0, -1, "Dogs", "dogs.txt"},
+         {"Dogs=dogs.txt", "Cops=cops.txt", "Crooks=crooks.txt", "Cars=cars.txt"},
+         "3 2:40"},
+        {"rename",
+         {Kind::RenameSection, 1, -1, "Gangsters", ""},
+         {"Cops=cops.txt", "Gangsters=crooks.txt", "Cars=cars.txt"},
+         "2 1:40"},
+        {"move up",
+         {Kind::MoveSection, 2, 1, "", ""},
+         {"Cops=cops.txt", "Cars=cars.txt", "Crooks=crooks.txt"},
+         "1 2:40"},
+        {"move first down",
+         {Kind::MoveSection, 0, 1, "", ""},
+         {"Crooks=crooks.txt", "Cops=cops.txt", "Cars=cars.txt"},
+         "2 0:40"},
         {"remove", {Kind::RemoveSection, 1, -1, "", ""}, {"Cops=cops.txt", "Cars=cars.txt"}, "1 "},
-        {"remove the last", {Kind::RemoveSection, 2, -1, "", ""}, {"Cops=cops.txt", "Crooks=crooks.txt"}, " 1:40"},
+        {"remove the last",
+         {Kind::RemoveSection, 2, -1, "", ""},
+         {"Cops=cops.txt", "Crooks=crooks.txt"},
+         " 1:40"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +97,8 @@ TEST_F(ReshapeSetTest, EachReshapeRenumbersOptionsAndItsUndoGivesBackEveryByte) 
         EXPECT_EQ(OptionsOnDisk(), c.options);
         ASSERT_EQ(model.Set.NumberOfSets + 1, static_cast<int>(c.sections.size()));
         for (size_t i = 0; i < c.sections.size(); ++i) {
-            EXPECT_EQ(model.Set.SectionNames[i] + "=" + NameInFolder(model.Set.SectionFilenames[i]), c.sections[i]);
+            EXPECT_EQ(model.Set.SectionNames[i] + "=" + NameInFolder(model.Set.SectionFilenames[i]),
+                      c.sections[i]);
             if (model.Set.SectionNames[i] == "Cops") {
                 EXPECT_EQ(model.Set.SectionLists[i], (std::vector<std::string>{"Joe", "unsaved"}));
             }
@@ -99,7 +115,8 @@ TEST_F(ReshapeSetTest, EachReshapeRenumbersOptionsAndItsUndoGivesBackEveryByte) 
 
         UndoReshape(model, undo, nullptr);
 
-        EXPECT_EQ(SectionsOnDisk(), (std::vector<std::string>{"Cops=cops.txt", "Crooks=crooks.txt", "Cars=cars.txt"}));
+        EXPECT_EQ(SectionsOnDisk(),
+                  (std::vector<std::string>{"Cops=cops.txt", "Crooks=crooks.txt", "Cars=cars.txt"}));
         EXPECT_EQ(OptionsOnDisk(), "2 1:40");
         EXPECT_EQ(model.Set.SectionLists[0], (std::vector<std::string>{"Joe", "unsaved"}));
         FolderContents after = inst.Temp.Contents();

@@ -5,6 +5,7 @@
 #include "core/authoring/AssignSectionPicture.h"
 #include "core/authoring/CreateSet.h"
 #include "core/authoring/DeleteSet.h"
+#include "core/authoring/ReshapeSet.h"
 #include "core/authoring/SetEditorModel.h"
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"
@@ -110,6 +111,21 @@ const Operation kOperations[] = {
      [](const TempDir& dir) { ImportSet(dir / "new.qimpf", Installation{dir / "inst/"}, kReplace); }},
     {"delete", WithOldFantasy,
      [](const TempDir& dir) { DeleteSet(Installation{dir / "inst/"}, "Fantasy", nullptr); }},
+    {"rename set", WithOldFantasy,
+     [](const TempDir& dir) {
+         SetEditorModel model = OpenFantasy(dir);
+         ReshapeSet(model, {Reshape::Kind::RenameSet, -1, -1, "Faerie", ""}, nullptr);
+     }},
+    {"remove section", WithOldFantasy,
+     [](const TempDir& dir) {
+         SetEditorModel model = OpenFantasy(dir);
+         ReshapeSet(model, {Reshape::Kind::RemoveSection, 0, -1, "", ""}, nullptr);
+     }},
+    {"move section", WithOldFantasy,
+     [](const TempDir& dir) {
+         SetEditorModel model = OpenFantasy(dir);
+         ReshapeSet(model, {Reshape::Kind::MoveSection, 0, 2, "", ""}, nullptr);
+     }},
     {"editor save", WithOldFantasy,
      [](const TempDir& dir) {
          SetEditorModel model = OpenFantasy(dir);

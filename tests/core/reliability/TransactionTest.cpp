@@ -4,9 +4,11 @@
 #include "ReliabilitySets.h"
 #include "core/authoring/CreateSet.h"
 #include "core/authoring/DeleteSet.h"
+#include "core/authoring/ReshapeSet.h"
 #include "core/authoring/SetEditorModel.h"
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"
+#include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
 #include "core/platform/Journal.h"
 #include "core/platform/QuorvaneError.h"
@@ -182,6 +184,32 @@ TEST(TransactionKill, Delete) {
     const KillTally t = KillAndStart(
         ImportOldFantasy,
         [](const TempDir& dir) { DeleteSet(Installation{dir / "inst/"}, "Fantasy", nullptr); }, kRounds);
+    ExpectWholeOldOrNew(t);
+}
+
+TEST(TransactionKill, RenameSet) {
+    const KillTally t = KillAndStart(
+        ImportOldFantasy,
+        [](const TempDir& dir) {
+            SetEditorModel model;
+            LoadSetFile(model, dir / "inst/Sets/", dir / "inst/Sets/Fantasy/Fantasy.Set");
+            ReshapeSet(model, {Reshape::Kind::RenameSet, -1, -1, "Faerie", ""}, nullptr);
+        },
+        kRounds);
+    ExpectWholeOldOrNew(t);
+}
+
+TEST(TransactionKill, RemoveSection) {
+    const KillTally t = KillAndStart(
+        ImportOldFantasy,
+        [](const TempDir& dir) {
+            SetEditorModel model;
+            LoadSetFile(model, dir / "inst/Sets/", dir / "inst/Sets/Fantasy/Fantasy.Set");
+            // The writer runs again until it is killed: only the first run removes.
+            if (NameInFolder(model.Set.SectionFilenames[1]) == "s1.txt")
+                ReshapeSet(model, {Reshape::Kind::RemoveSection, 1, -1, "", ""}, nullptr);
+        },
+        kRounds);
     ExpectWholeOldOrNew(t);
 }
 

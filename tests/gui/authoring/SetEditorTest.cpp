@@ -85,10 +85,10 @@ TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
         menus,
         (QStringList{
             "File: Open/Revert=Ctrl+O, Save To Disk=Ctrl+S, -, Import From Disk=Ctrl+I, -, Exit",
-            "Edit: Copy=Ctrl+C, Paste=Ctrl+V, -, Find=Ctrl+F, Find Next=F3, Find "
+            "Edit: Copy=Ctrl+C, Paste=Ctrl+V, -, Undo Reshape=Ctrl+Z, -, Find=Ctrl+F, Find Next=F3, Find "
             "Previous=Shift+F3",
-            "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3, -, Set Options..., "
-            "Check Set=Ctrl+K",
+            "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3, -, Sections, -, Set "
+            "Options..., Check Set=Ctrl+K",
             "Help: Help=F1"}));
 }
 

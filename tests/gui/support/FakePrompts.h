@@ -52,6 +52,7 @@ public:
     std::deque<QString> SaveFileAnswers;
     std::deque<QString> TextAnswers; // AskText; empty queue: cancelled
     QString Clipboard;
+    QString LastAskTextInitial; // the text the last AskText started with
 
     // Runs while a prompt is "shown", e.g. to check the window's state at that moment.
     std::function<void(const Call&)> OnCall;
@@ -112,7 +113,8 @@ public:
         Record({Kind::ClipboardText, {}, {}, {}, {}});
         return Clipboard;
     }
-    QString AskText(QWidget*, const QString& title, const QString& label) override {
+    QString AskText(QWidget*, const QString& title, const QString& label, const QString& initial) override {
+        LastAskTextInitial = initial;
         Record({Kind::AskText, label, title, {}, {}});
         return Take(TextAnswers, QString());
     }

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SetEditorFixture.h"
+
+#include <QAction>
+#include <QSignalSpy>
+
+namespace quorvane::test {
+namespace {
+
+using SetEditorReshapeTest = SetEditorFixture;
+
+QStringList Items(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+// Each command of the Sections menu changes the set on disk and the section list at once,
+// keeps the list being edited unsaved, and Ctrl+Z outside the text areas takes it back.
+TEST_F(SetEditorReshapeTest, EachCommandReshapesAtOnceAndCtrlZTakesItBack) {
+    TempDir desktop;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(desktop.Path()));
+    inst.WriteIndex({"Noir"});
+    const struct {
+        const char* action;
+        QStringList answers; // typed into the prompts, in order
+        bool confirm;
+        QStringList sections;
+        const char* setFile; // the definition file afterwards, under Sets/
+    } cases[] = {
+        {"mnuAddSection", {"Dogs", ""}, false, {"Cops", "Dogs", "Crooks"}, "Noir/Noir.set"},
+        {"mnuRenameSection", {"Police"}, false, {"Police", "Crooks"}, "Noir/Noir.set"},
+        {"mnuRemoveSection", {}, true, {"Crooks"}, "Noir/Noir.set"},
+        {"mnuMoveSectionDown", {}, false, {"Crooks", "Cops"}, "Noir/Noir.set"},
+        {"mnuRenameSet", {"Pulp"}, false, {"Cops", "Crooks"}, "Pulp/Pulp.set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+        const auto before = inst.Temp.Contents();
+        cboSections->setCurrentIndex(0);
+        Type(memSections, "unsaved ");
+        QSignalSpy changed(editor.get(), &gui::TfrmSetEDitor::ShapeChanged);
+        for (const QString& a : c.answers)
+            prompts.TextAnswers.push_back(a);
+        if (c.confirm)
+            prompts.ConfirmAnswers = {true};
+        // An empty answer for the file name takes the suggestion the prompt starts with.
+        prompts.OnCall = [&](const FakePrompts::Call& call) {
+            if (call.What == FakePrompts::Kind::AskText && !prompts.TextAnswers.empty() &&
+                prompts.TextAnswers.front().isEmpty())
+                prompts.TextAnswers.front() = prompts.LastAskTextInitial;
+        };
+
+        Child<QAction>(*editor, c.action)->trigger();
+        prompts.OnCall = nullptr;
+
+        ASSERT_TRUE(prompts.Errors().isEmpty()) << prompts.Errors().join("\n").toStdString();
+        EXPECT_EQ(Items(cboSections), c.sections);
+        EXPECT_TRUE(inst.SetFileExists(c.setFile));
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(Child<QAction>(*editor, "mnuUndoReshape")->isEnabled());
+        if (c.sections.contains("Cops") || c.sections.contains("Police")) {
+            EXPECT_TRUE(editor->HasUnsavedChanges());
+        }
+
+        ASSERT_TRUE(Activate());
+        cboSections->setFocus();
+        QTest::keyClick(cboSections, Qt::Key_Z, Qt::ControlModifier);
+
+        ASSERT_TRUE(prompts.Errors().isEmpty()) << prompts.Errors().join("\n").toStdString();
+        EXPECT_EQ(Items(cboSections), (QStringList{"Cops", "Crooks"}));
+        EXPECT_EQ(inst.Temp.Contents(), before);
+        EXPECT_FALSE(Child<QAction>(*editor, "mnuUndoReshape")->isEnabled());
+        EXPECT_TRUE(editor->HasUnsavedChanges()); // the typed text is still there, unsaved
+    }
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// In a text area Ctrl+Z is the area's own undo, never a reshape's.
+TEST_F(SetEditorReshapeTest, CtrlZInATextAreaUndoesTyping) {
+    prompts.TextAnswers = {"Police"};
+    Child<QAction>(*editor, "mnuRenameSection")->trigger();
+    ASSERT_TRUE(Activate());
+    memSections->setFocus();
+    Type(memSections, "x");
+
+    QTest::keyClick(memSections, Qt::Key_Z, Qt::ControlModifier);
+
+    EXPECT_EQ(Items(cboSections), (QStringList{"Police", "Crooks"}));
+    EXPECT_FALSE(memSections->toPlainText().contains("x"));
+}
+
+// Remove asks, naming the section, with No the default; No changes nothing.
+TEST_F(SetEditorReshapeTest, RemoveAsksNamingTheSection) {
+    const auto before = inst.Temp.Contents();
+    Child<QAction>(*editor, "mnuRemoveSection")->trigger();
+
+    ASSERT_EQ(prompts.CallsOf(FakePrompts::Kind::Confirm).size(), 1u);
+    EXPECT_TRUE(prompts.Confirmations()[0].startsWith("Remove the section \"Cops\"?"));
+    EXPECT_TRUE(prompts.CallsOf(FakePrompts::Kind::Confirm)[0].DefaultNo);
+    EXPECT_EQ(inst.Temp.Contents(), before);
+}
+
+} // namespace
+} // namespace quorvane::test

@@ -681,13 +681,16 @@ public:
                 shown[slot.Key] = *slot.Text;
                 *slot.Text = it->second;
             }
-        ReDrawEntries(scene, row, mainLeads);
-        for (const TextSlot& slot : TextSlots(scene)) {
-            if (Redraws(scene, row, slot)) {
+        // The re-rolled row's texts get new entries, and may be fewer or more than before.
+        for (const TextSlot& slot : TextSlots(scene))
+            if (Redraws(scene, row, slot))
                 scene.TemplateEntries.erase(slot.Key);
-            } else if (auto it = shown.find(slot.Key); it != shown.end())
+        ReDrawEntries(scene, row, mainLeads);
+        for (const TextSlot& slot : TextSlots(scene))
+            if (Redraws(scene, row, slot))
+                scene.TemplateEntries.erase(slot.Key);
+            else if (auto it = shown.find(slot.Key); it != shown.end())
                 *slot.Text = it->second;
-        }
         SceneTemplates(set_, files_, scene, ExpansionSeed()).Expand([&](const TextSlot& slot) {
             return Redraws(scene, row, slot);
         });

@@ -118,3 +118,32 @@ TEST_F(SetOptionsDialog, CancelWritesNothing) {
 
 } // namespace
 } // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// Templates can be switched on, and options the dialog does not show (Chance) survive an OK.
+TEST_F(SetOptionsDialog, TemplatesSwitchAndOptionsNotShownStay) {
+    inst.WriteSetFile("Noir/Noir.set",
+                      inst.ReadSetFile("Noir/Noir.set") + "\r\n[Options]\r\nChance=1:30\r\n");
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    bool shown = false;
+    RunDialog(
+        *editor,
+        [](TfrmSetOptions& d) {
+            auto* templates = Child<QCheckBox>(d, "chkTemplates");
+            EXPECT_FALSE(templates->isChecked());
+            templates->setChecked(true);
+        },
+        QDialogButtonBox::Ok, shown);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(editor->Model().Set.Options.Templates);
+    ASSERT_EQ(editor->Model().Set.Options.Chance.size(), 1u);
+    EXPECT_EQ(editor->Model().Set.Options.Chance[0].Percent, 30);
+    const std::string file = inst.ReadSetFile("Noir/Noir.set");
+    EXPECT_NE(file.find("Templates=1\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Chance=1:30\r\n"), std::string::npos) << file;
+}
+
+} // namespace
+} // namespace quorvane

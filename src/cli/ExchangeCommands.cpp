@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/InstallationOption.h"
+#include "cli/StandardStreams.h"
 
 #include "core/exchange/ExportDestination.h"
 #include "core/exchange/ExportSavedSet.h"
@@ -12,6 +13,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace quorvane::cli {
 
@@ -31,10 +33,18 @@ struct ExportOptions {
 
 void RunImport(const ImportOptions& o) {
     const std::string missing = "There is no exchange file \"" + o.File + "\".";
-    if (!FileExists(o.File))
+    const bool fromInput = o.File == kStandardStream;
+    std::optional<ScratchFile> input;
+    if (fromInput) {
+        input.emplace();
+        input->FillFromStandardInput();
+    } else if (!FileExists(o.File)) {
         throw QuorvaneError(missing);
-    const ImportResult r =
-        ImportSet(o.File, InstallationFor(o.Dir), [&](const std::string&) { return o.Replace; });
+    }
+    const std::string& path = fromInput ? input->Path() : o.File;
+    ImportResult r = ImportSet(path, InstallationFor(o.Dir), [&](const std::string&) { return o.Replace; });
+    if (fromInput)
+        r.FileName = "standard input";
     switch (r.Outcome) {
     case ImportResult::Status::FileMissing:
         throw QuorvaneError(missing);
@@ -57,8 +67,15 @@ void RunExport(const ExportOptions& o) {
                             "\" is not a set name: a set name is not empty, holds none of \"\\\", "
                             "\"/\" and \":\", and is neither \".\" nor \"..\".");
     const Installation inst = InstallationFor(o.Dir);
-    if (auto problem = ExportDestinationProblem(inst, SettingsFileFor(o.Dir), o.File))
+    const bool toOutput = o.File == kStandardStream;
+    if (auto problem =
+            toOutput ? std::nullopt : ExportDestinationProblem(inst, SettingsFileFor(o.Dir), o.File))
         throw QuorvaneError(*problem);
+    // Standard output gets the file only once it is whole, as a file would.
+    std::optional<ScratchFile> output;
+    if (toOutput)
+        output.emplace();
+    const std::string& destination = toOutput ? output->Path() : o.File;
     {
         // Read as one whole set: no writer changes it while its lists are streamed out.
         const InstallationLock lock(inst.Dir, InstallationLock::Mode::Shared);
@@ -66,9 +83,12 @@ void RunExport(const ExportOptions& o) {
         if (!FileExists(definition))
             throw QuorvaneError("There is no set named \"" + o.SetName + "\": the file \"" + definition +
                                 "\" does not exist.");
-        ExportSavedSet(o.File, inst.SetsDir(), definition);
+        ExportSavedSet(destination, inst.SetsDir(), definition);
     }
-    std::cout << "Exported the set \"" << o.SetName << "\" to " << o.File << ".\n";
+    if (toOutput)
+        CopyFileToStandardOutput(destination);
+    else
+        std::cout << "Exported the set \"" << o.SetName << "\" to " << o.File << ".\n";
 }
 
 } // namespace
@@ -79,9 +99,13 @@ void AddExchangeCommands(CLI::App& app) {
     importCmd->footer(
         "Writes the set's folder under Sets/ with its definition file and list files, and adds its "
         "name to sets_info.sets unless an equal name is listed. Every name in the file is checked "
-        "first; a refused file writes nothing.\n\nExamples:\n  quorvane-cli import fables.qimpf\n"
-        "  quorvane-cli --dir ~/Quorvane import --replace fables.qimpf");
-    importCmd->add_option("FILE", imp->File, "The exchange file to import.")->type_name("")->required();
+        "first; a refused file writes nothing. FILE \"-\" reads the exchange file from standard "
+        "input.\n\nExamples:\n  quorvane-cli import fables.qimpf\n"
+        "  quorvane-cli --dir ~/Quorvane import --replace fables.qimpf\n"
+        "  ssh desk quorvane-cli export --set Fables - | quorvane-cli import -");
+    importCmd->add_option("FILE", imp->File, "The exchange file to import; - for standard input.")
+        ->type_name("")
+        ->required();
     importCmd->add_flag(
         "--replace", imp->Replace,
         "Replace the lists of a set of the same name. Without it such an import is refused and "
@@ -93,12 +117,16 @@ void AddExchangeCommands(CLI::App& app) {
     CLI::App* exportCmd = app.add_subcommand("export", "Export a set into an exchange file (.qimpf).");
     exportCmd->footer(
         "Writes the set's definition and every list as saved on disk into one file, which "
-        "`quorvane-cli import` or the Set Importer reads. A file already at FILE is replaced.\n\n"
-        "Example:\n  quorvane-cli export --set Fantasy fantasy.qimpf");
+        "`quorvane-cli import` or the Set Importer reads. A file already at FILE is replaced. FILE "
+        "\"-\" writes the exchange file to standard output, once it is whole, and nothing else.\n\n"
+        "Examples:\n  quorvane-cli export --set Fantasy fantasy.qimpf\n"
+        "  quorvane-cli export --set Fantasy - | gzip > fantasy.qimpf.gz");
     exportCmd->add_option("--set", exp->SetName, "Name of the set, as listed in sets_info.sets.")
         ->type_name("NAME")
         ->required();
-    exportCmd->add_option("FILE", exp->File, "The exchange file to write.")->type_name("")->required();
+    exportCmd->add_option("FILE", exp->File, "The exchange file to write; - for standard output.")
+        ->type_name("")
+        ->required();
     AddDirOption(*exportCmd, exp->Dir);
     exportCmd->callback([exp] { RunExport(*exp); });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/InstallationOption.h"
+#include "cli/StandardStreams.h"
 
 #include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
@@ -46,6 +47,7 @@ struct GenerateArgs {
     std::string Output;
     std::string SearchHost;
     std::string Format = "html";
+    bool Json = false;
     std::string Code;
     std::vector<std::string> ReRolls;
     CLI::Option* HaremOption = nullptr;
@@ -233,10 +235,13 @@ public:
     void Add(SceneDocument& doc) {
         const std::string text = DocumentText(format_, doc);
         doc.Lines.clear();
+        AddText(text);
+    }
+    void AddText(const std::string& text) {
         if (toFile_)
             file_ += text;
-        else if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-            throw QuorvaneError("Unable to write to standard output");
+        else
+            Print(text);
     }
     const std::string& File() const { return file_; }
 
@@ -281,7 +286,7 @@ void RunGenerate(const GenerateArgs& args) {
         args.SeedOption->count() > 0 ? static_cast<uint32_t>(args.Seed) : MillisecondTickCount();
     SceneSession session(installation, runSeed);
     const SceneFormat format = FormatOf(args.Format);
-    const bool toFile = args.OutputOption->count() > 0;
+    const bool toFile = args.OutputOption->count() > 0 && args.Output != kStandardStream;
     Output out(toFile, format);
     // Pictures of Markdown written to a file are found from its folder; on standard output, by
     // their absolute paths.
@@ -295,20 +300,30 @@ void RunGenerate(const GenerateArgs& args) {
             made.Scene = session.ReRoll(made.Set, made.Scene, ParseRow(row, made.Scene));
         if (made.SetChanged)
             std::cerr << kSetChangedWarning << '\n';
-        doc = RenderScenes(format, {made.Scene}, pictureFolder);
-        out.Add(doc);
+        if (args.Json) {
+            out.AddText(RenderSceneJson(made.Scene) + "\n");
+        } else {
+            doc = RenderScenes(format, {made.Scene}, pictureFolder);
+            out.Add(doc);
+        }
     } else {
         const SceneSet set = session.LoadSet(args.Set);
         SceneOptions options = OptionsFrom(args, set, installation.SetsDir());
         options.SearchHost = SearchHostFor(args);
-        RenderScenesHead(doc, format, args.Count);
-        for (uint64_t n = 0; n < args.Count; ++n) {
-            // A scene reaches the output only when it is whole.
-            RenderScenesItem(doc, format, session.DrawNext(set, options), n + 1, args.Count, pictureFolder);
+        if (args.Json) {
+            for (uint64_t n = 0; n < args.Count; ++n)
+                out.AddText(RenderSceneJson(session.DrawNext(set, options)) + "\n");
+        } else {
+            RenderScenesHead(doc, format, args.Count);
+            for (uint64_t n = 0; n < args.Count; ++n) {
+                // A scene reaches the output only when it is whole.
+                RenderScenesItem(doc, format, session.DrawNext(set, options), n + 1, args.Count,
+                                 pictureFolder);
+                out.Add(doc);
+            }
+            RenderScenesTail(doc, format, args.Count);
             out.Add(doc);
         }
-        RenderScenesTail(doc, format, args.Count);
-        out.Add(doc);
     }
     // The file is replaced only when every scene succeeded.
     if (toFile)
@@ -338,9 +353,11 @@ void AddGenerateCommand(CLI::App& app) {
                 },
                 "SetName"));
     AddDirOption(*cmd, args->Dir);
-    cmd->add_option("--format", args->Format, "html (default), text or markdown")
-        ->type_name("F")
-        ->check(CLI::IsMember({"html", "text", "markdown"}).description(""));
+    CLI::Option* formatOption = cmd->add_option("--format", args->Format, "html (default), text or markdown")
+                                    ->type_name("F")
+                                    ->check(CLI::IsMember({"html", "text", "markdown"}).description(""));
+    cmd->add_flag("--json", args->Json, "one line of JSON per scene instead of a document (see below)")
+        ->excludes(formatOption);
     CLI::Option* sections =
         cmd->add_option("--sections", args->Sections,
                         "ticked sections: all, or numbers from 0 and names such as 0,Rivals (default: none)")
@@ -387,7 +404,8 @@ void AddGenerateCommand(CLI::App& app) {
                               noSexual, forEach, noSetting, noTable, noItem, args->SeedOption, count})
         args->CodeOption->excludes(held);
     args->OutputOption =
-        cmd->add_option("-o,--output", args->Output, "write to FILE, replaced only when every scene succeeds")
+        cmd->add_option("-o,--output", args->Output,
+                        "write to FILE, replaced only when every scene succeeds; - for standard output")
             ->type_name("FILE");
     args->SearchHostOption =
         cmd->add_option("--search-host", args->SearchHost,
@@ -407,6 +425,16 @@ void AddGenerateCommand(CLI::App& app) {
         "to the file's folder). text and markdown end lines with LF. Each scene is written when it is\n"
         "complete: when one fails, those before it stay printed (with -o the file is left as it\n"
         "was), the error goes to standard error and the exit status is 1. Usage errors exit with 2.\n"
+        "-o - is standard output, as without -o.\n"
+        "\n"
+        "With --json (not with --format): one line of JSON per scene, UTF-8, written as each scene\n"
+        "is complete:\n"
+        "  {\"set\": NAME, \"code\": CODE,\n"
+        "   \"rows\": [{\"label\": LABEL, \"text\": TEXT}, ...],\n"
+        "   \"pictures\": [{\"section\": NAME, \"text\": ENTRY, \"file\": NAME, \"path\": PATH}, ...]}\n"
+        "\"rows\" are the report's rows in order, as text gives them without picture names; \"pictures\"\n"
+        "lists each drawn entry that has a picture, the file's name in the set's folder and its path.\n"
+        "Entries that are not valid UTF-8 are read as Windows-1252, as the window shows them.\n"
         "\n"
         "Each scene has its own seed, derived from the run's --seed (the first scene uses --seed\n"
         "itself), and its own code: the set's name, every option, the seed, the rows drawn again\n"
@@ -431,6 +459,7 @@ void AddGenerateCommand(CLI::App& app) {
         "  quorvane-cli generate --set Noir --sections all --harem 5 --in-total --lead 2 \\\n"
         "      --sexual-for-each --count 10 > scenes.html\n"
         "  quorvane-cli generate --set Noir --sections all --count 20 --format markdown -o session.md\n"
+        "  quorvane-cli generate --set Noir --sections all --count 5 --json | jq -r .code\n"
         "  quorvane-cli generate --code 07PG-8085-15G3-XRH6-CVH8-R12E-DXMQ-400J-TR --format text\n"
         "  quorvane-cli generate --code \"07pg 8085 15g3 xrh6 cvh8 r12e dxmq 400j tr\" \\\n"
         "      --reroll Suspects:2 --reroll scene --format markdown\n"

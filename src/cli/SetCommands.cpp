@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
 #include "cli/InstallationOption.h"
+#include "cli/StandardStreams.h"
 
 #include "core/authoring/CheckSet.h"
 #include "core/authoring/DeleteSet.h"
 #include "core/platform/Files.h"
 #include "core/platform/FolderTrash.h"
+#include "core/platform/JsonText.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/setstore/SetFiles.h"
 #include "core/setstore/SetIndex.h"
@@ -16,23 +18,48 @@
 
 namespace quorvane::cli {
 
-void Print(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
-        throw QuorvaneError("Unable to write to standard output");
-}
-
 namespace {
+
+struct SetsArgs {
+    std::string Dir;
+    bool Json = false;
+};
 
 struct SectionsArgs {
     std::string Set;
     std::string Dir;
+    bool Json = false;
 };
 
-void RunSets(const std::string& dir) {
+void RunSets(const SetsArgs& args) {
+    const std::vector<std::string> names = ReadSetIndex(InstallationFor(args.Dir).SetsIndexFile());
     std::string out;
-    for (const std::string& name : ReadSetIndex(InstallationFor(dir).SetsIndexFile()))
-        out += name + "\n";
+    if (args.Json) {
+        for (const std::string& name : names)
+            out += (out.empty() ? "[" : ",") + JsonString(name);
+        out += out.empty() ? "[]\n" : "]\n";
+    } else {
+        for (const std::string& name : names)
+            out += name + "\n";
+    }
     Print(out);
+}
+
+std::string SectionsJson(const std::string& set, const std::vector<std::string>& names,
+                         const TSetsRecord& record) {
+    std::string out = "{\"set\":" + JsonString(set) + ",\"sections\":[";
+    for (size_t i = 0; i < names.size(); ++i)
+        out += std::string(i == 0 ? "" : ",") + "{\"number\":" + std::to_string(i) +
+               ",\"name\":" + JsonString(names[i]) +
+               ",\"people\":" + (record.Options.NotPerson(static_cast<int32_t>(i)) ? "false" : "true") + "}";
+    out += "],\"options\":{";
+    bool first = true;
+    for (const auto& [key, value] : SetOptionValues(record.Options))
+        if (!value.empty()) {
+            out += (first ? "" : ",") + JsonString(key) + ":" + JsonString(value);
+            first = false;
+        }
+    return out + "}}\n";
 }
 
 void RunSections(const SectionsArgs& args) {
@@ -42,6 +69,10 @@ void RunSections(const SectionsArgs& args) {
         throw OpenError(definition);
     TSetsRecord record;
     const LoadSetResult loaded = LoadSet(setsDir, definition, record);
+    if (args.Json) {
+        Print(SectionsJson(args.Set, loaded.SectionNames, record));
+        return;
+    }
     std::string out;
     for (size_t i = 0; i < loaded.SectionNames.size(); ++i) {
         out += std::to_string(i) + "\t" + loaded.SectionNames[i];
@@ -97,21 +128,33 @@ CLI::Option* AddSetOption(CLI::App& cmd, std::string& set) {
 } // namespace
 
 void AddSetCommands(CLI::App& app) {
-    auto setsDir = std::make_shared<std::string>();
+    auto setsArgs = std::make_shared<SetsArgs>();
     CLI::App* sets = app.add_subcommand("sets", "List the set index: the names of the sets, one a line.");
-    AddDirOption(*sets, *setsDir);
-    sets->footer("Example:\n  quorvane-cli sets");
-    sets->callback([setsDir] { RunSets(*setsDir); });
+    AddDirOption(*sets, setsArgs->Dir);
+    sets->add_flag("--json", setsArgs->Json, "print one JSON array of the names instead (see below)");
+    sets->footer("With --json: one line holding a JSON array of strings, the set names in the order of\n"
+                 "sets_info.sets, e.g. [\"Fables\",\"Noir\"]. JSON output is UTF-8: names that are not\n"
+                 "valid UTF-8 are read as Windows-1252, as the window shows them.\n\n"
+                 "Examples:\n  quorvane-cli sets\n  quorvane-cli sets --json");
+    sets->callback([setsArgs] { RunSets(*setsArgs); });
 
     auto args = std::make_shared<SectionsArgs>();
     CLI::App* sections = app.add_subcommand(
         "sections", "List the sections of a set: number, TAB, name, one a line; then the set's options.");
     AddSetOption(*sections, args->Set);
     AddDirOption(*sections, args->Dir);
-    sections->footer("The numbers and the names are what generate --sections and --reroll take. A section\n"
-                     "whose entries are things, not people, is marked \"(not people)\"; the set's own\n"
-                     "options, if it has any, follow under \"[Options]\" as in its set file.\n\n"
-                     "Example:\n  quorvane-cli sections --set Noir");
+    sections->add_flag("--json", args->Json, "print one JSON object instead (see below)");
+    sections->footer(
+        "The numbers and the names are what generate --sections and --reroll take. A section\n"
+        "whose entries are things, not people, is marked \"(not people)\"; the set's own\n"
+        "options, if it has any, follow under \"[Options]\" as in its set file.\n\n"
+        "With --json: one line holding one JSON object (UTF-8, as for sets --json):\n"
+        "  {\"set\": NAME,\n"
+        "   \"sections\": [{\"number\": 0, \"name\": NAME, \"people\": true|false}, ...],\n"
+        "   \"options\": {KEY: VALUE, ...}}\n"
+        "\"people\" is false for a section marked \"(not people)\"; \"options\" holds the\n"
+        "set's [Options] keys with a value, {} for a set without options.\n\n"
+        "Examples:\n  quorvane-cli sections --set Noir\n  quorvane-cli sections --set Noir --json");
     sections->callback([args] { RunSections(*args); });
 
     auto checkArgs = std::make_shared<SectionsArgs>();

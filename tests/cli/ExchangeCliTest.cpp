@@ -3,12 +3,11 @@
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetContentsLoad.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 using namespace quorvane;
 using quorvane::test::CrLf;
@@ -17,35 +16,8 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct Result {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs a quorvane-cli (the built one unless exe is given) with args; output goes to a folder
-// of its own so that it never shows in an installation being compared.
-Result Cli(const Lines& args, const std::string& exe = QUORVANE_CLI_PATH) {
-    TempDir io;
-    // exe may start with the variables of its environment, already quoted.
-    std::string cmd = exe.find('=') != std::string::npos ? exe : Quote(exe);
-    for (const auto& a : args)
-        cmd += " " + Quote(a);
-    cmd += " >" + Quote(io / "out") + " 2>" + Quote(io / "err") + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    Result r;
-    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = io.Read("out");
-    r.Err = io.Read("err");
-    return r;
-}
+using Result = quorvane::test::CliRun;
+using quorvane::test::Cli;
 
 // An installation holding the set "Fables" with two sections.
 void MakeInstallation(const TempDir& inst) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/scene/SceneRender.h"
 
+#include "core/platform/JsonText.h"
 #include "core/platform/Text.h"
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneReport.h"
@@ -300,6 +301,32 @@ void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene
 void RenderScenesTail(SceneDocument& doc, SceneFormat format, size_t total) {
     if (format == SceneFormat::Html)
         total == 1 ? ReportTail(doc) : ReportEnd(doc);
+}
+
+std::string RenderSceneJson(const Scene& scene) {
+    std::string out = "{\"set\":" + JsonString(scene.Recipe.SetName) +
+                      ",\"code\":" + JsonString(SceneCodeOf(scene)) + ",\"rows\":[";
+    bool first = true;
+    for (const Row& row : Rows(scene, false)) {
+        out += first ? "" : ",";
+        out += "{\"label\":" + JsonString(row.Label) + ",\"text\":" + JsonString(row.Value) + "}";
+        first = false;
+    }
+    out += "],\"pictures\":[";
+    first = true;
+    for (const SceneSection& s : scene.Sections)
+        for (const SceneParticipant& p : s.Participants) {
+            if (p.Picture.empty())
+                continue;
+            out += first ? "" : ",";
+            out += "{\"section\":" + JsonString(MarkupToText(s.Name)) +
+                   ",\"text\":" + JsonString(MarkupToText(p.Text)) + ",\"file\":" + JsonString(p.Picture);
+            if (!scene.Recipe.Options.SetDirectory.empty())
+                out += ",\"path\":" + JsonString(PicturePath(scene.Recipe.Options, p.Picture, {}));
+            out += "}";
+            first = false;
+        }
+    return out + "]}";
 }
 
 SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes,

@@ -47,6 +47,13 @@ void RenderScenesItem(SceneDocument& doc, SceneFormat format, const Scene& scene
                       const std::string& pictureFolder = {});
 void RenderScenesTail(SceneDocument& doc, SceneFormat format, size_t total);
 
+// One scene as one line of JSON (no line end), UTF-8:
+//   {"set": name, "code": code, "rows": [{"label": l, "text": t}, ...],
+//    "pictures": [{"section": name, "text": entry, "file": name, "path": path}, ...]}
+// The rows are the text form's, without picture names; "path" is there when the scene knows
+// its set's folder.
+std::string RenderSceneJson(const Scene& scene);
+
 // What a browser shows of an HTML fragment: tags, comments and the content of script and style
 // elements removed, a line break or paragraph as one blank, character references decoded (as
 // UTF-8). A "<" that starts no tag stays.

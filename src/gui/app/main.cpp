@@ -1,26 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLayout.h"
+#include "gui/app/WindowCommandLine.h"
 #include "gui/app/uMain.h"
 #include "gui/common/ApplicationSetup.h"
 #include "gui/help/HelpResources.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // The help and the version need no display, so they are answered before the window's
+    // application exists; with Qt's own options among them, they are answered below instead.
+    if (quorvane::gui::AsksForInformation(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        quorvane::gui::SetUpApplication();
+        if (const std::optional<int> answered = quorvane::gui::AnswerCommandLine(core.arguments(), false))
+            return *answered;
+    }
     QApplication app(argc, argv);
     quorvane::gui::SetUpApplication();
+    // QApplication has taken its own options out of argv and arguments().
+    if (const std::optional<int> answered = quorvane::gui::AnswerCommandLine(app.arguments()))
+        return *answered;
     // Every window carries the program icon.
     QApplication::setWindowIcon(quorvane::gui::ProgramIcon());
 
-    // QApplication has taken its own options out of argv; the first one left is an exchange
-    // file to import, with its bytes as given.
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
+    // The first file left is an exchange file to import, with its bytes as given.
+    const std::vector<std::string> arguments = quorvane::gui::FileArguments(argc, argv);
 
     // Portable beside a writable set index, else installed; named after this program so that a
     // renamed copy keeps its own settings file and start page.

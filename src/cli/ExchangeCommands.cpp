@@ -42,7 +42,8 @@ void RunImport(const ImportOptions& o) {
         throw QuorvaneError(missing);
     }
     const std::string& path = fromInput ? input->Path() : o.File;
-    ImportResult r = ImportSet(path, InstallationFor(o.Dir), [&](const std::string&) { return o.Replace; });
+    ImportResult r =
+        ImportSet(path, WritableInstallationFor(o.Dir), [&](const std::string&) { return o.Replace; });
     if (fromInput)
         r.FileName = "standard input";
     switch (r.Outcome) {

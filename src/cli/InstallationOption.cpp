@@ -3,6 +3,7 @@
 
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
+#include "core/platform/QuorvaneError.h"
 #include "core/scene/SearchHost.h"
 
 #include <iostream>
@@ -27,11 +28,19 @@ CLI::Option* DirOption(CLI::App& app, std::string& dir) {
             "Folder"));
 }
 
+// The window's installation made ready once: the writer's folders filled, or, where they
+// cannot be, what can be read instead and why.
+const ReadableLayout& Prepared() {
+    static const ReadableLayout prepared = PrepareUserDataForReading(ProgramLayout());
+    return prepared;
+}
+
 // The program's start on an installation: an interrupted change is finished or undone once,
-// and one that cannot be is said once; the command goes on and reads what is there.
+// and one that cannot be is said once; the command goes on and reads what is there. The
+// installed defaults are only ever read.
 Installation Started(Installation installation) {
     static bool started = false;
-    if (!started) {
+    if (!started && !Prepared().FromDefaults) {
         started = true;
         const std::string problem = RecoverInstallation(installation.Dir);
         if (!problem.empty())
@@ -58,15 +67,21 @@ Installation InstallationFor(const std::string& commandDir) {
     const std::string& dir = commandDir.empty() ? GlobalDir() : commandDir;
     if (!dir.empty())
         return Started(Installation{dir.back() == '/' ? dir : dir + "/"});
-    const InstallationLayout layout = ProgramLayout();
-    PrepareUserData(layout);
+    const InstallationLayout& layout = Prepared().Layout;
     return Started(Installation{layout.DataDir, layout.PagesDir});
+}
+
+Installation WritableInstallationFor(const std::string& commandDir) {
+    const std::string& dir = commandDir.empty() ? GlobalDir() : commandDir;
+    if (dir.empty() && !Prepared().Problem.empty())
+        throw QuorvaneError(Prepared().Problem);
+    return InstallationFor(commandDir);
 }
 
 std::string SettingsFileFor(const std::string& commandDir) {
     const std::string& dir = commandDir.empty() ? GlobalDir() : commandDir;
     if (dir.empty())
-        return ProgramLayout().SettingsFile;
+        return Prepared().Layout.SettingsFile;
     return (dir.back() == '/' ? dir : dir + "/") + kWindowSettingsFileName;
 }
 

@@ -89,7 +89,7 @@ void RunKept(const KeptArgs& args) {
 }
 
 void RunKeep(const KeepArgs& args) {
-    const Installation installation = InstallationFor(args.Dir);
+    const Installation installation = WritableInstallationFor(args.Dir);
     SceneSession session(installation, 0);
     const SceneFromCode made = session.SceneOfCode(args.Code, ReadSearchHost(SettingsFileFor(args.Dir)));
     if (made.SetChanged)

@@ -105,7 +105,7 @@ void RunCheck(const SectionsArgs& args) {
 }
 
 void RunDelete(const SectionsArgs& args) {
-    const Installation installation = InstallationFor(args.Dir);
+    const Installation installation = WritableInstallationFor(args.Dir);
     DesktopTrash trash(HomeTrashDir());
     const DeleteSetOutcome outcome = DeleteSet(installation, args.Set, &trash);
     if (outcome.Result != DeleteSetResult::Deleted)

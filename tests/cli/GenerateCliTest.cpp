@@ -237,7 +237,7 @@ TEST_F(GenerateCli, OutputFileIsWrittenWholeOrNotAtAll) {
     dir_.Write("Sets/Demo/situations.txt", "Beach\r\n");
     result = Run({"-o", dir_ / "folder.html"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Unable to create file \"" + (dir_ / "folder.html") + "\"\n");
+    EXPECT_EQ(result.err, "Unable to create file \"" + (dir_ / "folder.html") + "\": Is a directory\n");
 }
 
 TEST_F(GenerateCli, AHostileEntryLosesItsActiveContentInEveryRowAndOutput) {

@@ -188,9 +188,22 @@ void ReadFilePieces(const std::string& path, const std::function<void(std::strin
         take(std::string_view(piece.get(), n));
 }
 
+namespace {
+
+// The reasons for refusing a path that names no file, or a target that is no regular file.
+int NotAFileError(const std::string& path) {
+    return path.empty() ? ENOENT : EISDIR;
+}
+
+int NotARegularFileError(const struct stat& st) {
+    return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+}
+
+} // namespace
+
 void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     if (path.empty() || path.back() == '/')
-        throw CreateError(path);
+        throw CreateError(path, NotAFileError(path));
     std::string target = FollowLinks(ResolvePath(path));
     struct stat old;
     bool hadOld = ::stat(target.c_str(), &old) == 0;
@@ -199,7 +212,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
     if (!hadOld && errno != ENOENT)
         throw CreateError(path);
     if (hadOld && !S_ISREG(old.st_mode))
-        throw CreateError(path);
+        throw CreateError(path, NotARegularFileError(old));
 
     std::string dir = ParentDir(target);
     std::string tmpl = dir + TemporaryName(BaseName(target));
@@ -219,7 +232,7 @@ void WriteFileAtomic(const std::string& path, std::string_view bytes) {
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
     if (path.empty() || path.back() == '/')
-        throw CreateError(path);
+        throw CreateError(path, NotAFileError(path));
     target_ = FollowLinks(ResolvePath(path));
     struct stat old;
     const bool hadOld = ::stat(target_.c_str(), &old) == 0;
@@ -227,7 +240,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
     if (!hadOld && errno != ENOENT)
         throw CreateError(path);
     if (hadOld && !S_ISREG(old.st_mode))
-        throw CreateError(path);
+        throw CreateError(path, NotARegularFileError(old));
     mode_ = hadOld ? (old.st_mode & 07777) : NewFileMode();
     temp_ = ParentDir(target_) + TemporaryName(BaseName(target_));
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
@@ -270,7 +283,7 @@ void AtomicFileWriter::WriteThrough(std::string_view bytes) {
 
 void AtomicFileWriter::Commit() {
     if (committed_ || fd_ < 0)
-        throw CreateError(path_);
+        throw CreateError(path_, EINVAL);
     Flush();
     bool ok = ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && SyncFile(fd_);
     ok = (::close(fd_) == 0) && ok;
@@ -327,7 +340,15 @@ bool ForceDirectories(const std::string& path) {
     std::string parent = ParentDir(r);
     if (!parent.empty() && parent != r && parent != "/" && !ForceDirectories(parent))
         return false;
-    return ::mkdir(r.c_str(), 0777) == 0 || DirectoryExists(r);
+    if (::mkdir(r.c_str(), 0777) == 0)
+        return true;
+    // The mkdir's reason, not the look that follows, is what a caller reports; something
+    // else in the folder's place makes the path no folder.
+    const int error = errno;
+    if (DirectoryExists(r))
+        return true;
+    errno = error == EEXIST ? ENOTDIR : error;
+    return false;
 }
 
 bool CopyFileQuietly(const std::string& from, const std::string& to) {

@@ -77,7 +77,7 @@ bool PathExists(const std::string& path);      // anything at all (after Resolve
 bool DeleteFileQuietly(const std::string& path);
 // Best effort, no error: removes an empty folder.
 bool RemoveDirQuietly(const std::string& path);
-// Creates the folder and its missing parents; false when that failed.
+// Creates the folder and its missing parents; false when that failed, errno telling why.
 bool ForceDirectories(const std::string& path);
 // Copies a file (atomically at the destination); false when that failed.
 bool CopyFileQuietly(const std::string& from, const std::string& to);

@@ -2,9 +2,12 @@
 #include "core/platform/InstallationLayout.h"
 
 #include "core/platform/Files.h"
+#include "core/platform/QuorvaneError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <pwd.h>
 #include <system_error>
@@ -51,7 +54,8 @@ bool WritableFolder(const std::string& dir) {
 void CopyIfMissing(const std::string& from, const std::string& to) {
     if (PathExists(to) || !FileExists(from))
         return;
-    ForceDirectories(ExtractFilePath(to));
+    if (!ForceDirectories(ExtractFilePath(to)))
+        throw CreateError(to);
     WriteFileAtomic(to, ReadFileBytes(from));
 }
 
@@ -113,16 +117,51 @@ void PrepareUserData(const InstallationLayout& layout) {
         return;
     CopyIfMissing(layout.DefaultSettingsFile, layout.SettingsFile);
     // Settings are written at close even when no default was shipped.
-    ForceDirectories(ExtractFilePath(layout.SettingsFile));
+    if (!ForceDirectories(ExtractFilePath(layout.SettingsFile)))
+        throw CreateError(layout.SettingsFile);
 
     const std::string index = layout.DataDir + kSetIndexFileName;
     if (PathExists(index))
         return;
-    ForceDirectories(layout.DataDir);
+    ForceDirectories(layout.DataDir); // a failure is told by the first copy into it
     for (const std::string& rel : FilesBelow(layout.DefaultDataDir + "Sets"))
         CopyIfMissing(layout.DefaultDataDir + "Sets/" + rel, layout.DataDir + "Sets/" + rel);
     // Last, so that a first start cut short is completed by the next one.
     CopyIfMissing(layout.DefaultDataDir + kSetIndexFileName, index);
+}
+
+ReadableLayout PrepareUserDataForReading(const InstallationLayout& layout) {
+    ReadableLayout r{layout, {}, false};
+    if (layout.Mode != InstallationMode::Installed)
+        return r;
+    try {
+        PrepareUserData(layout);
+        // Folders in place but not writable (a home mounted read-only) would fail only at the
+        // first save.
+        for (const std::string& folder : {layout.DataDir, ExtractFilePath(layout.SettingsFile)})
+            if (::access(folder.c_str(), W_OK) != 0) {
+                r.Problem = "The folder \"" + folder + "\" cannot be written: " + std::strerror(errno);
+                break;
+            }
+    } catch (const QuorvaneError& e) {
+        r.Problem = e.what();
+    }
+    if (r.Problem.empty())
+        return r;
+    if (!PathExists(layout.DataDir + kSetIndexFileName)) {
+        r.Layout.DataDir = layout.DefaultDataDir;
+        r.FromDefaults = true;
+    }
+    if (!PathExists(layout.SettingsFile))
+        r.Layout.SettingsFile = layout.DefaultSettingsFile;
+    return r;
+}
+
+std::string CannotSaveMessage(const ReadableLayout& readable) {
+    return "Changes cannot be saved: " + readable.Problem + ".\n\n" +
+           (readable.FromDefaults ? "The installed sets are shown" : "Your sets are shown") +
+           " and scenes can be drawn from them, but new sets, edits, imports, kept scenes and the "
+           "window's settings are not kept until that folder can be written.";
 }
 
 } // namespace quorvane

@@ -52,4 +52,22 @@ InstallationLayout ResolveInstallation(const std::string& programDir,
 // deleted. Portable mode: nothing. QuorvaneError naming the file when a copy fails.
 void PrepareUserData(const InstallationLayout& layout);
 
+// The layout to read from, and why changes cannot be kept in it.
+struct ReadableLayout {
+    InstallationLayout Layout;
+    // Empty when the writer's folders are in place and writable; else the plain reason, which
+    // names the file or folder and the system's reason ("Read-only file system").
+    std::string Problem;
+    // True when the sets are read from the installed defaults, the writer having none.
+    bool FromDefaults = false;
+};
+
+// PrepareUserData for a program that must work on a read-only or full home: when the writer's
+// folders cannot be filled or written, the layout reads the installed defaults for what the
+// writer lacks (the sets while there is no set index, the settings file while there is none)
+// and Problem says why. Nothing is written then, and nothing of the writer's is replaced.
+ReadableLayout PrepareUserDataForReading(const InstallationLayout& layout);
+// What the window says once when readable.Problem is not empty.
+std::string CannotSaveMessage(const ReadableLayout& readable);
+
 } // namespace quorvane

@@ -2,6 +2,7 @@
 #include "core/platform/QuorvaneError.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace quorvane {
 
@@ -9,8 +10,11 @@ QuorvaneError OpenError(const std::string& path) {
     return QuorvaneError("Unable to open file \"" + path + "\"");
 }
 
-QuorvaneError CreateError(const std::string& path) {
-    return QuorvaneError("Unable to create file \"" + path + "\"", errno);
+QuorvaneError CreateError(const std::string& path, int error) {
+    std::string message = "Unable to create file \"" + path + "\"";
+    if (error != 0)
+        message += std::string(": ") + std::strerror(error);
+    return QuorvaneError(message, error);
 }
 
 QuorvaneError ListIndexError(long long index) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
@@ -20,8 +21,10 @@ private:
 
 // "Unable to open file "%s""
 QuorvaneError OpenError(const std::string& path);
-// "Unable to create file "%s"", with errno as it is now: the reason of the call that just failed.
-QuorvaneError CreateError(const std::string& path);
+// "Unable to create file "%s"", followed by ": " and the system's reason for error ("Read-only
+// file system") when there is one; error defaults to errno as it is now, the reason of the call
+// that just failed.
+QuorvaneError CreateError(const std::string& path, int error = errno);
 // "List index (%d) out of bounds"
 QuorvaneError ListIndexError(long long index);
 

@@ -67,8 +67,10 @@ std::optional<std::string> Transaction::WriteProblem(const std::string& path) {
 std::string Transaction::Inside(const std::string& path, const std::string& named) const {
     const std::string folder = RealFolder(ParentFolder(path));
     const std::string name = NameInFolder(path);
-    if (folder.empty() || name.empty())
+    if (folder.empty())
         throw CreateError(named);
+    if (name.empty())
+        throw CreateError(named, EISDIR);
     if (!root_.empty() && folder.starts_with(root_))
         return folder.substr(root_.size()) + name;
     // Recovery acts only inside the installation, so nothing outside is written by a transaction.

@@ -198,17 +198,25 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 // ---- Start-up and close ----
 
 void TfrmMain::FormCreate() {
+    // A home that cannot be written (read-only, full) still shows the sets that can be read;
+    // the window says so once, and then keeps nothing rather than fail at every save.
+    const ReadableLayout readable = PrepareUserDataForReading(layout_);
+    layout_ = readable.Layout;
+    installation_ = Installation{layout_.DataDir, layout_.PagesDir};
+    cannotSave_ = readable.Problem;
     session_ = SceneSession(installation_, seed_ ? *seed_ : MillisecondTickCount());
     SetsDir = installation_.SetsDir();
     SetsIndexFile = installation_.SetsIndexFile();
+    if (!cannotSave_.empty())
+        CurrentPrompts().ShowMessage(this, ToDisplay(CannotSaveMessage(readable)));
     // A write that a kill interrupted is finished or undone; one that cannot be is said once,
-    // and the window goes on with what can be read.
-    const std::string unfinished = RecoverInstallation(installation_.Dir);
+    // and the window goes on with what can be read. The installed defaults are only read.
+    const std::string unfinished =
+        readable.FromDefaults ? std::string() : RecoverInstallation(installation_.Dir);
     if (!unfinished.empty())
         CurrentPrompts().ShowMessage(this, QString::fromStdString(unfinished));
     // Any failure ends start-up at that step; the window opens with what was done so far.
     Guarded(this, [this] {
-        PrepareUserData(layout_);
         FillSetList(ReadSetIndex(SetsIndexFile));
         if (cboSets->count() > 0)
             cboSets->setCurrentIndex(0);
@@ -227,7 +235,17 @@ void TfrmMain::FormCreate() {
     });
 }
 
+bool TfrmMain::RefuseChange() {
+    if (cannotSave_.empty())
+        return false;
+    CurrentPrompts().ShowMessage(this, ToDisplay("Nothing can be changed now: " + cannotSave_ + "."));
+    return true;
+}
+
 void TfrmMain::FormClose() {
+    // Said at start: the settings cannot be kept.
+    if (!cannotSave_.empty())
+        return;
     Guarded(this, [this] {
         WriteWindowSettings(layout_.SettingsFile, CurrentSettings());
         RememberTicks();
@@ -517,6 +535,8 @@ void TfrmMain::btnSetOrganizerClick() {
 }
 
 bool TfrmMain::ImportSet(const std::string& path) {
+    if (FileExists(path) && RefuseChange())
+        return false;
     const ImportResult result = quorvane::ImportSet(path, installation_, [this](const std::string& setName) {
         return CurrentPrompts().Confirm(this, ToDisplay(ReplaceSetQuestion(setName)));
     });
@@ -534,6 +554,8 @@ bool TfrmMain::ImportSet(const std::string& path) {
 void TfrmMain::btnSetEditorClick() {
     // Each window lives for this command only and goes when it ends, also after an error.
     Guarded(this, [this] {
+        if (RefuseChange())
+            return;
         auto selection = std::make_unique<TfrmSetSelection>(installation_, cboSets, trash_.get(), this);
         // Opens on the set loaded here, so Delete Set and Open Set act on the set in view.
         const std::optional<size_t> loadedLine =
@@ -579,7 +601,10 @@ void TfrmMain::RunNewSetWizard() {
 }
 
 void TfrmMain::NewSetClick() {
-    Guarded(this, [this] { RunNewSetWizard(); });
+    Guarded(this, [this] {
+        if (!RefuseChange())
+            RunNewSetWizard();
+    });
 }
 
 void TfrmMain::ExportSetClick() {

@@ -195,6 +195,8 @@ private:
     QLayout* BuildCommands();
     void ConnectHandlers();
     void ShowStartPage();
+    // True, after saying why, when changes cannot be kept in this installation.
+    bool RefuseChange();
     // keepSelectedSet: the set list's selection stays, for a set imported at start.
     void ApplyWindowSettings(bool keepSelectedSet = false);
     // Every option control but the set list, from settings: the one way options reach them.
@@ -220,6 +222,8 @@ private:
     Installation installation_;
     std::vector<std::string> arguments_;
     std::optional<uint32_t> seed_;
+    // Why changes cannot be saved (a home that cannot be written), empty when they can.
+    std::string cannotSave_;
     // The set list's entry that LoadSet last loaded from, when it came from there.
     std::optional<std::string> loadedSetName_;
     SceneSession session_;

@@ -506,7 +506,7 @@ void TfrmMain::CopyAsMarkdownClick() {
 
 void TfrmMain::btnKeepClick() {
     Guarded(this, [this] {
-        if (!session_.Shown())
+        if (!session_.Shown() || RefuseChange())
             return;
         try {
             const std::optional<KeepResult> kept =

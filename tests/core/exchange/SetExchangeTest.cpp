@@ -158,7 +158,7 @@ TEST(ExportSet, UnwritableDestinationReachesTheCaller) {
         ExportSet(path, set);
         FAIL() << "no error";
     } catch (const QuorvaneError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\"");
+        EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\": Not a directory");
     }
 }
 

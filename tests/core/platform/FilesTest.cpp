@@ -41,14 +41,20 @@ TEST(Files, FailedWriteLeavesOldFileAndNoLitter) {
     TempDir dir;
     dir.Write("keep.txt", "precious");
     dir.MakeDir("isdir");
-    // A folder where the file should be, and a path under a regular file.
-    for (std::string rel : {"isdir", "keep.txt/child.txt", "nofolder/x.txt"}) {
-        std::string path = dir / rel;
+    // A folder where the file should be, and a path under a regular file; the message ends
+    // with the system's reason.
+    const std::pair<std::string, std::string> cases[] = {{"isdir", "Is a directory"},
+                                                         {"keep.txt/child.txt", "Not a directory"},
+                                                         {"nofolder/x.txt", "No such file or directory"},
+                                                         {"", "No such file or directory"},
+                                                         {"isdir/", "Is a directory"}};
+    for (const auto& [rel, reason] : cases) {
+        std::string path = rel.empty() ? "" : dir / rel;
         try {
             WriteFileAtomic(path, "x");
             FAIL() << rel;
         } catch (const QuorvaneError& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\"");
+            EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + path + "\": " + reason);
         }
     }
     EXPECT_EQ(dir.Read("keep.txt"), "precious");
@@ -100,12 +106,14 @@ TEST(Files, AtomicFileWriterReplacesOnlyOnCommit) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(dir.Files(), (std::vector<std::string>{"link.txt", "real.txt"}));
 
-    for (std::string rel : {"real.txt/child.txt", "nofolder/x.txt"}) {
+    const std::pair<std::string, std::string> cases[] = {{"real.txt/child.txt", "Not a directory"},
+                                                         {"nofolder/x.txt", "No such file or directory"}};
+    for (const auto& [rel, reason] : cases) {
         try {
             AtomicFileWriter failing(dir / rel);
             ADD_FAILURE() << rel;
         } catch (const QuorvaneError& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + dir / rel + "\"");
+            EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + dir / rel + "\": " + reason);
         }
     }
 }

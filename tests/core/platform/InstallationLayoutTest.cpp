@@ -174,7 +174,8 @@ TEST_F(PrepareUserDataTest, UnwritableDataFolderNamesTheFile) {
         FAIL();
     } catch (const QuorvaneError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Unable to create file \"" + root / "home/.local/share/quorvane/Sets/Alpha/Alpha.set\"");
+                  "Unable to create file \"" +
+                      root / "home/.local/share/quorvane/Sets/Alpha/Alpha.set\": Not a directory");
     }
 }
 

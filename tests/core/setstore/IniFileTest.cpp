@@ -259,12 +259,14 @@ TEST(IniFile, FailedWriteKeepsFileAndHeldContent) {
     TIniFile fresh(dir / "new.ini");
     dir.Write("new.ini/inside.txt", "keep");
 
-    for (TIniFile* target : {&ini, &fresh}) {
+    for (const auto& [target, reason] :
+         {std::pair{&ini, "Not a directory"}, std::pair{&fresh, "Is a directory"}}) {
         try {
             target->WriteString("A", "k", "new");
             FAIL() << target->FileName();
         } catch (const QuorvaneError& e) {
-            EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + target->FileName() + "\"");
+            EXPECT_EQ(std::string(e.what()),
+                      "Unable to create file \"" + target->FileName() + "\": " + reason);
         }
     }
     EXPECT_EQ(ini.ReadString("A", "k", "DEF"), "old");

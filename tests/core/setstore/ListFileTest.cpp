@@ -129,7 +129,8 @@ TEST(ListFile, MissingFileAndFailedWriteNameThePath) {
         SaveListFile(dir / "keep.txt/under.txt", {"new"});
         FAIL();
     } catch (const QuorvaneError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to create file \"" + dir / "keep.txt/under.txt" + "\"");
+        EXPECT_EQ(std::string(e.what()),
+                  "Unable to create file \"" + dir / "keep.txt/under.txt" + "\": Not a directory");
     }
     EXPECT_EQ(dir.Read("keep.txt"), "old\r\n");
 }

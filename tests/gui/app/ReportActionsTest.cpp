@@ -196,8 +196,9 @@ TEST_F(MainWindowTest, SaveFailureNamesTheFileAndKeepsTheReport) {
     dir.Write("plain", "x");
     prompts.SaveFileAnswers = {QString::fromStdString(dir / "plain/report.html")};
     QTest::mouseClick(Button(*w, "btnSaveToFile"), Qt::LeftButton);
-    EXPECT_EQ(prompts.Errors(), QStringList({gui::CentralErrorText(QString::fromStdString(
-                                    "Unable to create file \"" + dir.Path() + "plain/report.html\""))}));
+    EXPECT_EQ(prompts.Errors(),
+              QStringList({gui::CentralErrorText(QString::fromStdString(
+                  "Unable to create file \"" + dir.Path() + "plain/report.html\": Not a directory"))}));
     EXPECT_EQ(w->ReportLines, std::vector<std::string>({"<HTML>"}));
 }
 

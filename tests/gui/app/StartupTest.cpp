@@ -226,8 +226,8 @@ TEST_F(MainWindowTest, AnUnwritableSettingsFileIsReportedAndTheWindowClosesAnywa
     prompts.Calls.clear(); // the start page is missing there too
     EXPECT_TRUE(w->close());
     EXPECT_FALSE(w->isVisible());
-    EXPECT_EQ(prompts.Errors(),
-              QStringList({Report("Unable to create file \"" + dir.Path() + "blocker/quorvane.config\"")}));
+    EXPECT_EQ(prompts.Errors(), QStringList({Report("Unable to create file \"" + dir.Path() +
+                                                    "blocker/quorvane.config\": Not a directory")}));
 }
 
 // Each failing step ends start-up there and is reported; the window opens with what was done.

@@ -38,9 +38,9 @@ const ReadableLayout& Prepared() {
 // The program's start on an installation: an interrupted change is finished or undone once,
 // and one that cannot be is said once; the command goes on and reads what is there. The
 // installed defaults are only ever read.
-Installation Started(Installation installation) {
+Installation Started(Installation installation, bool installedDefaults = false) {
     static bool started = false;
-    if (!started && !Prepared().FromDefaults) {
+    if (!started && !installedDefaults) {
         started = true;
         const std::string problem = RecoverInstallation(installation.Dir);
         if (!problem.empty())
@@ -68,7 +68,7 @@ Installation InstallationFor(const std::string& commandDir) {
     if (!dir.empty())
         return Started(Installation{dir.back() == '/' ? dir : dir + "/"});
     const InstallationLayout& layout = Prepared().Layout;
-    return Started(Installation{layout.DataDir, layout.PagesDir});
+    return Started(Installation{layout.DataDir, layout.PagesDir}, Prepared().FromDefaults);
 }
 
 Installation WritableInstallationFor(const std::string& commandDir) {

@@ -11,6 +11,7 @@
 
 using namespace quorvane;
 using quorvane::test::CrLf;
+using quorvane::test::ShellQuote;
 using quorvane::test::TempDir;
 using Lines = std::vector<std::string>;
 
@@ -228,7 +229,7 @@ TEST(ExchangeCli, DeleteMovesTheWholeSetToTheTrashOrDeletedSets) {
         if (!c.trashUsable)
             desktop.Write("Trash", "in the way");
         const Result r = Cli({"delete", "--dir", inst.Path(), "--set", "fables"},
-                             "XDG_DATA_HOME=" + Quote(desktop.Path()) + " " + Quote(QUORVANE_CLI_PATH));
+                             "XDG_DATA_HOME=" + ShellQuote(desktop.Path()) + " " + ShellQuote(QUORVANE_CLI_PATH));
         EXPECT_EQ(r.Code, 0) << c.what << r.Err;
         EXPECT_EQ(inst.Read("sets_info.sets"), "") << c.what;
         EXPECT_FALSE(inst.Exists("Sets/Fables")) << c.what;

@@ -35,7 +35,11 @@ TEST(ReadableLayout, AHomeThatCannotBeWrittenReadsTheDefaultsAndSaysWhy) {
         bool SettingsFromDefaults;
     };
     const Case cases[] = {
-        {"home is a file", {"home"}, "Unable to create file \"@home/config/quorvane.config\": Not a directory", true, true},
+        {"home is a file",
+         {"home"},
+         "Unable to create file \"@home/config/quorvane.config\": Not a directory",
+         true,
+         true},
         {"writer's sets, no settings folder",
          {"home/data/sets_info.sets", "home/config"},
          "Unable to create file \"@home/config/quorvane.config\": Not a directory",
@@ -57,7 +61,8 @@ TEST(ReadableLayout, AHomeThatCannotBeWrittenReadsTheDefaultsAndSaysWhy) {
         EXPECT_EQ(r.Problem, problem);
         EXPECT_EQ(r.FromDefaults, c.FromDefaults);
         EXPECT_EQ(r.Layout.DataDir, c.FromDefaults ? layout.DefaultDataDir : layout.DataDir);
-        EXPECT_EQ(r.Layout.SettingsFile, c.SettingsFromDefaults ? layout.DefaultSettingsFile : layout.SettingsFile);
+        EXPECT_EQ(r.Layout.SettingsFile,
+                  c.SettingsFromDefaults ? layout.DefaultSettingsFile : layout.SettingsFile);
         if (!problem.empty()) {
             EXPECT_EQ(root.Contents(), before) << "nothing is written or replaced";
             EXPECT_NE(CannotSaveMessage(r).find(problem), std::string::npos);

@@ -32,7 +32,8 @@ TEST_F(ReadOnlyHomeTest, TheWindowShowsTheInstalledSetsSaysOnceWhyNothingIsKeptA
     auto w = Start();
     EXPECT_TRUE(prompts.Errors().isEmpty()) << prompts.Errors().join("\n").toStdString();
     ASSERT_EQ(prompts.Messages().size(), 1);
-    EXPECT_TRUE(prompts.Messages().front().startsWith("Changes cannot be saved: " + Problem() + ".\n\n"
+    EXPECT_TRUE(prompts.Messages().front().startsWith("Changes cannot be saved: " + Problem() +
+                                                      ".\n\n"
                                                       "The installed sets are shown"))
         << prompts.Messages().front().toStdString();
     EXPECT_EQ(Items(Combo(*w, "cboSets")), QStringList({"Alpha", "Beta"}));

@@ -228,8 +228,9 @@ TEST(ExchangeCli, DeleteMovesTheWholeSetToTheTrashOrDeletedSets) {
         inst.Write("Sets/Fables/fox.png", "a picture");
         if (!c.trashUsable)
             desktop.Write("Trash", "in the way");
-        const Result r = Cli({"delete", "--dir", inst.Path(), "--set", "fables"},
-                             "XDG_DATA_HOME=" + ShellQuote(desktop.Path()) + " " + ShellQuote(QUORVANE_CLI_PATH));
+        const Result r =
+            Cli({"delete", "--dir", inst.Path(), "--set", "fables"},
+                "XDG_DATA_HOME=" + ShellQuote(desktop.Path()) + " " + ShellQuote(QUORVANE_CLI_PATH));
         EXPECT_EQ(r.Code, 0) << c.what << r.Err;
         EXPECT_EQ(inst.Read("sets_info.sets"), "") << c.what;
         EXPECT_FALSE(inst.Exists("Sets/Fables")) << c.what;

@@ -50,6 +50,7 @@ struct GenerateArgs {
     bool Json = false;
     std::string Code;
     std::vector<std::string> ReRolls;
+    std::vector<std::string> Keeps;
     CLI::Option* HaremOption = nullptr;
     CLI::Option* LeadOption = nullptr;
     CLI::Option* SeedOption = nullptr;
@@ -167,7 +168,7 @@ std::vector<bool> TickedSections(const std::string& spec, const std::vector<std:
 
 // lead, scene, situation, a section's name or number, or SECTION:K for its participant K (from 1).
 // The set's own labels of those rows (a set that calls its lead "Protagonist") name them too.
-SceneRowId ParseRow(const std::string& text, const Scene& scene) {
+SceneRowId ParseRow(const std::string& text, const Scene& scene, const std::string& option = "--reroll") {
     const std::string lower = AsciiLowerCopy(text);
     auto labelled = [&](const std::string& label) {
         return CompareEntries(MarkupToText(label), std::string(TrimBlanks(text))) == 0;
@@ -178,7 +179,7 @@ SceneRowId ParseRow(const std::string& text, const Scene& scene) {
         return SceneRowId::SceneRow();
     if (lower == "situation" || labelled(scene.Labels.Situation)) {
         if (!scene.Situation)
-            throw CLI::ValidationError("--reroll", "the scene has no situation row to draw again");
+            throw CLI::ValidationError(option, "the scene has no situation row to draw again");
         return SceneRowId::Situation();
     }
     std::string section = text;
@@ -199,23 +200,23 @@ SceneRowId ParseRow(const std::string& text, const Scene& scene) {
             names.push_back(s.Name);
         const std::vector<size_t> named = SectionsNamed(section, names);
         if (named.size() > 1)
-            throw CLI::ValidationError("--reroll", "more than one section of the scene is named \"" +
-                                                       section + "\"; give its number instead");
+            throw CLI::ValidationError(option, "more than one section of the scene is named \"" + section +
+                                                   "\"; give its number instead");
         if (!named.empty())
             found = &scene.Sections[named.front()];
     }
     if (!found)
         throw CLI::ValidationError(
-            "--reroll", "\"" + text +
-                            "\" is no row of this scene: give lead, scene, situation (or the set's own "
-                            "labels of these rows), the name or number of a section in the "
-                            "scene, or SECTION:K");
+            option, "\"" + text +
+                        "\" is no row of this scene: give lead, scene, situation (or the set's own "
+                        "labels of these rows), the name or number of a section in the "
+                        "scene, or SECTION:K");
     if (participant < 0)
         return SceneRowId::WholeSection(found->Number);
     if (static_cast<size_t>(participant) >= found->Participants.size())
-        throw CLI::ValidationError("--reroll", "section \"" + found->Name + "\" has " +
-                                                   std::to_string(found->Participants.size()) +
-                                                   " participant(s) in this scene, numbered from 1");
+        throw CLI::ValidationError(option, "section \"" + found->Name + "\" has " +
+                                               std::to_string(found->Participants.size()) +
+                                               " participant(s) in this scene, numbered from 1");
     return SceneRowId::OneParticipant(found->Number, participant);
 }
 
@@ -296,6 +297,14 @@ void RunGenerate(const GenerateArgs& args) {
 
     if (args.CodeOption->count() > 0) {
         SceneFromCode made = session.SceneOfCode(args.Code, SearchHostFor(args));
+        if (!args.Keeps.empty()) {
+            // The kept rows' texts stay; everything else is drawn again.
+            std::vector<SceneRowId> rows;
+            for (const std::string& row : args.Keeps)
+                rows.push_back(ParseRow(row, made.Scene, "--keep"));
+            SceneOptions options = made.Scene.Recipe.Options;
+            made.Scene = session.DrawNext(made.Set, options, LocksOf(made.Scene, rows));
+        }
         for (const std::string& row : args.ReRolls)
             made.Scene = session.ReRoll(made.Set, made.Scene, ParseRow(row, made.Scene));
         if (made.SetChanged)
@@ -399,6 +408,12 @@ void AddGenerateCommand(CLI::App& app) {
         ->type_name("ROW")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->needs(args->CodeOption);
+    cmd->add_option("--keep", args->Keeps,
+                    "with --code: a new scene that keeps this row's text and draws the rest (rows as for "
+                    "--reroll); may be repeated")
+        ->type_name("ROW")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->needs(args->CodeOption);
     // The code holds the set, every option and the seed.
     for (CLI::Option* held : {set, sections, args->HaremOption, inTotal, args->LeadOption, randomLead,
                               noSexual, forEach, noSetting, noTable, noItem, args->SeedOption, count})
@@ -463,6 +478,8 @@ void AddGenerateCommand(CLI::App& app) {
         "  quorvane-cli generate --code 07PG-8085-15G3-XRH6-CVH8-R12E-DXMQ-400J-TR --format text\n"
         "  quorvane-cli generate --code \"07pg 8085 15g3 xrh6 cvh8 r12e dxmq 400j tr\" \\\n"
         "      --reroll Suspects:2 --reroll scene --format markdown\n"
+        "  quorvane-cli generate --code 07PG-8085-15G3-XRH6-CVH8-R12E-DXMQ-400J-TR --keep lead --keep "
+        "Suspects:1\n"
         "  quorvane-cli --dir ~/Quorvane generate --set Noir --sections Clues --format text\n"
         "  quorvane-cli sets\n"
         "  quorvane-cli sections --set Noir");

@@ -589,3 +589,27 @@ TEST_F(GenerateCli, KeepAndKeptWorkOnTheKeptScenes) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(dir_.Read("Kept scenes.md"), file);
 }
+
+// --keep draws a new scene that keeps the rows named; its code makes that scene again.
+TEST_F(GenerateCli, KeepDrawsTheRestAgainAndItsCodeMakesTheSceneAgain) {
+    const std::string before =
+        Run({"--sections", "all", "--harem", "2", "--seed", "9", "--format", "text"}).out;
+    const std::string code = CodeOf(before);
+    auto line = [](const std::string& text, const std::string& label) {
+        const size_t at = text.find(label + ": ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    const CliResult kept = RunCli({"generate", "--dir", dir_.Path(), "--code", code, "--keep", "lead",
+                                   "--keep", "Heroes:1", "--format", "text"});
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(line(kept.out, "Main Lead"), line(before, "Main Lead"));
+    const std::string heroes = line(before, "Heroes").substr(8);
+    EXPECT_EQ(line(kept.out, "Heroes").substr(8, heroes.find(',')), heroes.substr(0, heroes.find(',')));
+    EXPECT_NE(CodeOf(kept.out), code);
+    const CliResult again =
+        RunCli({"generate", "--dir", dir_.Path(), "--code", CodeOf(kept.out), "--format", "text"});
+    EXPECT_EQ(again.out, kept.out);
+    const CliResult wrong = RunCli({"generate", "--dir", dir_.Path(), "--code", code, "--keep", "nothing"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--keep"), std::string::npos) << wrong.err;
+}

@@ -42,6 +42,13 @@ struct SceneRowId {
     bool operator==(const SceneRowId&) const = default;
 };
 
+// A row kept from an earlier scene: its text, as shown, stands where the draw put another.
+struct SceneLock {
+    SceneRowId Row; // the lead, the Scene or situation row, a single-entry section or a participant
+    std::string Text;
+    bool operator==(const SceneLock&) const = default;
+};
+
 // Everything needed to make a scene again; what a scene code holds.
 struct SceneRecipe {
     std::string SetName;  // the set's name in the set index, which is also its folder's name
@@ -49,6 +56,7 @@ struct SceneRecipe {
     uint32_t Seed = 0;    // the scene's own random sequence
     std::vector<SceneRowId> ReRolls; // in the order applied; the r-th draws from ReRollSeed(Seed, r)
     uint32_t ContentHash = 0;        // of the set's content the scene was drawn from (kContentHashBits)
+    std::vector<SceneLock> Locks;    // applied after the draw, before the re-rolls
 };
 
 struct SceneParticipant {

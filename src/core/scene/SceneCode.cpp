@@ -20,7 +20,8 @@ namespace quorvane {
 //
 // Bytes, in this order ("varint": 7 bits a byte, lowest group first, high bit set on every
 // byte but the last; "zigzag": 0, -1, 1, -2, ... as 0, 1, 2, 3, ...):
-//   1 byte   layout version: 1. A later layout takes the next number; readers keep the
+//   1 byte   layout version: 1, or 2 for a scene with locked rows. A later layout takes the next number;
+//   readers keep the
 //            code for every older version, so old codes still open.
 //   1 byte   flags: 1 Harem, 2 InTotal, 4 RandomMainLead, 8 GenerateSexual, 16 SexualForEach,
 //            32 GenerateSetting, 64 UseTableColors, 128 UseItemColors
@@ -34,6 +35,9 @@ namespace quorvane {
 //   varint   number of re-rolls, then each as a varint kind (0 main lead, 1 Scene row,
 //            2 situation row, 3 section, 4 participant), for 3 and 4 a varint section number,
 //            for 4 a varint participant place from 0
+//   (version 2 only) varint number of locked rows, then each as a re-roll's row followed by
+//            its text (varint length, bytes). A recipe without locks is written as version 1,
+//            so its code stays what it always was.
 //   2 bytes  CRC-16 (polynomial 0x1021, start 0xFFFF) of every byte before it, highest first
 // Numbers take no more bytes than they need, so every recipe has exactly one code.
 // Nothing may follow. The CRC finds every changed character and every pair of swapped ones.
@@ -170,7 +174,27 @@ enum Flag : uint8_t {
     kUseItemColors = 128,
 };
 
-SceneRecipe ReadVersion1(Reader& in, std::string_view code) {
+SceneRowId ReadRow(Reader& in) {
+    SceneRowId row;
+    const uint64_t kind = in.Varint(4);
+    row.Row = static_cast<SceneRowId::Kind>(kind);
+    if (kind >= 3)
+        row.Section = static_cast<int32_t>(in.Varint(kMaxSections - 1));
+    if (kind == 4)
+        row.Participant = static_cast<int32_t>(in.Varint(std::numeric_limits<int32_t>::max()));
+    return row;
+}
+
+void WriteRow(Writer& out, const SceneRowId& row) {
+    const auto kind = static_cast<uint8_t>(row.Row);
+    out.Varint(kind);
+    if (kind >= 3)
+        out.Varint(static_cast<uint32_t>(row.Section));
+    if (kind == 4)
+        out.Varint(static_cast<uint32_t>(row.Participant));
+}
+
+SceneRecipe ReadFields(Reader& in, std::string_view code, uint8_t version) {
     SceneRecipe r;
     SceneOptions& o = r.Options;
     const uint8_t flags = in.Byte();
@@ -203,15 +227,19 @@ SceneRecipe ReadVersion1(Reader& in, std::string_view code) {
     if (!IsBareName(r.SetName) || r.SetName.find('\0') != std::string::npos)
         throw Mistyped(code);
     const uint64_t reRolls = in.Varint(std::numeric_limits<uint32_t>::max());
-    for (uint64_t i = 0; i < reRolls; ++i) {
-        SceneRowId row;
-        const uint64_t kind = in.Varint(4);
-        row.Row = static_cast<SceneRowId::Kind>(kind);
-        if (kind >= 3)
-            row.Section = static_cast<int32_t>(in.Varint(kMaxSections - 1));
-        if (kind == 4)
-            row.Participant = static_cast<int32_t>(in.Varint(std::numeric_limits<int32_t>::max()));
-        r.ReRolls.push_back(row);
+    for (uint64_t i = 0; i < reRolls; ++i)
+        r.ReRolls.push_back(ReadRow(in));
+    if (version >= 2) {
+        const uint64_t locks = in.Varint(std::numeric_limits<uint32_t>::max());
+        for (uint64_t i = 0; i < locks; ++i) {
+            SceneLock lock;
+            lock.Row = ReadRow(in);
+            lock.Text = in.Text();
+            r.Locks.push_back(std::move(lock));
+        }
+        // Version 2 is only written for locks.
+        if (r.Locks.empty())
+            throw Mistyped(code);
     }
     if (!in.AtEnd())
         throw Mistyped(code);
@@ -277,7 +305,7 @@ std::vector<uint8_t> ParseSceneCodeBytes(std::string_view code) {
 std::string EncodeSceneCode(const SceneRecipe& recipe) {
     const SceneOptions& o = recipe.Options;
     Writer out;
-    out.Byte(kSceneCodeVersion);
+    out.Byte(recipe.Locks.empty() ? 1 : kSceneCodeVersion);
     out.Byte(static_cast<uint8_t>(
         (o.Harem ? kHarem : 0) | (o.InTotal ? kInTotal : 0) | (o.RandomMainLead ? kRandomMainLead : 0) |
         (o.GenerateSexual ? kGenerateSexual : 0) | (o.SexualForEach ? kSexualForEach : 0) |
@@ -299,13 +327,14 @@ std::string EncodeSceneCode(const SceneRecipe& recipe) {
     out.BigEndian(recipe.ContentHash, kContentHashBits / 8);
     out.Text(recipe.SetName);
     out.Varint(recipe.ReRolls.size());
-    for (const SceneRowId& row : recipe.ReRolls) {
-        const auto kind = static_cast<uint8_t>(row.Row);
-        out.Varint(kind);
-        if (kind >= 3)
-            out.Varint(static_cast<uint32_t>(row.Section));
-        if (kind == 4)
-            out.Varint(static_cast<uint32_t>(row.Participant));
+    for (const SceneRowId& row : recipe.ReRolls)
+        WriteRow(out, row);
+    if (!recipe.Locks.empty()) {
+        out.Varint(recipe.Locks.size());
+        for (const SceneLock& lock : recipe.Locks) {
+            WriteRow(out, lock.Row);
+            out.Text(lock.Text);
+        }
     }
     return FormatSceneCodeBytes(std::move(out.Bytes()));
 }
@@ -314,8 +343,8 @@ SceneRecipe DecodeSceneCode(std::string_view code) {
     const std::vector<uint8_t> bytes = ParseSceneCodeBytes(code);
     Reader in(bytes, code);
     const uint8_t version = in.Byte();
-    if (version == 1)
-        return ReadVersion1(in, code);
+    if (version == 1 || version == 2)
+        return ReadFields(in, code, version);
     if (version < 1)
         throw Mistyped(code);
     throw QuorvaneError("The scene code \"" + std::string(code) +

@@ -10,8 +10,9 @@
 
 namespace quorvane {
 
-// The layout EncodeSceneCode writes; DecodeSceneCode reads this one and every older one.
-inline constexpr uint8_t kSceneCodeVersion = 1;
+// The layout EncodeSceneCode writes for a scene with locked rows (1 without any);
+// DecodeSceneCode reads this one and every older one.
+inline constexpr uint8_t kSceneCodeVersion = 2;
 
 // The warning shown when a code is used on a set whose content differs from the one it was made on.
 inline constexpr char kSetChangedWarning[] =

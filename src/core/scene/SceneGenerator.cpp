@@ -852,6 +852,70 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed)
     return scene;
 }
 
+Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
+                const std::vector<SceneLock>& locks) {
+    Scene scene = DrawScene(set, options, seed);
+    for (const SceneLock& lock : locks) {
+        if (!HasRow(scene, lock.Row))
+            continue;
+        switch (lock.Row.Row) {
+        case SceneRowId::Kind::Lead:
+            scene.MainLead = lock.Text;
+            break;
+        case SceneRowId::Kind::Scene:
+            scene.Setting = lock.Text;
+            break;
+        case SceneRowId::Kind::Situation:
+            scene.Situation = lock.Text;
+            break;
+        case SceneRowId::Kind::Section:
+        case SceneRowId::Kind::Participant:
+            for (SceneSection& s : scene.Sections) {
+                const auto j = static_cast<size_t>(std::max(lock.Row.Participant, 0));
+                if (s.Number != lock.Row.Section || j >= s.Participants.size())
+                    continue;
+                SceneParticipant& p = s.Participants[j];
+                p.Text = lock.Text;
+                p.Picture =
+                    FindSectionPicture(set.Record.SectionFilenames[static_cast<size_t>(s.Number)], lock.Text);
+            }
+            break;
+        }
+    }
+    scene.Recipe.Locks = locks;
+    return scene;
+}
+
+std::vector<SceneLock> LocksOf(const Scene& scene, const std::vector<SceneRowId>& rows) {
+    std::vector<SceneLock> locks;
+    for (const SceneRowId& row : rows) {
+        switch (row.Row) {
+        case SceneRowId::Kind::Lead:
+            locks.push_back({row, scene.MainLead});
+            break;
+        case SceneRowId::Kind::Scene:
+            locks.push_back({row, scene.Setting});
+            break;
+        case SceneRowId::Kind::Situation:
+            if (scene.Situation)
+                locks.push_back({row, *scene.Situation});
+            break;
+        case SceneRowId::Kind::Section:
+        case SceneRowId::Kind::Participant:
+            for (const SceneSection& s : scene.Sections) {
+                if (s.Number != row.Section)
+                    continue;
+                for (size_t j = 0; j < s.Participants.size(); ++j)
+                    if (row.Row == SceneRowId::Kind::Section || static_cast<int32_t>(j) == row.Participant)
+                        locks.push_back({SceneRowId::OneParticipant(s.Number, static_cast<int32_t>(j)),
+                                         s.Participants[j].Text});
+            }
+            break;
+        }
+    }
+    return locks;
+}
+
 Scene DrawSceneFrom(const SceneOptions& options, const TSetsRecord& set,
                     const std::vector<std::string>& mainLeads, RandomSource& random) {
     // Only a scene with a code needs the hash of its content.
@@ -900,7 +964,8 @@ Scene ReplayScene(const SceneSet& set, const SceneRecipe& recipe) {
     const auto sections = static_cast<size_t>(std::max(set.Record.NumberOfSets + 1, 0));
     if (options.SectionChecked.size() > sections)
         options.SectionChecked.resize(sections);
-    Scene scene = DrawScene(set, options, recipe.Seed);
+    Scene scene = recipe.Locks.empty() ? DrawScene(set, options, recipe.Seed)
+                                       : DrawScene(set, options, recipe.Seed, recipe.Locks);
     for (const SceneRowId& row : recipe.ReRolls) {
         if (HasRow(scene, row))
             scene = ReRollScene(set, scene, row);

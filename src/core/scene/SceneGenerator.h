@@ -31,6 +31,13 @@ SceneSet LoadSceneSet(const std::string& setsDir, const std::string& name);
 // empty list or no main lead is chosen ("List index (%d) out of bounds"). The recipe holds
 // the set's name, the options, the seed and the hash of the content read.
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed);
+// The same draw with the locked rows' texts put in place of what was drawn (a row the scene
+// does not have is left out); the recipe records the locks, so its code makes it again.
+Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
+                const std::vector<SceneLock>& locks);
+// Locks holding the scene's present texts of rows; a whole harem section is each of its
+// participants.
+std::vector<SceneLock> LocksOf(const Scene& scene, const std::vector<SceneRowId>& rows);
 
 // One scene drawn from the caller's random source, whose sequence continues from one draw to
 // the next; the same draws as DrawScene from that state. The recipe holds the options only:

@@ -48,14 +48,17 @@ SceneSet SceneSession::LoadSet(const std::string& name) const {
     return LoadSceneSet(installation_.SetsDir(), name);
 }
 
-Scene SceneSession::DrawNext(const SceneSet& set, const SceneOptions& options) {
+Scene SceneSession::DrawNext(const SceneSet& set, const SceneOptions& options,
+                             const std::vector<SceneLock>& locks) {
     const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
     // Counted before the draw: a failed draw still uses up its seed, as the window always did.
-    return DrawScene(set, options, SceneSeed(runSeed_, drawn_++));
+    const uint32_t seed = SceneSeed(runSeed_, drawn_++);
+    return locks.empty() ? DrawScene(set, options, seed) : DrawScene(set, options, seed, locks);
 }
 
-const HistoryEntry& SceneSession::Generate(std::shared_ptr<const SceneSet> set, const SceneOptions& options) {
-    Scene scene = DrawNext(*set, options);
+const HistoryEntry& SceneSession::Generate(std::shared_ptr<const SceneSet> set, const SceneOptions& options,
+                                           const std::vector<SceneLock>& locks) {
+    Scene scene = DrawNext(*set, options, locks);
     return Add(std::move(scene), std::move(set));
 }
 

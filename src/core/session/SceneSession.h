@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvane {
 
@@ -50,10 +51,12 @@ public:
 
     // The set named name as loaded for drawing.
     SceneSet LoadSet(const std::string& name) const;
-    // The run's next scene; the history is left as it is.
-    Scene DrawNext(const SceneSet& set, const SceneOptions& options);
+    // The run's next scene, with the locked rows' texts kept; the history is left as it is.
+    Scene DrawNext(const SceneSet& set, const SceneOptions& options,
+                   const std::vector<SceneLock>& locks = {});
     // The run's next scene, added to the history and shown.
-    const HistoryEntry& Generate(std::shared_ptr<const SceneSet> set, const SceneOptions& options);
+    const HistoryEntry& Generate(std::shared_ptr<const SceneSet> set, const SceneOptions& options,
+                                 const std::vector<SceneLock>& locks = {});
     // The scene with row drawn again from set; the history is left as it is.
     Scene ReRoll(const SceneSet& set, const Scene& scene, const SceneRowId& row) const;
     // The scene shown with row drawn again from the set it was drawn from, whichever set is

@@ -9,6 +9,7 @@
 #include "core/exchange/ExportDestination.h"
 #include "core/exchange/ExportSavedSet.h"
 #include "core/exchange/ImportSet.h"
+#include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
@@ -446,7 +447,10 @@ void TfrmMain::btnGenerateClick() {
     // Scene n of the run is drawn from its own seed, so its code makes it again.
     Guarded(this, [this] {
         const SceneOptions options = CurrentSceneOptions();
-        session_.Generate(LoadedSceneSet(), options);
+        // Locks hold rows of one set's scenes; another set drops them.
+        if (!SameName(locksSet_, SelectedSetName()))
+            locks_.clear();
+        session_.Generate(LoadedSceneSet(), options, locks_);
         ShowHistoryEntry();
     });
 }

@@ -146,6 +146,10 @@ public:
     void OpenKeptFolderClick();
     // Re-roll: draws one row of the scene shown again, as a new scene of the history.
     void ReRollRowClick(const SceneRowId& row);
+    // Lock this row: Generate keeps the row's text of the scene shown (again: unlocks it).
+    void LockRowClick(const SceneRowId& row);
+    // The rows Generate keeps, with their texts.
+    const std::vector<SceneLock>& Locks() const { return locks_; }
     // Copy Code: the code of the scene shown.
     void btnCopyCodeClick();
     // Open Code...: asks for a code and shows its scene with its set and options.
@@ -206,6 +210,9 @@ private:
     void ConnectSessionHandlers();
     void FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>& only);
     void ShowHistoryEntry();
+    bool IsLocked(const SceneRowId& row) const;
+    // The report of the scene with its locked rows marked, for the view only.
+    std::vector<std::string> MarkedReport(const Scene& scene) const;
     void UpdateSessionControls();
     // A message in the status bar; withFolder adds the link to the kept scenes' folder.
     void ShowStatus(const QString& text, bool withFolder);
@@ -301,6 +308,9 @@ private:
     QMenu* mnuView = nullptr;
     QAction* actKeptPanel = nullptr;
     std::vector<RemovedKept> removedKept_; // newest last, for Undo Remove
+    std::vector<SceneLock> locks_;         // Generate keeps their texts
+    std::string locksSet_;                 // the set of the scene the locks were taken from
+    QAction* actLockThisRow = nullptr;
     QStatusBar* stbMain = nullptr;
     QLabel* lblStatus = nullptr;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's session commands: history, keep, re-roll, codes and copies of the scene shown,
 // remembered ticks and placement, dropped exchange files.
+#include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLock.h"
 #include "core/platform/QuorvaneError.h"
@@ -233,6 +234,10 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     PopupMenu1->addAction(actPopupCopyAsMarkdown);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(actReRollThisRow);
+    actLockThisRow = new QAction("Lock this row", PopupMenu1);
+    actLockThisRow->setObjectName("actLockThisRow");
+    actLockThisRow->setCheckable(true);
+    PopupMenu1->addAction(actLockThisRow);
     // Connected before the menu is popped up, so the menu knows its row when it opens. A menu
     // opened by the keyboard is asked for at the caret.
     connect(sysHTML, &ReportView::ContextMenuAsked, this,
@@ -293,9 +298,16 @@ void TfrmMain::ConnectSessionHandlers() {
         actReRollThisRow->setData(
             row ? QVariant::fromValue(QList<int>{static_cast<int>(row->Row), row->Section, row->Participant})
                 : QVariant());
+        actLockThisRow->setEnabled(actReRollThisRow->isEnabled());
+        actLockThisRow->setChecked(row && IsLocked(*row));
         const bool shown = session_.Shown() != nullptr;
         actPopupCopyAsText->setEnabled(shown);
         actPopupCopyAsMarkdown->setEnabled(shown);
+    });
+    connect(actLockThisRow, &QAction::triggered, this, [this] {
+        const QList<int> r = actReRollThisRow->data().value<QList<int>>();
+        if (r.size() == 3)
+            LockRowClick(SceneRowId{static_cast<SceneRowId::Kind>(r[0]), r[1], r[2]});
     });
     connect(actReRollThisRow, &QAction::triggered, this, [this] {
         const QList<int> r = actReRollThisRow->data().value<QList<int>>();
@@ -311,10 +323,18 @@ void TfrmMain::FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>&) {
         menu->addAction("No scene to re-roll yet")->setEnabled(false);
         return;
     }
+    QMenu* lock = new QMenu("&Lock", menu);
+    lock->setObjectName("mnuLock");
     for (const SceneRowId& row : MenuRows(shown->Scene)) {
         QAction* a = menu->addAction(RowCaption(shown->Scene, row));
         connect(a, &QAction::triggered, this, [this, row] { ReRollRowClick(row); });
+        QAction* l = lock->addAction(RowCaption(shown->Scene, row));
+        l->setCheckable(true);
+        l->setChecked(IsLocked(row));
+        connect(l, &QAction::triggered, this, [this, row] { LockRowClick(row); });
     }
+    menu->addSeparator();
+    menu->addMenu(lock);
 }
 
 QStringList TfrmMain::ReRollMenuCaptions() const {
@@ -357,9 +377,74 @@ std::shared_ptr<const SceneSet> TfrmMain::LoadedSceneSet() {
     return loadedSceneSet_;
 }
 
+bool TfrmMain::IsLocked(const SceneRowId& row) const {
+    const HistoryEntry* shown = session_.Shown();
+    if (!shown)
+        return false;
+    const std::vector<SceneLock> wanted = LocksOf(shown->Scene, {row});
+    if (wanted.empty())
+        return false;
+    for (const SceneLock& w : wanted)
+        if (std::find(locks_.begin(), locks_.end(), w) == locks_.end())
+            return false;
+    return true;
+}
+
+void TfrmMain::LockRowClick(const SceneRowId& row) {
+    Guarded(this, [this, row] {
+        const HistoryEntry* shown = session_.Shown();
+        if (!shown)
+            return;
+        const bool locked = IsLocked(row);
+        if (!SameName(locksSet_, shown->Scene.Recipe.SetName))
+            locks_.clear();
+        locksSet_ = shown->Scene.Recipe.SetName;
+        for (const SceneLock& lock : LocksOf(shown->Scene, {row})) {
+            // One lock a row: a new text replaces the one locked before.
+            std::erase_if(locks_, [&](const SceneLock& l) { return l.Row == lock.Row; });
+            if (!locked)
+                locks_.push_back(lock);
+        }
+        ShowHistoryEntry();
+    });
+}
+
+std::vector<std::string> TfrmMain::MarkedReport(const Scene& scene) const {
+    // The view marks what Generate keeps; Save To File writes the report without marks.
+    Scene marked = scene;
+    constexpr char kPadlock[] = "&#128274; ";
+    for (const SceneLock& lock : locks_) {
+        if (!HasRow(scene, lock.Row))
+            continue;
+        switch (lock.Row.Row) {
+        case SceneRowId::Kind::Lead:
+            if (scene.MainLead == lock.Text)
+                marked.Labels.MainLead = kPadlock + scene.Labels.MainLead;
+            break;
+        case SceneRowId::Kind::Scene:
+            if (scene.Setting == lock.Text)
+                marked.Labels.Scene = kPadlock + scene.Labels.Scene;
+            break;
+        case SceneRowId::Kind::Situation:
+            if (scene.Situation == lock.Text)
+                marked.Labels.Situation = kPadlock + scene.Labels.Situation;
+            break;
+        case SceneRowId::Kind::Section:
+        case SceneRowId::Kind::Participant:
+            for (SceneSection& s : marked.Sections)
+                if (s.Number == lock.Row.Section &&
+                    static_cast<size_t>(lock.Row.Participant) < s.Participants.size() &&
+                    s.Participants[static_cast<size_t>(lock.Row.Participant)].Text == lock.Text)
+                    s.Participants[static_cast<size_t>(lock.Row.Participant)].Text = kPadlock + lock.Text;
+            break;
+        }
+    }
+    return RenderReport(marked).Lines;
+}
+
 void TfrmMain::ShowHistoryEntry() {
     if (const HistoryEntry* shown = session_.Shown()) {
-        ShowDocument(shown->Lines);
+        ShowDocument(locks_.empty() ? shown->Lines : MarkedReport(shown->Scene));
         ReportLines = shown->Lines;
         strip_->ShowCode(QString::fromStdString(shown->Code));
     }

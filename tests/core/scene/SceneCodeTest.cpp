@@ -75,6 +75,38 @@ TEST(SceneCode, EveryOptionCombinationGivesTheSameSceneAgain) {
     }
 }
 
+// Locked rows keep their text whatever the seed draws, and the new scene's code makes it again;
+// the scene they came from keeps its code of the first layout.
+TEST(SceneCode, LockedRowsKeepTheirTextsAndTheCodeMakesTheSceneAgain) {
+    DemoSet demo;
+    const SceneSet set = demo.Load();
+    for (const unsigned c : {1u + 4u + 8u, 4u + 8u + 16u, 1u + 2u + 4u + 8u + 16u}) {
+        const SceneOptions options = Combination(demo, c);
+        const Scene first = DrawScene(set, options, 7);
+        ASSERT_EQ(ParseSceneCodeBytes(SceneCodeOf(first)).at(0), 1);
+        std::vector<SceneRowId> rows = {SceneRowId::Lead(), SceneRowId::SceneRow()};
+        if (!first.Sections.empty())
+            rows.push_back(SceneRowId::WholeSection(first.Sections.front().Number));
+        const std::vector<SceneLock> locks = LocksOf(first, rows);
+        for (uint32_t seed = 0; seed < 100; ++seed) {
+            const Scene scene = DrawScene(set, options, seed, locks);
+            EXPECT_EQ(scene.MainLead, first.MainLead) << c << " " << seed;
+            EXPECT_EQ(scene.Setting, first.Setting) << c << " " << seed;
+            if (!first.Sections.empty() && !scene.Sections.front().Participants.empty()) {
+                EXPECT_EQ(scene.Sections.front().Participants.front().Text,
+                          first.Sections.front().Participants.front().Text)
+                    << c << " " << seed;
+            }
+            const std::string code = SceneCodeOf(scene);
+            EXPECT_EQ(ParseSceneCodeBytes(code).at(0), kSceneCodeVersion);
+            EXPECT_EQ(DecodeSceneCode(code).Locks, locks);
+            const SceneFromCode made = MakeSceneFromCode(code, demo.SetsDir(), "search.example");
+            EXPECT_EQ(RenderReport(made.Scene).Text(), RenderReport(scene).Text()) << c << " " << seed;
+            EXPECT_EQ(SceneCodeOf(made.Scene), code);
+        }
+    }
+}
+
 TEST(SceneCode, ExtremeValuesRoundTrip) {
     SceneRecipe r;
     r.SetName = "A name with blanks, \xC3\xA9 and \xE9";
@@ -164,14 +196,16 @@ TEST(SceneCode, LayoutVersionAndContentAreChecked) {
     SceneRecipe r;
     r.SetName = "Demo";
     std::vector<uint8_t> bytes = ParseSceneCodeBytes(EncodeSceneCode(r));
-    ASSERT_EQ(bytes.at(0), kSceneCodeVersion);
+    ASSERT_EQ(bytes.at(0), 1); // a scene without locked rows keeps the first layout
     struct Case {
         std::string what;
         std::function<void(std::vector<uint8_t>&)> change;
         std::string message; // "~" stands for the code in quotes
     };
     const Case cases[] = {
-        {"a later layout", [](std::vector<uint8_t>& b) { b[0] = 2; },
+        {"layout 2 without its locks", [](std::vector<uint8_t>& b) { b[0] = 2; },
+         "~ is not a scene code: a character is wrong or missing."},
+        {"a later layout", [](std::vector<uint8_t>& b) { b[0] = kSceneCodeVersion + 1; },
          "The scene code ~ was made by a newer Quorvane than this one, which cannot read it."},
         {"layout 0", [](std::vector<uint8_t>& b) { b[0] = 0; },
          "~ is not a scene code: a character is wrong or missing."},

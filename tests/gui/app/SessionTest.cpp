@@ -23,6 +23,7 @@
 
 #include <csignal>
 #include <functional>
+#include <set>
 #include <sys/resource.h>
 
 namespace quorvane::test {
@@ -199,7 +200,8 @@ TEST_F(SessionTest, ReRollChangesOnlyThatRowAsANewHistoryEntry) {
     emit menu->aboutToShow();
     QStringList captions;
     for (QAction* a : menu->actions())
-        captions << a->text();
+        if (!a->isSeparator() && !a->menu()) // below them: the Lock menu
+            captions << a->text();
     EXPECT_EQ(captions, w->ReRollMenuCaptions());
     EXPECT_EQ(captions, QStringList({"Main Lead", "Heroes", "Heroes, participant 1", "Heroes, participant 2",
                                      "Villains", "Villains, participant 1", "Villains, participant 2",
@@ -663,6 +665,53 @@ TEST_F(KeptPanelTest, AHandEditedFileIsShownAndAPartItCannotReadIsKept) {
     const std::string after = dir.Read(kKeptScenesFileName);
     EXPECT_NE(after.find(damaged), std::string::npos);
     EXPECT_EQ(List(*w)->count(), 3);
+}
+
+} // namespace
+} // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+using LockTest = SessionTest;
+
+TEST_F(LockTest, LockedRowsKeepTheirTextsAndTheCodeMakesTheSceneAgain) {
+    auto w = StartOnAlpha();
+    Generate(*w);
+    const Scene first = Shown(*w);
+    w->LockRowClick(SceneRowId::Lead());
+    w->LockRowClick(SceneRowId::OneParticipant(0, 1));
+    ASSERT_EQ(w->Locks().size(), 2u);
+    // Marked in the view, not in what Save To File writes.
+    EXPECT_TRUE(ShownText(*w).contains(QString::fromUcs4(U"\U0001F512")));
+    EXPECT_EQ(w->ReportLines, w->Session().Shown()->Lines);
+    EXPECT_EQ(std::string(CrLf(w->ReportLines)).find("&#128274;"), std::string::npos);
+    std::set<std::string> others;
+    for (int i = 0; i < 20; ++i) {
+        Generate(*w);
+        const Scene& scene = Shown(*w);
+        EXPECT_EQ(scene.MainLead, first.MainLead) << i;
+        EXPECT_EQ(scene.Sections[0].Participants[1].Text, first.Sections[0].Participants[1].Text) << i;
+        others.insert(scene.Setting);
+    }
+    EXPECT_GT(others.size(), 1u) << "the rows not locked are drawn again";
+    // The code of a scene with locks makes it again.
+    const std::vector<std::string> lines = w->ReportLines;
+    const QString code = Code(*w);
+    Generate(*w);
+    w->OpenSceneCode(code);
+    EXPECT_EQ(w->ReportLines, lines);
+    // Locking again unlocks; the Re-roll menu offers it too.
+    w->LockRowClick(SceneRowId::Lead());
+    EXPECT_EQ(w->Locks().size(), 1u);
+    QMenu* reroll = w->findChild<QMenu*>("mnuReRoll");
+    emit reroll->aboutToShow();
+    QMenu* lock = reroll->findChild<QMenu*>("mnuLock");
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(lock->actions()[0]->isChecked());
+    lock->actions()[0]->trigger();
+    EXPECT_EQ(w->Locks().size(), 2u);
+    EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
 } // namespace

@@ -205,6 +205,8 @@ void TfrmSetEDitor::ConnectAreas() {
         connect(edit->document(), &QTextDocument::contentsChange, this,
                 [this, edit](int from, int, int added) { WeighLines(AreaOf(edit), from, from + added); });
         connect(edit, &QPlainTextEdit::textChanged, this, &TfrmSetEDitor::UpdateStatus);
+        // A message is about the text as it was: it goes once the text changes.
+        connect(edit, &QPlainTextEdit::textChanged, StatusBar1, &QStatusBar::clearMessage);
     }
     connect(memSections, &QPlainTextEdit::textChanged, markerTimer_, qOverload<>(&QTimer::start));
     connect(PageControl1, &QTabWidget::currentChanged, this, &TfrmSetEDitor::UpdateStatus);
@@ -292,6 +294,11 @@ void TfrmSetEDitor::BuildMenus() {
     MenuAction(edit, "mnuFindNext", "Find Next", QKeySequence(Qt::Key_F3), &TfrmSetEDitor::FindNextClick);
     MenuAction(edit, "mnuFindPrevious", "Find Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3),
                &TfrmSetEDitor::FindPreviousClick);
+    edit->addSeparator();
+    MenuAction(edit, "mnuPreviousList", "Previous List", QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+               &TfrmSetEDitor::PreviousListClick);
+    MenuAction(edit, "mnuNextList", "Next List", QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+               &TfrmSetEDitor::NextListClick);
 
     QMenu* tools = MainMenu1->addMenu("Tools");
     tools->setObjectName("MenuItem12");
@@ -810,6 +817,21 @@ void TfrmSetEDitor::RenameSetClick() {
         const Reshape rename{Reshape::Kind::RenameSet, -1, -1, name.toStdString(), {}};
         RunReshape(&rename, false);
     });
+}
+
+void TfrmSetEDitor::StepList(int step) {
+    QComboBox* lists = PageControl1->DetailsInFront() ? cboDetails : cboSections;
+    const int next = lists->currentIndex() + step;
+    if (lists->currentIndex() >= 0 && next >= 0 && next < lists->count())
+        lists->setCurrentIndex(next); // the switch runs as for a pick
+}
+
+void TfrmSetEDitor::PreviousListClick() {
+    Guarded(this, [this] { StepList(-1); });
+}
+
+void TfrmSetEDitor::NextListClick() {
+    Guarded(this, [this] { StepList(1); });
 }
 
 void TfrmSetEDitor::UndoReshapeClick() {

@@ -80,6 +80,9 @@ public:
     void RenameSetClick();
     // Undo Reshape: takes the last of those back.
     void UndoReshapeClick();
+    // Previous List / Next List (Ctrl+PgUp / Ctrl+PgDown): the list before or after the one shown.
+    void PreviousListClick();
+    void NextListClick();
 
 signals:
     // The set's sections or name changed on disk (oldName: its name before).
@@ -181,6 +184,7 @@ private:
     // Runs a reshape (or, with undo, takes the last back) and shows the set's new shape.
     void RunReshape(const Reshape* reshape, bool undo);
     void ShowSections();
+    void StepList(int step);
     // The picture command for the section entry on line; choose gives the picture's path.
     void AssignPicture(bool detailsPage, int line, const std::function<QString()>& choose);
     void Find(bool backward);

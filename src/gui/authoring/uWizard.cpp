@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/authoring/uWizard.h"
 
+#include "core/platform/Files.h"
 #include "core/setstore/SetIndex.h"
 #include "gui/authoring/ModalResult.h"
 #include "gui/authoring/WizardPicture.h"
@@ -225,6 +226,9 @@ QLayout* TfrmWizard::BuildButtons() {
 
 void TfrmWizard::ShowPage(int index) {
     pcWizard->setCurrentIndex(index);
+    // Nothing lies beyond the ends, so their buttons say so.
+    btnBack->setEnabled(index > kIntro);
+    btnNext->setEnabled(index < kFinal);
     switch (index) {
     case kIntro:
         txtSetName->setFocus();
@@ -254,9 +258,35 @@ void TfrmWizard::btnBackClick() {
 
 void TfrmWizard::btnNextClick() {
     Guarded(this, [this] {
+        if (PageIndex() == kIntro) {
+            // The name is checked here, not after three more pages.
+            const std::string index = installation_.SetsIndexFile();
+            const std::vector<std::string> names =
+                FileExists(index) ? ReadSetIndex(index) : std::vector<std::string>{};
+            if (auto problem = SetNameProblem(installation_.SetsDir(), names, SetName())) {
+                CurrentPrompts().ShowMessage(this, QString::fromStdString(*problem));
+                txtSetName->setFocus();
+                txtSetName->selectAll();
+                return;
+            }
+            SuggestDetailFileNames();
+        }
         if (PageIndex() < kFinal)
             ShowPage(PageIndex() + 1);
     });
+}
+
+void TfrmWizard::SuggestDetailFileNames() {
+    const std::pair<QLineEdit*, const char*> fields[] = {
+        {txtMaleFilename, " leads"}, {txtSexFilename, " moments"}, {txtSituationFilename, " settings"}};
+    for (const auto& [field, role] : fields) {
+        // A name the writer typed stays; one we offered follows the set's name.
+        if (!field->text().isEmpty() && field->text() != field->property("suggested").toString())
+            continue;
+        const QString suggestion = QString::fromStdString(SuggestListFileName(SetName() + role));
+        field->setProperty("suggested", suggestion);
+        field->setText(suggestion);
+    }
 }
 
 void TfrmWizard::tsSetsShow() {

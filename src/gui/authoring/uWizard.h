@@ -57,6 +57,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Fills the detail lists' file names from the set's name where the writer typed none.
+    void SuggestDetailFileNames();
     QWidget* BuildIntroPage();
     QWidget* BuildDetailsPage();
     QWidget* BuildSetsPage();

@@ -103,5 +103,28 @@ TEST_F(SetEditorReshapeTest, RemoveAsksNamingTheSection) {
     EXPECT_EQ(inst.Temp.Contents(), before);
 }
 
+// Ctrl+PgDown and Ctrl+PgUp step through the lists of the page in front, also from inside a text
+// area, and stop at the ends; a status message goes when the text changes.
+TEST_F(SetEditorReshapeTest, CtrlPageKeysStepThroughTheListsAndTypingClearsTheMessage) {
+    ASSERT_TRUE(Activate());
+    memSections->setFocus();
+    const struct {
+        int key;
+        int section;
+    } steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0}, {Qt::Key_PageUp, 0}};
+    for (const auto& step : steps) {
+        QTest::keyClick(memSections, static_cast<Qt::Key>(step.key), Qt::ControlModifier);
+        EXPECT_EQ(cboSections->currentIndex(), step.section);
+    }
+    ShowTab(0);
+    memDetails->setFocus();
+    QTest::keyClick(memDetails, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(cboDetails->currentIndex(), 1);
+
+    StatusBar1->showMessage("\"x\" was not found.");
+    Type(memDetails, "y");
+    EXPECT_TRUE(StatusBar1->currentMessage().isEmpty());
+}
+
 } // namespace
 } // namespace quorvane::test

@@ -86,7 +86,7 @@ TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
         (QStringList{
             "File: Open/Revert=Ctrl+O, Save To Disk=Ctrl+S, -, Import From Disk=Ctrl+I, -, Exit",
             "Edit: Copy=Ctrl+C, Paste=Ctrl+V, -, Undo Reshape=Ctrl+Z, -, Find=Ctrl+F, Find Next=F3, Find "
-            "Previous=Shift+F3",
+            "Previous=Shift+F3, -, Previous List=Ctrl+PgUp, Next List=Ctrl+PgDown",
             "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3, -, Sections, -, Set "
             "Options..., Check Set=Ctrl+K",
             "Help: Help=F1"}));

@@ -98,15 +98,49 @@ TEST_F(WizardTest, OpensOnTheWelcomePageWithEmptyFieldsAndOneSection) {
     EXPECT_EQ(imgWizard->width(), 160);
 }
 
-TEST_F(WizardTest, BackAndNextStopAtTheEnds) {
+TEST_F(WizardTest, BackAndNextStopAtTheEndsAndAreDisabledThere) {
+    txtSetName->setText("Fantasy");
+    EXPECT_FALSE(btnBack->isEnabled());
     QTest::mouseClick(btnBack, Qt::LeftButton);
     EXPECT_EQ(wizard->PageIndex(), 0);
-    for (int expected : {1, 2, 3, 3}) {
+    const struct {
+        int page;
+        bool back, next;
+    } steps[] = {{1, true, true}, {2, true, true}, {3, true, false}, {3, true, false}};
+    for (const auto& step : steps) {
         QTest::mouseClick(btnNext, Qt::LeftButton);
-        EXPECT_EQ(wizard->PageIndex(), expected);
+        EXPECT_EQ(wizard->PageIndex(), step.page);
+        EXPECT_EQ(btnBack->isEnabled(), step.back) << step.page;
+        EXPECT_EQ(btnNext->isEnabled(), step.next) << step.page;
     }
-    EXPECT_TRUE(btnBack->isEnabled());
-    EXPECT_TRUE(btnNext->isEnabled());
+    wizard->btnNextClick(); // a disabled button's handler still stops at the end
+    EXPECT_EQ(wizard->PageIndex(), 3);
+}
+
+// The set name is checked when the first page is left; the detail lists' file names are offered
+// from it, and a name the writer typed stays.
+TEST_F(WizardTest, FirstPageChecksTheNameAndOffersFileNames) {
+    const struct {
+        const char* name;
+        bool passes;
+    } cases[] = {{"", false}, {"noir", false}, {"a/b", false}, {" Lead", false}, {"Pulp", true}};
+    for (const auto& c : cases) {
+        wizard->ShowPage(0);
+        txtSetName->setText(c.name);
+        const auto messages = prompts.Messages().size();
+        wizard->btnNextClick();
+        EXPECT_EQ(wizard->PageIndex(), c.passes ? 1 : 0) << c.name;
+        EXPECT_EQ(prompts.Messages().size(), messages + (c.passes ? 0 : 1)) << c.name;
+    }
+    EXPECT_EQ(txtMaleFilename->text(), "Pulp leads.txt");
+    EXPECT_EQ(txtSexFilename->text(), "Pulp moments.txt");
+    EXPECT_EQ(txtSituationFilename->text(), "Pulp settings.txt");
+    txtSexFilename->setText("mine.txt");
+    wizard->ShowPage(0);
+    txtSetName->setText("Pulp Two");
+    wizard->btnNextClick();
+    EXPECT_EQ(txtMaleFilename->text(), "Pulp Two leads.txt");
+    EXPECT_EQ(txtSexFilename->text(), "mine.txt");
 }
 
 TEST_F(WizardTest, SectionGridFollowsTheNumberOfSectionsEachTimeItShows) {

@@ -4,7 +4,7 @@
 #include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
-#include "core/setstore/EntryWeight.h"
+#include "core/setstore/EntryTags.h"
 #include "core/setstore/SetContentsLoad.h"
 #include "core/setstore/Template.h"
 
@@ -50,6 +50,45 @@ std::optional<size_t> FindList(const std::vector<CheckedList>& lists, std::strin
     return std::nullopt;
 }
 
+// Whether some entry of a drawable list carries the tag.
+bool AnyCarries(const std::vector<CheckedList>& lists, std::string_view tag) {
+    for (const CheckedList& list : lists)
+        if (list.Drawable && list.Entries)
+            for (const std::string& e : *list.Entries)
+                if (HasTag(SplitTags(e).Tags, tag))
+                    return true;
+    return false;
+}
+
+// Whether the entries of list can give a row its pronoun: one has a pronoun tag, or is a
+// template whose draws may.
+bool GivesPronoun(const SetContents& set, const std::vector<std::string>& list) {
+    for (const std::string& e : list) {
+        const TaggedEntry t = SplitTags(e);
+        if (PronounOfTags(set.Options.Pronouns, t.Tags) || HasTemplate(t.Text))
+            return true;
+    }
+    return false;
+}
+
+// The list a row reference's row is drawn from.
+const std::vector<std::string>* RowList(const SetContents& set, const TemplateRowRef& ref) {
+    switch (ref.Row) {
+    case TemplateRowRef::Kind::Lead:
+        return &set.DetailLists[0];
+    case TemplateRowRef::Kind::Situation:
+        return &set.DetailLists[1];
+    case TemplateRowRef::Kind::Scene:
+        return &set.DetailLists[2];
+    case TemplateRowRef::Kind::Participant:
+        break;
+    }
+    for (int32_t i = 0; i <= std::min(set.NumberOfSets, kMaxSections - 1); ++i)
+        if (SameName(set.SectionNames[static_cast<size_t>(i)], ref.Section))
+            return &set.SectionLists[static_cast<size_t>(i)];
+    return nullptr;
+}
+
 bool IsSection(const SetContents& set, std::string_view name) {
     for (int32_t i = 0; i <= std::min(set.NumberOfSets, kMaxSections - 1); ++i)
         if (SameName(set.SectionNames[static_cast<size_t>(i)], name))
@@ -69,15 +108,14 @@ std::vector<SetProblem> CheckSetContents(const SetContents& set) {
             continue;
         for (size_t n = 0; n < list.Entries->size(); ++n) {
             const std::string& raw = (*list.Entries)[n];
-            const std::string_view entry =
-                set.Options.Weights ? SplitWeight(raw).Text : std::string_view(raw);
+            const std::string_view entry = SplitEntry(raw, set.Options.Weights, set.Options.Tags).Text;
             if (!HasTemplate(entry))
                 continue;
             const auto line = static_cast<int32_t>(n + 1);
             auto report = [&](std::string message) {
                 problems.push_back({list.Name, line, std::move(message)});
             };
-            const ParsedTemplate parsed = ParseTemplate(entry, set.Options.Weights);
+            const ParsedTemplate parsed = ParseTemplate(entry, set.Options.Weights, set.Options.Tags);
             if (!parsed.Problem.empty())
                 report(parsed.Problem);
             for (const TemplatePart& part : parsed.Parts) {
@@ -93,6 +131,18 @@ std::vector<SetProblem> CheckSetContents(const SetContents& set) {
                            std::all_of(part.Options.begin(), part.Options.end(),
                                        [](const TemplatePart::Option& o) { return o.Weight == 0; })) {
                     report("every choice of \"{{" + part.Text + "}}\" has the weight 0");
+                } else if (part.What == TemplatePart::Kind::TagDraw) {
+                    if (!AnyCarries(lists, part.Text))
+                        report("no entry of the set has the tag #" + part.Text + " that \"{{#" + part.Text +
+                               "}}\" draws from");
+                } else if (part.What == TemplatePart::Kind::Row && part.Ref.PronounForm >= 0) {
+                    const std::vector<std::string>* rows = RowList(set, part.Ref);
+                    if (!rows)
+                        report("unknown section \"" + part.Ref.Section + "\" in \"{{" + part.Text + "}}\"");
+                    else if (set.Options.DefaultPronoun.empty() && !GivesPronoun(set, *rows))
+                        report("\"{{" + part.Text +
+                               "}}\" always reads as \"they\": no entry of its row has a "
+                               "pronoun tag and the set has no DefaultPronoun");
                 } else if (part.What == TemplatePart::Kind::Row) {
                     if (part.Ref.Row == TemplateRowRef::Kind::Situation)
                         report("{{Situation}} reads as empty text in a scene without a sexual situation row");
@@ -163,11 +213,13 @@ std::vector<SetProblem> CheckSavedSet(const std::string& setsDir, const std::str
 }
 
 std::string TagProblem(const SetContents& set, std::string_view tag) {
-    const ParsedTemplate parsed = ParseTemplate(tag, set.Options.Weights);
+    const ParsedTemplate parsed = ParseTemplate(tag, set.Options.Weights, set.Options.Tags);
     if (!parsed.Problem.empty())
         return parsed.Problem;
     const std::vector<CheckedList> lists = Lists(set);
     for (const TemplatePart& part : parsed.Parts) {
+        if (part.What == TemplatePart::Kind::TagDraw && !AnyCarries(lists, part.Text))
+            return "no entry of this set has the tag #" + part.Text;
         if (part.What == TemplatePart::Kind::Draw && !FindList(lists, part.Text))
             return "no list named \"" + part.Text + "\" in this set";
         if (part.What == TemplatePart::Kind::Row && part.Ref.Row == TemplateRowRef::Kind::Participant &&

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/authoring/EntryChance.h"
 
-#include "core/setstore/EntryWeight.h"
+#include "core/setstore/EntryTags.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,28 +10,29 @@ namespace quorvane {
 
 namespace {
 
-WeightedEntry Split(std::string_view entry, bool weighted) {
-    return weighted ? SplitWeight(entry) : WeightedEntry{entry, 1, false};
+WeightedEntry Split(std::string_view entry, bool weighted, bool tagged) {
+    return SplitEntry(entry, weighted, tagged);
 }
 
 } // namespace
 
-uint32_t EntryChanceWeight(std::string_view entry, bool weighted) {
-    const WeightedEntry e = Split(entry, weighted);
+uint32_t EntryChanceWeight(std::string_view entry, bool weighted, bool tagged) {
+    const WeightedEntry e = Split(entry, weighted, tagged);
     return e.Text.empty() ? 0 : e.Weight;
 }
 
-std::string EntryChanceText(const std::vector<std::string>& entries, size_t line, bool weighted) {
+std::string EntryChanceText(const std::vector<std::string>& entries, size_t line, bool weighted,
+                            bool tagged) {
     if (line >= entries.size())
         return {};
     uint64_t total = 0;
     for (const std::string& entry : entries)
-        total += EntryChanceWeight(entry, weighted);
-    return EntryChanceText(entries[line], total, weighted);
+        total += EntryChanceWeight(entry, weighted, tagged);
+    return EntryChanceText(entries[line], total, weighted, tagged);
 }
 
-std::string EntryChanceText(std::string_view entry, uint64_t total, bool weighted) {
-    const WeightedEntry own = Split(entry, weighted);
+std::string EntryChanceText(std::string_view entry, uint64_t total, bool weighted, bool tagged) {
+    const WeightedEntry own = Split(entry, weighted, tagged);
     if (own.Text.empty())
         return {};
     if (own.Weight == 0)

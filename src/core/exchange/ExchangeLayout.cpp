@@ -15,7 +15,7 @@ void CheckNoListNamedLikeOptions(const std::string& destination, const SetConten
     for (const HelperList& list : set.HelperLists)
         files.push_back(ExtractFileName(list.Filename));
     for (const std::string& file : files)
-        for (const char* kept : {kOptionsSection, kListsSection})
+        for (const char* kept : {kOptionsSection, kListsSection, kPronounsSection})
             if ((!set.Options.IsDefault() || !set.HelperLists.empty()) && EqualsIgnoreAsciiCase(file, kept))
                 throw QuorvaneError(
                     "Cannot export \"" + destination + "\": the list file \"" + file +

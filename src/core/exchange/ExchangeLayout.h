@@ -27,7 +27,8 @@ inline int32_t LastExportedSection(const SetContents& set, size_t listCount) {
 // any sink with WriteString(section, key, value) and WriteNumberedList(section, list). list(k)
 // gives the list to write: the main-lead, sexual and situation lists for k = 0, 1, 2, the list of
 // section i for k = 3 + i; helper(h) the entries of helper list h. A set without options writes
-// no [Options] section at all, one without helper lists no [Lists].
+// no [Options] section at all, one without helper lists no [Lists], one without its own pronouns no
+// [Pronouns].
 template <class Sink, class ListOf, class HelperOf>
 void LayOutExchangeFile(Sink& sink, const std::string& destination, const SetContents& set, int32_t last,
                         ListOf list, HelperOf helper) {
@@ -52,6 +53,8 @@ void LayOutExchangeFile(Sink& sink, const std::string& destination, const SetCon
         for (const auto& [key, value] : SetOptionValues(set.Options))
             if (!value.empty())
                 sink.WriteString(kOptionsSection, key, value);
+    for (const auto& [name, forms] : PronounValues(set.Options))
+        sink.WriteString(kPronounsSection, name, forms);
     for (const HelperList& h : set.HelperLists)
         sink.WriteString(kListsSection, h.Name, ExtractFileName(h.Filename));
     for (size_t h = 0; h < set.HelperLists.size(); ++h)

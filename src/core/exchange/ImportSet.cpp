@@ -133,7 +133,13 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
     // A file without [Options] imports a set without options.
     const SetOptions options =
         ParseSetOptions([&](std::string_view key) { return ini.ReadString(kOptionsSection, key, ""); },
-                        ini.Keys(kOptionsSection), path, last);
+                        ini.Keys(kOptionsSection), path, last,
+                        [&] {
+                            std::vector<std::pair<std::string, std::string>> pronouns;
+                            for (const std::string& name : ini.Keys(kPronounsSection))
+                                pronouns.emplace_back(name, ini.ReadString(kPronounsSection, name, ""));
+                            return pronouns;
+                        }());
     std::vector<HelperList> helpers;
     for (const std::string& name : ini.Keys(kListsSection))
         helpers.push_back({name, ini.ReadString(kListsSection, name, "")});
@@ -216,6 +222,14 @@ ImportResult ImportSet(const std::string& path, const Installation& installation
                         keys.push_back({kListsSection, e.Key, ""});
         for (const HelperList& h : helpers)
             keys.push_back({kListsSection, h.Name, h.Filename});
+        // Nor its old pronouns.
+        for (const TIniFile::Section& section : old.Sections())
+            if (!section.IsCommentBlock && EqualsIgnoreAsciiCase(section.Name, kPronounsSection))
+                for (const TIniFile::Entry& e : section.Entries)
+                    if (!e.Key.empty() && e.Key.front() != ';')
+                        keys.push_back({kPronounsSection, e.Key, ""});
+        for (const auto& [name, forms] : PronounValues(options))
+            keys.push_back({kPronounsSection, name, forms});
         transaction.Write(definition, old.TextAfter(keys));
     }
     for (const std::string& file : sectionFiles)

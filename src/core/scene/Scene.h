@@ -64,6 +64,10 @@ struct SceneParticipant {
     std::string Picture;                  // picture file name in the set's folder, or empty
     std::optional<std::string> Situation; // its own sexual situation, when drawn for each
     uint32_t Entry = 0;                   // index of the drawn entry in the section's list
+    // In a set with tags: the tags of the drawn entry and of its own situation ("#she #noble"),
+    // never shown.
+    std::string Tags;
+    std::string SituationTags;
 };
 
 struct SceneSection {
@@ -83,6 +87,10 @@ struct Scene {
                                           // sections of things (not people) left out
     std::string Setting;                  // the Scene row
     std::optional<std::string> Situation; // the situation row, when one is drawn for the scene
+    // In a set with tags: the tags of the entries drawn for the rows above, never shown.
+    std::string MainLeadTags;
+    std::string SettingTags;
+    std::string SituationTags;
     // In a set with templates: the entries as drawn of the texts above that are expansions, by
     // the text's place in the scene, so that a re-roll draws from the entries and keeps every
     // other text's expansion. The texts above are what a user sees, links included; pictures

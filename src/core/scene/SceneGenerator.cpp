@@ -7,6 +7,7 @@
 #include "core/scene/ContentHash.h"
 #include "core/scene/SectionPictures.h"
 #include "core/scene/TemplateExpander.h"
+#include "core/setstore/EntryTags.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/ListView.h"
@@ -32,20 +33,22 @@ uint32_t Count(const std::vector<std::string>& list) {
 
 // A list as the draws see it: its entries found in its bytes, strings made only of those
 // drawn. In a set that weighs its entries the texts lose their " ^N" and each has its weight;
-// otherwise the texts are the entries as read and every one is drawn as it always was.
+// otherwise the texts are the entries as read and every one is drawn as it always was. In a
+// set with tags the texts lose their tags as well, which come off first.
 struct DrawList {
     std::string Path;
     ListView View;
     std::vector<uint32_t> Weights; // only when Weighted
     bool Weighted = false;
+    bool Tagged = false;
 
-    DrawList(std::string path, ListView view, bool weighted)
-        : Path(std::move(path)), View(std::move(view)), Weighted(weighted) {
+    DrawList(std::string path, ListView view, bool weighted, bool tagged = false)
+        : Path(std::move(path)), View(std::move(view)), Weighted(weighted), Tagged(tagged) {
         if (!weighted)
             return;
         Weights.reserve(View.Size());
         for (size_t k = 0; k < View.Size(); ++k)
-            Weights.push_back(SplitWeight(View[k]).Weight);
+            Weights.push_back(SplitEntry(View[k], true, tagged).Weight);
     }
 
     uint32_t Size() const { return static_cast<uint32_t>(View.Size()); }
@@ -54,11 +57,22 @@ struct DrawList {
     std::string_view Entry(uint32_t k) const { return View[k]; }
     // As drawn and shown.
     std::string_view Text(uint32_t k) const {
+        if (Tagged)
+            return SplitEntry(View[k], Weighted, true).Text;
         if (!Weighted)
             return View[k];
         const WeightedEntry e = SplitWeight(View[k]);
         return e.HasSuffix ? e.Text : View[k];
     }
+    std::string Tags(uint32_t k) const {
+        return Tagged ? std::string(SplitTags(View[k]).Tags) : std::string();
+    }
+};
+
+// A drawn entry as shown, and its tags.
+struct Drawn {
+    std::string Text;
+    std::string Tags;
 };
 
 // One weighted draw among the entries that fit: exactly one output, nothing (and no output)
@@ -99,33 +113,41 @@ uint32_t DrawEntryIndex(const DrawList& list, RandomSource& random) {
     return k;
 }
 
-std::string DrawEntry(const DrawList& list, RandomSource& random) {
-    return std::string(list.Text(DrawEntryIndex(list, random)));
+Drawn DrawEntry(const DrawList& list, RandomSource& random) {
+    const uint32_t k = DrawEntryIndex(list, random);
+    return {std::string(list.Text(k)), list.Tags(k)};
 }
 
 // A re-drawn row takes another text whenever the list holds one, so that a re-roll shows a
 // change; without one it keeps its text and draws nothing.
-std::string DrawOther(const DrawList& list, const std::string& current, RandomSource& random,
-                      bool nonEmpty = false) {
+// Nothing when the row keeps its text.
+std::optional<uint32_t> DrawOtherIndex(const DrawList& list, const std::string& current, RandomSource& random,
+                                       bool nonEmpty = false) {
     if (list.Empty())
         throw ListIndexError(0);
     auto fits = [&](uint32_t k) {
         const std::string_view e = list.Text(k);
         return e != current && !(nonEmpty && e.empty());
     };
-    if (list.Weighted) {
-        const std::optional<uint32_t> k = WeightedPick(list, random, fits);
-        return k ? std::string(list.Text(*k)) : current;
-    }
+    if (list.Weighted)
+        return WeightedPick(list, random, fits);
     bool any = false;
     for (uint32_t k = 0; k < list.Size() && !any; ++k)
         any = fits(k);
     if (!any)
-        return current;
+        return std::nullopt;
     uint32_t k = DrawEntryIndex(list, random);
     while (!fits(k))
         k = DrawEntryIndex(list, random);
-    return std::string(list.Text(k));
+    return k;
+}
+
+// The text drawn again into text, its tags into tags; both kept when no other text is left.
+void DrawOther(const DrawList& list, std::string& text, std::string& tags, RandomSource& random) {
+    if (const std::optional<uint32_t> k = DrawOtherIndex(list, text, random)) {
+        text = list.Text(*k);
+        tags = list.Tags(*k);
+    }
 }
 
 // The files of one generation, each read when first needed and then reused: re-reading
@@ -133,7 +155,8 @@ std::string DrawOther(const DrawList& list, const std::string& current, RandomSo
 // hashed as read, so the scene's content hash costs no second read.
 class GenerationFiles {
 public:
-    GenerationFiles(bool hashing, bool weighted) : hashing_(hashing), weighted_(weighted) {}
+    GenerationFiles(bool hashing, bool weighted, bool tagged)
+        : hashing_(hashing), weighted_(weighted), tagged_(tagged) {}
     bool Hashing() const { return hashing_; }
 
     const DrawList& List(const std::string& path) {
@@ -153,7 +176,7 @@ public:
                 hasher.EndBytes();
                 hashes_[path] = hasher.Value();
             }
-            it = lists_.emplace(path, DrawList(path, std::move(view), weighted_)).first;
+            it = lists_.emplace(path, DrawList(path, std::move(view), weighted_, tagged_)).first;
         }
         return it->second;
     }
@@ -191,6 +214,7 @@ public:
 private:
     bool hashing_;
     bool weighted_;
+    bool tagged_;
     std::map<std::string, DrawList> lists_;
     ListStorage spare_;
     std::map<std::string, uint64_t> hashes_;
@@ -393,6 +417,7 @@ private:
         if (p.Picture.empty() && list.Weighted && k < list.Size() && list.Entry(k) != text)
             p.Picture = files_.Pictures(path).Find(std::string(list.Entry(k)));
         p.Entry = k;
+        p.Tags = list.Tags(k);
         return p;
     }
 
@@ -407,8 +432,11 @@ private:
                 break;
             draw.Take(*k);
             section.Participants.push_back(Participant(path, *k, draw.Text(*k)));
-            if (options_.GenerateSexual && options_.SexualForEach)
-                section.Participants.back().Situation = DrawEntry(files_.List(set_.SexFilename), random_);
+            if (options_.GenerateSexual && options_.SexualForEach) {
+                Drawn situation = DrawEntry(files_.List(set_.SexFilename), random_);
+                section.Participants.back().Situation = std::move(situation.Text);
+                section.Participants.back().SituationTags = std::move(situation.Tags);
+            }
         }
     }
 
@@ -439,13 +467,15 @@ private:
         const std::string& path = set_.SectionFilenames[static_cast<size_t>(section.Number)];
         const DrawList& list = files_.List(path);
         SceneParticipant& p = section.Participants.front();
-        const std::string text = DrawOther(list, p.Text, random_, true);
-        if (text == p.Text)
+        const std::optional<uint32_t> k = DrawOtherIndex(list, p.Text, random_, true);
+        if (!k)
             return;
-        uint32_t k = 0;
-        while (k < list.Size() && list.Text(k) != text)
-            ++k;
-        p = Participant(path, k, text);
+        // The first entry of the text, as this has always found it; in a set with tags the one drawn,
+        // whose tags are its own.
+        uint32_t first = 0;
+        while (!list.Tagged && first < *k && list.Text(first) != list.Text(*k))
+            ++first;
+        p = Participant(path, list.Tagged ? *k : first, std::string(list.Text(*k)));
     }
 
     void ReDrawParticipant(SceneSection& section, size_t j) {
@@ -464,11 +494,16 @@ private:
         if (k) {
             draw.Take(*k);
             std::optional<std::string> situation = p.Situation;
+            std::string situationTags = p.SituationTags;
             p = Participant(path, *k, draw.Text(*k));
             p.Situation = situation;
+            p.SituationTags = situationTags;
         }
-        if (options_.GenerateSexual && options_.SexualForEach)
-            p.Situation = DrawOther(files_.List(set_.SexFilename), p.Situation.value_or(""), random_);
+        if (options_.GenerateSexual && options_.SexualForEach) {
+            std::string situation = p.Situation.value_or("");
+            DrawOther(files_.List(set_.SexFilename), situation, p.SituationTags, random_);
+            p.Situation = situation;
+        }
     }
 
     const SceneOptions& options_;
@@ -481,11 +516,12 @@ private:
 
 // A text of a scene that a template can expand: a row, a participant or its own situation.
 struct TextSlot {
-    uint64_t Key = 0;            // what the slot's own random sequence is derived from
-    std::string* Text = nullptr; // in the scene
-    std::string Row;             // what a reference and an error call it
-    std::string List;            // the list it was drawn from, as the editor names it
-    SceneRowId Owner;            // the row whose re-roll draws it again
+    uint64_t Key = 0;                  // what the slot's own random sequence is derived from
+    std::string* Text = nullptr;       // in the scene
+    std::string Row;                   // what a reference and an error call it
+    std::string List;                  // the list it was drawn from, as the editor names it
+    SceneRowId Owner;                  // the row whose re-roll draws it again
+    const std::string* Tags = nullptr; // the drawn entry's, in the scene
 };
 
 constexpr uint64_t kExpansionPurpose = 0x7E3B1A7Eull;
@@ -500,22 +536,24 @@ uint64_t SlotKey(uint64_t kind, int32_t section, int32_t participant) {
 
 std::vector<TextSlot> TextSlots(Scene& scene) {
     std::vector<TextSlot> slots;
-    slots.push_back({SlotKey(1, 0, 0), &scene.MainLead, "Lead", kLeadList, SceneRowId::Lead()});
+    slots.push_back(
+        {SlotKey(1, 0, 0), &scene.MainLead, "Lead", kLeadList, SceneRowId::Lead(), &scene.MainLeadTags});
     for (SceneSection& s : scene.Sections)
         for (size_t j = 0; j < s.Participants.size(); ++j) {
             SceneParticipant& p = s.Participants[j];
             const auto jj = static_cast<int32_t>(j);
             const SceneRowId owner = SceneRowId::OneParticipant(s.Number, jj);
             const std::string row = s.Name + ":" + std::to_string(j + 1);
-            slots.push_back({SlotKey(4, s.Number, jj), &p.Text, row, s.Name, owner});
+            slots.push_back({SlotKey(4, s.Number, jj), &p.Text, row, s.Name, owner, &p.Tags});
             if (p.Situation)
-                slots.push_back(
-                    {SlotKey(5, s.Number, jj), &*p.Situation, row + " situation", kSexualList, owner});
+                slots.push_back({SlotKey(5, s.Number, jj), &*p.Situation, row + " situation", kSexualList,
+                                 owner, &p.SituationTags});
         }
-    slots.push_back({SlotKey(2, 0, 0), &scene.Setting, "Scene", kSettingList, SceneRowId::SceneRow()});
+    slots.push_back({SlotKey(2, 0, 0), &scene.Setting, "Scene", kSettingList, SceneRowId::SceneRow(),
+                     &scene.SettingTags});
     if (scene.Situation)
-        slots.push_back(
-            {SlotKey(3, 0, 0), &*scene.Situation, "Situation", kSexualList, SceneRowId::Situation()});
+        slots.push_back({SlotKey(3, 0, 0), &*scene.Situation, "Situation", kSexualList,
+                         SceneRowId::Situation(), &scene.SituationTags});
     return slots;
 }
 
@@ -539,7 +577,7 @@ class SceneTemplates : public TemplateSource {
 public:
     SceneTemplates(const TSetsRecord& set, GenerationFiles& files, Scene& scene, uint32_t seed)
         : set_(set), files_(files), scene_(scene), seed_(seed), slots_(TextSlots(scene)),
-          expander_(*this, set.Options.Weights) {}
+          expander_(*this, set.Options.Weights, set.Options.Tags) {}
 
     // Expands the slots that pick selects; the others keep their texts.
     template <class Pick> void Expand(Pick pick) {
@@ -570,8 +608,59 @@ public:
         if (list.Empty())
             throw QuorvaneError("The list \"" + listName + "\" is empty, so \"{{" + std::string(name) +
                                 "}}\" has nothing to draw.");
-        entry = list.Text(DrawEntryIndex(list, random));
+        const uint32_t k = DrawEntryIndex(list, random);
+        entry = list.Text(k);
+        Drew(list.Tags(k));
         return true;
+    }
+
+    bool DrawTagged(std::string_view tag, RandomSource& random, std::string& entry,
+                    std::string& listName) override {
+        const std::vector<Carrier>& carriers = Carriers(tag);
+        if (carriers.empty())
+            return false;
+        uint64_t total = 0;
+        if (set_.Options.Weights)
+            for (const Carrier& c : carriers)
+                total += files_.List(*c.Path).Weights[c.Entry];
+        size_t pick = 0;
+        if (!set_.Options.Weights) {
+            pick = random.DrawIndex(static_cast<uint32_t>(carriers.size()));
+        } else {
+            if (total == 0)
+                throw QuorvaneError("No entry with the tag #" + std::string(tag) +
+                                    " can be drawn: every one has the weight 0.");
+            uint64_t t = random.DrawWeighted(total);
+            for (;; ++pick) {
+                const uint32_t w = files_.List(*carriers[pick].Path).Weights[carriers[pick].Entry];
+                if (t < w)
+                    break;
+                t -= w;
+            }
+        }
+        const Carrier& c = carriers[pick];
+        const DrawList& list = files_.List(*c.Path);
+        entry = list.Text(c.Entry);
+        listName = *c.Name;
+        Drew(list.Tags(c.Entry));
+        return true;
+    }
+
+    std::optional<std::string> RowPronoun(const TemplateRowRef& ref, TemplateExpander& expander) override {
+        const std::optional<size_t> k = Find(ref);
+        if (!k)
+            return std::nullopt;
+        const Pronoun* pronoun = PronounOfTags(set_.Options.Pronouns, *slots_[*k].Tags);
+        // An entry without a pronoun of its own takes the first one its expansion draws.
+        if (!pronoun && pending_[*k])
+            ExpandSlot(*k, expander);
+        if (!pronoun)
+            pronoun = drawnPronoun_[*k];
+        if (!pronoun)
+            pronoun = FindPronoun(set_.Options.Pronouns, set_.Options.DefaultPronoun);
+        if (!pronoun)
+            pronoun = FindPronoun({}, "they");
+        return PronounText(*pronoun, static_cast<size_t>(ref.PronounForm), ref.Capital);
     }
 
     std::optional<std::string> RowText(const TemplateRowRef& ref, TemplateExpander& expander) override {
@@ -584,6 +673,44 @@ public:
     }
 
 private:
+    // An entry of the set that carries a tag.
+    struct Carrier {
+        const std::string* Path;
+        const std::string* Name;
+        uint32_t Entry;
+    };
+
+    // Every section's and helper list's entries that carry tag, in the set's order.
+    const std::vector<Carrier>& Carriers(std::string_view tag) {
+        std::string key(tag);
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        auto it = carriers_.find(key);
+        if (it != carriers_.end())
+            return it->second;
+        std::vector<Carrier> found;
+        auto scan = [&](const std::string& path, const std::string& name) {
+            const DrawList& list = files_.List(path);
+            for (uint32_t e = 0; e < list.Size(); ++e)
+                if (HasTag(SplitTags(list.Entry(e)).Tags, key))
+                    found.push_back({&path, &name, e});
+        };
+        for (int32_t i = 0; i <= std::min(set_.NumberOfSets, kMaxSections - 1); ++i)
+            scan(set_.SectionFilenames[static_cast<size_t>(i)], set_.SectionNames[static_cast<size_t>(i)]);
+        for (const HelperList& h : set_.HelperLists)
+            scan(h.Filename, h.Name);
+        return carriers_.emplace(key, std::move(found)).first->second;
+    }
+
+    // The tags of an entry the expansion on the way drew: the first pronoun among them is the
+    // row's, when its own entry has none.
+    void Drew(const std::string& tags) {
+        if (current_.empty() || drawnPronoun_[current_.back()])
+            return;
+        drawnPronoun_[current_.back()] = PronounOfTags(set_.Options.Pronouns, tags);
+    }
+
     std::optional<size_t> Find(const TemplateRowRef& ref) const {
         for (size_t k = 0; k < slots_.size(); ++k) {
             const SceneRowId& owner = slots_[k].Owner;
@@ -625,7 +752,15 @@ private:
         RandomSource random(DeriveSeed(seed_, slot.Key, kExpansionPurpose));
         const std::string entry = *slot.Text;
         expanding_[k] = true;
-        std::string text = expander.ExpandRow(entry, slot.Row, slot.List, random);
+        current_.push_back(k);
+        std::string text;
+        try {
+            text = expander.ExpandRow(entry, slot.Row, slot.List, random);
+        } catch (...) {
+            current_.pop_back();
+            throw;
+        }
+        current_.pop_back();
         expanding_[k] = false;
         scene_.TemplateEntries[slot.Key] = entry;
         *slot.Text = std::move(text);
@@ -638,6 +773,9 @@ private:
     std::vector<TextSlot> slots_;
     std::vector<bool> pending_;
     std::vector<bool> expanding_;
+    std::vector<const Pronoun*> drawnPronoun_ = std::vector<const Pronoun*>(slots_.size(), nullptr);
+    std::vector<size_t> current_; // the slots being expanded, innermost last
+    std::map<std::string, std::vector<Carrier>> carriers_;
     TemplateExpander expander_;
 };
 
@@ -649,17 +787,25 @@ public:
     // with templates takes it from random after every other draw.
     SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random, bool hashing,
                  std::optional<uint32_t> expansionSeed)
-        : options_(options), set_(set), random_(random), files_(hashing, set.Options.Weights),
-          sections_(options, set, random, files_), expansionSeed_(expansionSeed) {}
+        : options_(options), set_(set), random_(random),
+          files_(hashing, set.Options.Weights, set.Options.Tags), sections_(options, set, random, files_),
+          expansionSeed_(expansionSeed) {}
 
     Scene Draw(const std::vector<std::string>& mainLeads) {
         Scene scene;
         scene.Recipe.Options = options_;
         scene.Labels = Labels();
-        scene.MainLead = LeadRow(mainLeads);
+        Drawn lead = LeadRow(mainLeads);
+        scene.MainLead = std::move(lead.Text);
+        scene.MainLeadTags = std::move(lead.Tags);
         scene.Sections = sections_.Draw();
-        scene.Setting = SceneRow();
-        scene.Situation = SituationRow();
+        Drawn setting = SceneRow();
+        scene.Setting = std::move(setting.Text);
+        scene.SettingTags = std::move(setting.Tags);
+        if (std::optional<Drawn> situation = SituationRow()) {
+            scene.Situation = std::move(situation->Text);
+            scene.SituationTags = std::move(situation->Tags);
+        }
         scene.Count = CountRow(scene);
         if (set_.Options.Templates)
             SceneTemplates(set_, files_, scene, ExpansionSeed()).Expand([](const TextSlot&) { return true; });
@@ -706,14 +852,17 @@ private:
     void ReDrawEntries(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
         switch (row.Row) {
         case SceneRowId::Kind::Lead:
-            scene.MainLead = DrawOther(MainLeadList(mainLeads), scene.MainLead, random_);
+            DrawOther(MainLeadList(mainLeads), scene.MainLead, scene.MainLeadTags, random_);
             break;
         case SceneRowId::Kind::Scene:
-            scene.Setting = DrawOther(files_.List(set_.SituationFilename), scene.Setting, random_);
+            DrawOther(files_.List(set_.SituationFilename), scene.Setting, scene.SettingTags, random_);
             break;
-        case SceneRowId::Kind::Situation:
-            scene.Situation = DrawOther(files_.List(set_.SexFilename), scene.Situation.value_or(""), random_);
+        case SceneRowId::Kind::Situation: {
+            std::string situation = scene.Situation.value_or("");
+            DrawOther(files_.List(set_.SexFilename), situation, scene.SituationTags, random_);
+            scene.Situation = situation;
             break;
+        }
         case SceneRowId::Kind::Section:
         case SceneRowId::Kind::Participant:
             sections_.ReDraw(scene.Sections, row);
@@ -736,32 +885,34 @@ private:
             label = own;
     }
 
-    std::string LeadRow(const std::vector<std::string>& mainLeads) {
-        if (set_.Options.Weights) {
+    Drawn LeadRow(const std::vector<std::string>& mainLeads) {
+        if (set_.Options.Weights || set_.Options.Tags) {
             const DrawList leads = MainLeadList(mainLeads);
             if (options_.RandomMainLead)
                 return DrawEntry(leads, random_);
             if (options_.MainLeadIndex < 0 || static_cast<size_t>(options_.MainLeadIndex) >= mainLeads.size())
                 throw ListIndexError(options_.MainLeadIndex);
-            return std::string(leads.Text(static_cast<uint32_t>(options_.MainLeadIndex)));
+            const auto k = static_cast<uint32_t>(options_.MainLeadIndex);
+            return {std::string(leads.Text(k)), leads.Tags(k)};
         }
         const long long index = options_.RandomMainLead
                                     ? static_cast<long long>(random_.DrawIndex(Count(mainLeads)))
                                     : options_.MainLeadIndex;
         if (index < 0 || static_cast<size_t>(index) >= mainLeads.size())
             throw ListIndexError(index);
-        return mainLeads[static_cast<size_t>(index)];
+        return {mainLeads[static_cast<size_t>(index)], {}};
     }
 
     DrawList MainLeadList(const std::vector<std::string>& mainLeads) const {
-        return DrawList(set_.MaleFilename, ListView(FormatListText(mainLeads)), set_.Options.Weights);
+        return DrawList(set_.MaleFilename, ListView(FormatListText(mainLeads)), set_.Options.Weights,
+                        set_.Options.Tags);
     }
 
     // Written in every report.
-    std::string SceneRow() { return DrawEntry(files_.List(set_.SituationFilename), random_); }
+    Drawn SceneRow() { return DrawEntry(files_.List(set_.SituationFilename), random_); }
 
     // One situation for the whole scene, unless there is none or each participant has its own.
-    std::optional<std::string> SituationRow() {
+    std::optional<Drawn> SituationRow() {
         if (options_.GenerateSexual && !options_.SexualForEach)
             return DrawEntry(files_.List(set_.SexFilename), random_);
         return std::nullopt;

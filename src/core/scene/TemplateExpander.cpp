@@ -88,7 +88,7 @@ std::string TemplateExpander::Enter(Step step, std::string_view entry, const std
         throw QuorvaneError("The templates nest deeper than " + std::to_string(kTemplateDepthLimit) +
                             " lists: " + way + ".");
     }
-    const ParsedTemplate parsed = ParseTemplate(entry, weights_);
+    const ParsedTemplate parsed = ParseTemplate(entry, weights_, tags_);
     if (!parsed.Problem.empty()) {
         path_.clear();
         throw QuorvaneError("The list \"" + list + "\" holds a template that cannot be expanded, \"" +
@@ -118,8 +118,22 @@ std::string TemplateExpander::Enter(Step step, std::string_view entry, const std
             break;
         }
         case TemplatePart::Kind::Row:
-            out += source_.RowText(part.Ref, *this).value_or("");
+            if (part.Ref.PronounForm >= 0)
+                out += source_.RowPronoun(part.Ref, *this).value_or("");
+            else
+                out += source_.RowText(part.Ref, *this).value_or("");
             break;
+        case TemplatePart::Kind::TagDraw: {
+            std::string drawn;
+            std::string drawnList;
+            if (!source_.DrawTagged(part.Text, random, drawn, drawnList)) {
+                path_.clear();
+                throw QuorvaneError("The list \"" + list + "\" draws from \"{{#" + part.Text +
+                                    "}}\", but no entry of the set has the tag #" + part.Text + ".");
+            }
+            out += Expand(drawn, drawnList, random);
+            break;
+        }
         }
     }
     path_.pop_back();

@@ -25,6 +25,12 @@ public:
     // The text of a row of the scene, expanded (through expander.ExpandRow) where it is not yet;
     // nothing when the scene has no such row.
     virtual std::optional<std::string> RowText(const TemplateRowRef& ref, TemplateExpander& expander) = 0;
+    // In a set with tags: one entry of all the set's lists that carry the tag, drawn as DrawFrom
+    // draws; false when no entry carries it.
+    virtual bool DrawTagged(std::string_view tag, RandomSource& random, std::string& entry,
+                            std::string& listName) = 0;
+    // The pronoun form ref asks for, of the row's entry; nothing when the scene has no such row.
+    virtual std::optional<std::string> RowPronoun(const TemplateRowRef& ref, TemplateExpander& expander) = 0;
 };
 
 // Expands template entries: names, choices, dice and row references, nested up to
@@ -32,7 +38,8 @@ public:
 // naming the lists on the way.
 class TemplateExpander {
 public:
-    TemplateExpander(TemplateSource& source, bool weights) : source_(source), weights_(weights) {}
+    TemplateExpander(TemplateSource& source, bool weights, bool tags = false)
+        : source_(source), weights_(weights), tags_(tags) {}
 
     // entry, drawn from the list named list, with its tags replaced; every draw from random.
     std::string Expand(std::string_view entry, const std::string& list, RandomSource& random);
@@ -54,6 +61,7 @@ private:
 
     TemplateSource& source_;
     bool weights_;
+    bool tags_;
     std::vector<Step> path_;
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/platform/QuorvaneError.h"
 #include "core/platform/Text.h"
+#include "core/setstore/EntryTags.h"
 #include "core/setstore/IniFile.h"
 
 #include <algorithm>
@@ -96,8 +97,8 @@ bool SetOptions::NotPerson(int32_t section) const {
 }
 
 SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)>& read,
-                           const std::vector<std::string>& keys, const std::string& file,
-                           int32_t lastSection) {
+                           const std::vector<std::string>& keys, const std::string& file, int32_t lastSection,
+                           const std::vector<std::pair<std::string, std::string>>& pronouns) {
     CheckKnownKeys(keys, file);
     SetOptions options;
     options.Weights = Switch(file, "Weights", read("Weights"), "use 1 to weigh the entries or 0 not to.");
@@ -148,10 +149,49 @@ SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)
     });
     std::sort(options.Chance.begin(), options.Chance.end(),
               [](const auto& a, const auto& b) { return a.Section < b.Section; });
+
+    options.Tags = Switch(file, "Tags", read("Tags"), "use 1 to let entries end in #tags or 0 not to.");
+    for (const auto& [rawName, value] : pronouns) {
+        const std::string name(TrimBlanks(rawName));
+        if (name.empty() || name.front() == ';')
+            continue;
+        Pronoun p;
+        p.Name = name;
+        size_t n = 0;
+        bool good = IsTagName(name);
+        ForEachItem(value, [&](std::string_view form) {
+            if (n < p.Forms.size())
+                p.Forms[n] = std::string(form);
+            good = good && !form.empty();
+            ++n;
+        });
+        if (!good || n != p.Forms.size())
+            throw QuorvaneError("Bad pronoun in \"" + file + "\": \"" + name + "=" + value + "\" in [" +
+                                kPronounsSection +
+                                "]; use a tag name (letters, digits, - or _) and its five forms, as in "
+                                "\"xe=xe,xem,xyr,xyrs,xemself\".");
+        for (const Pronoun& earlier : options.Pronouns)
+            if (EqualsIgnoreAsciiCase(earlier.Name, name))
+                throw QuorvaneError("Bad pronoun in \"" + file + "\": \"" + name +
+                                    "\" is defined twice in [" + kPronounsSection + "].");
+        options.Pronouns.push_back(std::move(p));
+    }
+    options.DefaultPronoun = std::string(TrimBlanks(read("DefaultPronoun")));
+    if (!options.DefaultPronoun.empty() && !FindPronoun(options.Pronouns, options.DefaultPronoun))
+        throw BadOption(file, "DefaultPronoun", options.DefaultPronoun,
+                        "use she, he, they, it or a pronoun of [" + std::string(kPronounsSection) + "].");
     return options;
 }
 
 SetOptions ReadSetOptions(const TIniFile& definition, int32_t lastSection) {
+    std::vector<std::pair<std::string, std::string>> pronouns;
+    for (const TIniFile::Section& s : definition.Sections())
+        if (!s.IsCommentBlock && EqualsIgnoreAsciiCase(s.Name, kPronounsSection)) {
+            for (const TIniFile::Entry& e : s.Entries)
+                if (!e.Key.empty())
+                    pronouns.emplace_back(e.Key, definition.ReadString(kPronounsSection, e.Key, ""));
+            break;
+        }
     std::vector<std::string> keys;
     // Only the first section of the name is ever read.
     for (const TIniFile::Section& s : definition.Sections())
@@ -162,7 +202,7 @@ SetOptions ReadSetOptions(const TIniFile& definition, int32_t lastSection) {
         }
     return ParseSetOptions(
         [&](std::string_view key) { return definition.ReadString(kOptionsSection, key, ""); }, keys,
-        definition.FileName(), lastSection);
+        definition.FileName(), lastSection, pronouns);
 }
 
 std::string WithOptionsSection(std::string_view definitionText) {
@@ -195,7 +235,20 @@ std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOption
             {"LeadPage", options.LeadPage},
             {"NotPeople", notPeople},
             {"Templates", options.Templates ? "1" : ""},
-            {"Chance", chance}};
+            {"Chance", chance},
+            {"Tags", options.Tags ? "1" : ""},
+            {"DefaultPronoun", options.DefaultPronoun}};
+}
+
+std::vector<std::pair<std::string, std::string>> PronounValues(const SetOptions& options) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const Pronoun& p : options.Pronouns) {
+        std::string forms;
+        for (const std::string& f : p.Forms)
+            forms += (forms.empty() ? "" : ",") + f;
+        values.emplace_back(p.Name, forms);
+    }
+    return values;
 }
 
 std::vector<std::pair<std::string, std::string>> HashedSetOptionValues(const SetOptions& options) {
@@ -203,6 +256,8 @@ std::vector<std::pair<std::string, std::string>> HashedSetOptionValues(const Set
     for (size_t k = values.size(); k-- > kKeysHashedWhenEmpty;)
         if (values[k].second.empty())
             values.erase(values.begin() + static_cast<std::ptrdiff_t>(k));
+    for (const auto& [name, forms] : PronounValues(options))
+        values.emplace_back(std::string(kPronounsSection) + ":" + name, forms);
     return values;
 }
 

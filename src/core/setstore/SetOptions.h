@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,17 @@ class TIniFile;
 
 // The section of the set definition file (and of the exchange file) that holds them.
 inline constexpr char kOptionsSection[] = "Options";
+
+// The section of the set definition file (and of the exchange file) defining a set's own
+// pronouns: "xe=xe,xem,xyr,xyrs,xemself".
+inline constexpr char kPronounsSection[] = "Pronouns";
+
+// A pronoun a tag names: its forms in the order they, them, their, theirs, themself.
+struct Pronoun {
+    std::string Name;
+    std::array<std::string, 5> Forms;
+    bool operator==(const Pronoun&) const = default;
+};
 
 // A set's own options. All default: the set draws and reads exactly as a set without them.
 struct SetOptions {
@@ -30,6 +42,9 @@ struct SetOptions {
         bool operator==(const SectionChance&) const = default;
     };
     std::vector<SectionChance> Chance; // by rising section, each once: a ticked section's share of scenes
+    bool Tags = false;                 // entries may end in "#tag" words, never shown
+    std::string DefaultPronoun;        // the pronoun of an entry without a pronoun tag; empty: none
+    std::vector<Pronoun> Pronouns;     // [Pronouns], in the order written
 
     bool IsDefault() const { return *this == SetOptions{}; }
     bool NotPerson(int32_t section) const;
@@ -40,20 +55,21 @@ struct SetOptions {
 
 // The keys this version knows, in the order they are written. A key added later goes at the
 // end, with its parsing in ParseSetOptions and its value in SetOptionValues.
-inline constexpr const char* kSetOptionKeys[] = {"Weights",    "LeadLabel",  "SituationLabel",
-                                                 "SceneLabel", "CountLabel", "LeadPage",
-                                                 "NotPeople",  "Templates",  "Chance"};
+inline constexpr const char* kSetOptionKeys[] = {"Weights",    "LeadLabel", "SituationLabel", "SceneLabel",
+                                                 "CountLabel", "LeadPage",  "NotPeople",      "Templates",
+                                                 "Chance",     "Tags",      "DefaultPronoun"};
 // The keys before this one were hashed into scene codes even when empty; later keys only when set,
 // so that the codes of sets made before them keep their hash.
 inline constexpr size_t kKeysHashedWhenEmpty = 7;
 
 // Reads the options from a key lookup (an empty text for a missing key). file names the file
 // in the error; lastSection is the set's highest section number; keys are the keys the
-// section holds. QuorvaneError naming the file and the key for a value that is not allowed,
-// and for a key this version does not know (a set made for a later version, or a misspelt key).
+// section holds; pronouns the keys and values of [Pronouns]. QuorvaneError naming the file and
+// the key for a value that is not allowed, and for a key this version does not know (a set made
+// for a later version, or a misspelt key).
 SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)>& read,
-                           const std::vector<std::string>& keys, const std::string& file,
-                           int32_t lastSection);
+                           const std::vector<std::string>& keys, const std::string& file, int32_t lastSection,
+                           const std::vector<std::pair<std::string, std::string>>& pronouns = {});
 
 // The options of a set definition file (section [Options]); errors as above.
 SetOptions ReadSetOptions(const TIniFile& definition, int32_t lastSection);
@@ -66,8 +82,11 @@ std::string WithOptionsSection(std::string_view definitionText);
 // written empty is removed, so default options leave no trace).
 std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOptions& options);
 
+// The keys and values of [Pronouns] as written.
+std::vector<std::pair<std::string, std::string>> PronounValues(const SetOptions& options);
+
 // The values that a scene's content hash covers: SetOptionValues without the later keys that
-// are empty.
+// are empty, then the set's own pronouns.
 std::vector<std::pair<std::string, std::string>> HashedSetOptionValues(const SetOptions& options);
 
 } // namespace quorvane

@@ -2,6 +2,7 @@
 #include "core/setstore/Template.h"
 
 #include "core/platform/Text.h"
+#include "core/setstore/EntryTags.h"
 
 #include <optional>
 
@@ -94,10 +95,10 @@ TemplatePart::Option ParseOption(std::string_view text, bool weights) {
 }
 
 // What a tag's text is; Problem set for a tag that cannot be expanded.
-TemplatePart ParseTag(std::string_view raw, bool weights, std::string& problem) {
+TemplatePart ParseTag(std::string_view raw, bool weights, bool tags, std::string& problem) {
     TemplatePart part;
     part.Text = std::string(raw);
-    const std::string_view tag = Trim(raw);
+    std::string_view tag = Trim(raw);
     if (raw.find('|') != std::string_view::npos) {
         part.What = TemplatePart::Kind::Choice;
         std::string_view rest = raw;
@@ -125,12 +126,36 @@ TemplatePart ParseTag(std::string_view raw, bool weights, std::string& problem) 
     case DiceShape::NotDice:
         break;
     }
+    if (tags && tag.front() == '#') {
+        if (!IsTagName(tag.substr(1))) {
+            problem =
+                "bad tag \"{{" + std::string(raw) + "}}\": use # and a tag name of letters, digits, - or _";
+            return part;
+        }
+        part.What = TemplatePart::Kind::TagDraw;
+        part.Text = std::string(tag.substr(1));
+        return part;
+    }
+    // "Lead.they": a row's pronoun.
+    std::optional<std::pair<size_t, bool>> form;
+    if (const size_t dot = tag.rfind('.'); tags && dot != std::string_view::npos) {
+        form = PronounForm(tag.substr(dot + 1));
+        if (form)
+            tag = Trim(tag.substr(0, dot));
+    }
+    auto asPronoun = [&](TemplatePart& p) {
+        if (form) {
+            p.Ref.PronounForm = static_cast<int32_t>(form->first);
+            p.Ref.Capital = form->second;
+        }
+    };
     for (const auto& [name, kind] :
          {std::pair{"Lead", TemplateRowRef::Kind::Lead}, std::pair{"Scene", TemplateRowRef::Kind::Scene},
           std::pair{"Situation", TemplateRowRef::Kind::Situation}})
         if (EqualsIgnoreAsciiCase(tag, name)) {
             part.What = TemplatePart::Kind::Row;
             part.Ref.Row = kind;
+            asPronoun(part);
             return part;
         }
     const size_t colon = tag.rfind(':');
@@ -145,6 +170,12 @@ TemplatePart ParseTag(std::string_view raw, bool weights, std::string& problem) 
         part.Ref.Row = TemplateRowRef::Kind::Participant;
         part.Ref.Section = std::string(Trim(tag.substr(0, colon)));
         part.Ref.Participant = static_cast<int32_t>(*n - 1);
+        asPronoun(part);
+        return part;
+    }
+    if (form) {
+        problem = "\"{{" + std::string(raw) +
+                  "}}\" gives the pronoun of no row: use Lead, Scene, Situation or Section:N";
         return part;
     }
     part.What = TemplatePart::Kind::Draw;
@@ -158,7 +189,7 @@ bool HasTemplate(std::string_view entry) {
     return entry.find("{{") != std::string_view::npos || entry.find("\\}}") != std::string_view::npos;
 }
 
-ParsedTemplate ParseTemplate(std::string_view entry, bool weights) {
+ParsedTemplate ParseTemplate(std::string_view entry, bool weights, bool tags) {
     ParsedTemplate result;
     std::string text;
     auto flushText = [&] {
@@ -187,7 +218,7 @@ ParsedTemplate ParseTemplate(std::string_view entry, bool weights) {
             return result;
         }
         flushText();
-        TemplatePart part = ParseTag(entry.substr(pos + 2, close - pos - 2), weights, result.Problem);
+        TemplatePart part = ParseTag(entry.substr(pos + 2, close - pos - 2), weights, tags, result.Problem);
         if (!result.Problem.empty()) {
             result.Parts.clear();
             return result;

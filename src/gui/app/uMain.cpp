@@ -19,7 +19,7 @@
 #include "core/scene/SceneRender.h"
 #include "core/scene/SearchHost.h"
 #include "core/scene/SectionPictures.h"
-#include "core/setstore/EntryWeight.h"
+#include "core/setstore/EntryTags.h"
 #include "core/setstore/SetIndex.h"
 #include "gui/authoring/ModalResult.h"
 #include "gui/authoring/SetNameItems.h"
@@ -368,10 +368,10 @@ void TfrmMain::LoadSet(const std::string& definitionPath) {
     if (loaded.HasMainLeads) {
         MaleList = std::move(loaded.MainLeads);
         cboMaleLead->clear();
-        // A weighted set shows its leads as the report does, without " ^N".
+        // A set with weights or tags shows its leads as the report does, without " ^N" or tags.
+        const SetOptions& o = SetsRecord.Options;
         for (const std::string& lead : MaleList)
-            cboMaleLead->addItem(
-                ToDisplay(SetsRecord.Options.Weights ? std::string(SplitWeight(lead).Text) : lead));
+            cboMaleLead->addItem(ToDisplay(std::string(SplitEntry(lead, o.Weights, o.Tags).Text)));
         cboMaleLead->setCurrentIndex(MaleList.empty() ? -1 : 0);
     }
     const std::string& leadPage = SetsRecord.Options.LeadPage;

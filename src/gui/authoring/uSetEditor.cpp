@@ -453,7 +453,7 @@ void TfrmSetEDitor::Fill(Area& area, const std::vector<std::string>& entries, bo
     area.ListTotals = {};
     for (const std::string& entry : entries) {
         area.ListTotals.Plain += EntryChanceWeight(entry, false);
-        area.ListTotals.Weighted += EntryChanceWeight(entry, true);
+        area.ListTotals.Weighted += EntryChanceWeight(entry, true, model_.Set.Options.Tags);
     }
     // One joined text per call: never line by line.
     QString text = QString::fromUtf8(ListToAreaText(entries, area.Encoding));
@@ -1118,22 +1118,29 @@ void TfrmSetEDitor::UpdateStatus() {
     const Area& area = AreaOf(edit);
     const WeightTotals& totals = area.Pending.isEmpty() ? *area.LineTotals : area.ListTotals;
     const bool weighted = model_.Set.Options.Weights;
-    lblChance->setText(QString::fromStdString(EntryChanceText(
-        caret.block().text().toStdString(), weighted ? totals.Weighted : totals.Plain, weighted)));
+    lblChance->setText(QString::fromStdString(EntryChanceText(caret.block().text().toStdString(),
+                                                              weighted ? totals.Weighted : totals.Plain,
+                                                              weighted, model_.Set.Options.Tags)));
     UpdatePreview();
 }
 
 // A line's share of its area's weight totals, taken off when the document deletes the line.
 class TfrmSetEDitor::LineWeight final : public QTextBlockUserData {
 public:
-    LineWeight(std::shared_ptr<WeightTotals> totals, const QTextBlock& line) : totals_(std::move(totals)) {
+    LineWeight(std::shared_ptr<WeightTotals> totals, const QTextBlock& line, bool tagged)
+        : totals_(std::move(totals)) {
         // A weight is at most " ^1000" at the line's end, all ASCII: the line's last seven
-        // characters decide it, and whether anything stands before it.
+        // characters decide it, and whether anything stands before it. Tags after it take the
+        // whole line.
         constexpr int kTail = 7;
         const int length = line.length() - 1;
-        const std::string tail = line.text().right(kTail).toStdString();
         plain_ = length > 0 ? 1 : 0;
-        weighted_ = length > kTail ? SplitWeight(tail).Weight : EntryChanceWeight(tail, true);
+        if (tagged) {
+            weighted_ = EntryChanceWeight(line.text().toStdString(), true, true);
+        } else {
+            const std::string tail = line.text().right(kTail).toStdString();
+            weighted_ = length > kTail ? SplitWeight(tail).Weight : EntryChanceWeight(tail, true);
+        }
         totals_->Plain += plain_;
         totals_->Weighted += weighted_;
     }
@@ -1154,7 +1161,7 @@ void TfrmSetEDitor::WeighLines(Area& area, int from, int to) {
     const QTextDocument* doc = area.Edit->document();
     const QTextBlock last = doc->findBlock(to);
     for (QTextBlock b = doc->findBlock(from); b.isValid(); b = b.next()) {
-        b.setUserData(new LineWeight(area.LineTotals, b));
+        b.setUserData(new LineWeight(area.LineTotals, b, model_.Set.Options.Tags));
         if (b == last)
             break;
     }

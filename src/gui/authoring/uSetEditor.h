@@ -194,7 +194,7 @@ private:
     void UpdatePreview();
     // Brings the list of a problem to the front, the caret on its line.
     void GoToProblem(const SetProblem& problem);
-    static void WeighLines(Area& area, int from, int to);
+    void WeighLines(Area& area, int from, int to);
     void UpdateMarkers();
     void SaveAll();
     void InstallAreaMenu(QPlainTextEdit* edit);

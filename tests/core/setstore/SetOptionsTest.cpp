@@ -80,7 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{{"NotPeople=2, 0,2"}, With([](SetOptions& o) {
                                    o.NotPeople = {0, 2};
                                })},
-                      GoodCase{{"NotPeople=1"}, With([](SetOptions& o) { o.NotPeople = {1}; })}));
+                      GoodCase{{"NotPeople=1"}, With([](SetOptions& o) { o.NotPeople = {1}; })},
+                      GoodCase{{"Tags=1", "DefaultPronoun=xe", "", "[Pronouns]",
+                                "xe = xe, xem,xyr,xyrs,xemself", "; a comment"},
+                               With([](SetOptions& o) {
+                                   o.Tags = true;
+                                   o.DefaultPronoun = "xe";
+                                   o.Pronouns = {{"xe", {"xe", "xem", "xyr", "xyrs", "xemself"}}};
+                               })},
+                      GoodCase{{"Tags=1", "DefaultPronoun=She"}, With([](SetOptions& o) {
+                                   o.Tags = true;
+                                   o.DefaultPronoun = "She";
+                               })}));
 
 struct BadCase {
     const char* line;
@@ -119,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"NotPeople=1;2", "NotPeople"}, BadCase{"Templates=yes", "Templates"},
                       BadCase{"Chance=3:50", "Chance"}, BadCase{"Chance=1:101", "Chance"},
                       BadCase{"Chance=1", "Chance"}, BadCase{"Chance=1:50,1:20", "Chance"},
-                      BadCase{"Chance=1:-5", "Chance"}));
+                      BadCase{"Chance=1:-5", "Chance"}, BadCase{"Tags=yes", "Tags"},
+                      BadCase{"DefaultPronoun=xe", "DefaultPronoun"},
+                      BadCase{"Tags=1\r\n[Pronouns]\r\nxe=xe,xem,xyr,xyrs", "xe"},
+                      BadCase{"Tags=1\r\n[Pronouns]\r\nx e=a,b,c,d,e", "x e"},
+                      BadCase{"Tags=1\r\n[Pronouns]\r\nxe=xe,,xyr,xyrs,xemself", "xe"}));
 
 // A key this version does not know is refused, naming the file and the key: a set made for a
 // later version, or a misspelt key, would otherwise be misread.

@@ -106,13 +106,19 @@ std::string TemplateExpander::Enter(Step step, std::string_view entry, const std
         case TemplatePart::Kind::Dice:
             out += std::to_string(RollDice(part, random));
             break;
-        case TemplatePart::Kind::Draw: {
+        case TemplatePart::Kind::Draw:
+        case TemplatePart::Kind::TagDraw: {
+            const bool tagged = part.What == TemplatePart::Kind::TagDraw;
             std::string drawn;
             std::string drawnList;
-            if (!source_.DrawFrom(part.Text, random, drawn, drawnList)) {
+            if (!(tagged ? source_.DrawTagged(part.Text, random, drawn, drawnList)
+                         : source_.DrawFrom(part.Text, random, drawn, drawnList))) {
                 path_.clear();
-                throw QuorvaneError("The list \"" + list + "\" draws from \"{{" + part.Text +
-                                    "}}\", but the set has no list of that name.");
+                throw QuorvaneError(tagged
+                                        ? "The list \"" + list + "\" draws from \"{{#" + part.Text +
+                                              "}}\", but no entry of the set has the tag #" + part.Text + "."
+                                        : "The list \"" + list + "\" draws from \"{{" + part.Text +
+                                              "}}\", but the set has no list of that name.");
             }
             out += Expand(drawn, drawnList, random);
             break;
@@ -123,17 +129,6 @@ std::string TemplateExpander::Enter(Step step, std::string_view entry, const std
             else
                 out += source_.RowText(part.Ref, *this).value_or("");
             break;
-        case TemplatePart::Kind::TagDraw: {
-            std::string drawn;
-            std::string drawnList;
-            if (!source_.DrawTagged(part.Text, random, drawn, drawnList)) {
-                path_.clear();
-                throw QuorvaneError("The list \"" + list + "\" draws from \"{{#" + part.Text +
-                                    "}}\", but no entry of the set has the tag #" + part.Text + ".");
-            }
-            out += Expand(drawn, drawnList, random);
-            break;
-        }
         }
     }
     path_.pop_back();

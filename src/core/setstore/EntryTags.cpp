@@ -2,7 +2,6 @@
 #include "core/setstore/EntryTags.h"
 
 #include "core/platform/Text.h"
-#include "core/setstore/SetOptions.h"
 
 namespace quorvane {
 
@@ -121,7 +120,8 @@ std::optional<std::pair<size_t, bool>> PronounForm(std::string_view word) {
         const std::string_view form = kPronounForms[f];
         if (word == form)
             return std::pair{f, false};
-        if (word.size() == form.size() && word.front() == form.front() - 'a' + 'A' && word.substr(1) == form.substr(1))
+        if (word.size() == form.size() && word.front() == form.front() - 'a' + 'A' &&
+            word.substr(1) == form.substr(1))
             return std::pair{f, true};
     }
     return std::nullopt;

@@ -11,7 +11,12 @@
 
 namespace quorvane {
 
-struct Pronoun;
+// A pronoun a tag names: its forms in the order they, them, their, theirs, themself.
+struct Pronoun {
+    std::string Name;
+    std::array<std::string, 5> Forms;
+    bool operator==(const Pronoun&) const = default;
+};
 
 // An entry of a set with tags: "Mara Quell ^3 #she #noble" is the text "Mara Quell ^3" (whose
 // weight, in a weighted set, comes off next) and the tags "#she #noble". A tag is "#" and one

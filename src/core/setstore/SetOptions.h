@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
+#include "core/setstore/EntryTags.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,13 +19,6 @@ inline constexpr char kOptionsSection[] = "Options";
 // The section of the set definition file (and of the exchange file) defining a set's own
 // pronouns: "xe=xe,xem,xyr,xyrs,xemself".
 inline constexpr char kPronounsSection[] = "Pronouns";
-
-// A pronoun a tag names: its forms in the order they, them, their, theirs, themself.
-struct Pronoun {
-    std::string Name;
-    std::array<std::string, 5> Forms;
-    bool operator==(const Pronoun&) const = default;
-};
 
 // A set's own options. All default: the set draws and reads exactly as a set without them.
 struct SetOptions {

@@ -54,10 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The forms of a pronoun reference, the capitalised ones too.
 TEST(PronounForms, AreTheFiveWordsLowerOrCapitalised) {
     const Pronoun& she = *FindPronoun({}, "SHE");
-    const std::pair<const char*, const char*> cases[] = {{"they", "she"},   {"them", "her"},
-                                                         {"their", "her"},  {"theirs", "hers"},
-                                                         {"themself", "herself"}, {"Their", "Her"},
-                                                         {"Themself", "Herself"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"they", "she"},         {"them", "her"},  {"their", "her"},       {"theirs", "hers"},
+        {"themself", "herself"}, {"Their", "Her"}, {"Themself", "Herself"}};
     for (const auto& [word, text] : cases) {
         const auto form = PronounForm(word);
         ASSERT_TRUE(form) << word;
@@ -106,19 +105,18 @@ TEST(Pronouns, AgreeWithTheTaggedEntryOfTheRowInEveryScene) {
         const char* untagged; // what Ash, who has no pronoun tag, reads as
     };
     const std::string pronouns = "\r\n\r\n[Pronouns]\r\nxe=xe,xem,xyr,xyrs,xemself";
-    for (const Case c : {Case{"", "they/them/their/theirs/themself"},
-                         Case{"\r\nDefaultPronoun=it", "it/it/its/its/itself"},
-                         Case{"\r\nDefaultPronoun=xe", "xe/xem/xyr/xyrs/xemself"}}) {
+    for (const Case c :
+         {Case{"", "they/them/their/theirs/themself"}, Case{"\r\nDefaultPronoun=it", "it/it/its/its/itself"},
+          Case{"\r\nDefaultPronoun=xe", "xe/xem/xyr/xyrs/xemself"}}) {
         const TemplateSet set({"Mara #noble #she", "Tom #he", "Ash", "Vel #xe"},
                               std::string(kTagged) + c.options + pronouns,
                               {"{{Lead.they}}/{{Lead.them}}/{{Lead.their}}/{{Lead.theirs}}/{{Lead.themself}}|"
                                "{{Crew:1.They}} {{Crew:1}}"},
                               {"Canal Row"}, {"Ada #she", "Bo #he", "Cy"});
-        const std::map<std::string, std::string> wanted = {
-            {"Mara", "she/her/her/hers/herself"},
-            {"Tom", "he/him/his/his/himself"},
-            {"Ash", c.untagged},
-            {"Vel", "xe/xem/xyr/xyrs/xemself"}};
+        const std::map<std::string, std::string> wanted = {{"Mara", "she/her/her/hers/herself"},
+                                                           {"Tom", "he/him/his/his/himself"},
+                                                           {"Ash", c.untagged},
+                                                           {"Vel", "xe/xem/xyr/xyrs/xemself"}};
         const std::string cy = std::string(c.untagged).substr(0, std::string(c.untagged).find('/'));
         const std::map<std::string, std::string> crew = {{"Ada", "She"}, {"Bo", "He"}, {"Cy", ""}};
         std::set<std::string> leads;
@@ -154,7 +152,8 @@ TEST(TagDraws, ReachEveryCarrierAcrossTheSetsLists) {
     const Scene first = DrawScene(loaded, set.Options(), 7);
     const Scene rolled = ReRollScene(loaded, first, SceneRowId::Lead());
     EXPECT_EQ(ReplayScene(loaded, rolled.Recipe).Setting, rolled.Setting);
-    EXPECT_EQ(DocumentText(SceneFormat::Text, RenderScenes(SceneFormat::Text, {ReplayScene(loaded, rolled.Recipe)})),
+    EXPECT_EQ(DocumentText(SceneFormat::Text,
+                           RenderScenes(SceneFormat::Text, {ReplayScene(loaded, rolled.Recipe)})),
               DocumentText(SceneFormat::Text, RenderScenes(SceneFormat::Text, {rolled})));
 
     const TemplateSet none({"{{#ghost}}"}, kTagged);
@@ -187,7 +186,8 @@ TEST(CheckSet, KnowsTagsAndPronouns) {
         got.push_back(FormatSetProblem(p));
     const std::vector<std::string> wanted = {
         "Main Lead File:1: no entry of the set has the tag #ghost that \"{{#ghost}}\" draws from",
-        "Main Lead File:2: \"{{Crew:1.them}}\" always reads as \"they\": no entry of its row has a pronoun tag "
+        "Main Lead File:2: \"{{Crew:1.them}}\" always reads as \"they\": no entry of its row has a pronoun "
+        "tag "
         "and the set has no DefaultPronoun",
     };
     EXPECT_EQ(got, wanted);
@@ -198,8 +198,9 @@ TEST(CheckSet, KnowsTagsAndPronouns) {
 // Exported and imported, a set keeps its tags, its default and its own pronouns, and draws the
 // same scene from its recipe.
 TEST(Tags, SurviveTheExchangeFile) {
-    const TemplateSet set({"Vel #xe"}, std::string(kTagged) + "\r\nDefaultPronoun=xe\r\n\r\n[Pronouns]\r\n"
-                                                               "xe=xe,xem,xyr,xyrs,xemself",
+    const TemplateSet set({"Vel #xe"},
+                          std::string(kTagged) + "\r\nDefaultPronoun=xe\r\n\r\n[Pronouns]\r\n"
+                                                 "xe=xe,xem,xyr,xyrs,xemself",
                           {"{{Lead}} and {{Lead.their}} ship"});
     const std::string file = set.dir_ / "t.qimpf";
     ExportSet(file, LoadSetContents(set.dir_ / "Sets/", set.dir_ / "Sets/T/T.set"));

@@ -7,6 +7,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
+#include "core/scene/TemplatePreview.h"
 #include "core/setstore/EntryTags.h"
 #include "core/setstore/SetContentsLoad.h"
 
@@ -216,6 +217,21 @@ TEST(Tags, SurviveTheExchangeFile) {
     const Scene after = ReplayScene(imported, before.Recipe);
     EXPECT_EQ(after.Recipe.ContentHash, before.Recipe.ContentHash);
     EXPECT_EQ(after.Setting, before.Setting);
+}
+
+} // namespace
+
+namespace {
+
+// The editor's preview draws tagged entries without their tags and names pronoun references.
+TEST(TagPreview, ShowsNoTagsAndNamesPronounReferences) {
+    const TemplateSet set({"Max"}, kTagged, {"A dock"}, {"Lady Vess ^2 #noble #she"});
+    const SetContents contents = LoadSetContents(set.dir_ / "Sets/", set.dir_ / "Sets/T/T.set");
+    const TemplatePreview preview =
+        PreviewTemplate(contents, "{{#noble}} and {{Crew:1.Their}} ship #wet", "Main Lead File", 1, 2);
+    EXPECT_EQ(preview.Error, "");
+    EXPECT_EQ(preview.Samples, (std::vector<std::string>{"Lady Vess ^2 and [Crew:1.Their] ship",
+                                                         "Lady Vess ^2 and [Crew:1.Their] ship"}));
 }
 
 } // namespace

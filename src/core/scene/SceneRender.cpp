@@ -3,6 +3,7 @@
 
 #include "core/platform/JsonText.h"
 #include "core/platform/Text.h"
+#include "core/scene/ActiveContent.h"
 #include "core/scene/SceneCode.h"
 #include "core/scene/SceneReport.h"
 
@@ -258,6 +259,55 @@ SceneDocument RenderReport(const Scene& scene) {
 void RenderScenesHead(SceneDocument& doc, SceneFormat format, size_t total) {
     if (format == SceneFormat::Html)
         total == 1 ? ReportHead(doc) : ReportTitle(doc);
+}
+
+namespace {
+
+std::string ReadingPicture(const SceneOptions& o, const std::string& picture) {
+    const std::string path = PictureNameForReport(o.SetDirectory + picture);
+    return "<a href=\"file://" + path + "\"><img src=\"file://" + path +
+           "\" width=40 height=40 align=\"left\" style=\"margin-right: 6px\"></a>";
+}
+
+void ReadingRow(SceneDocument& doc, const ReadingColours& c, const std::string& label,
+                const std::string& value) {
+    doc.Lines.push_back("<tr><td valign=\"top\" style=\"color: " + c.Muted + "; padding: 4px 12px 4px 0\">" +
+                        WithoutActiveContent(label) + "</td><td style=\"padding: 4px 0\">" + value +
+                        "</td></tr>");
+}
+
+} // namespace
+
+SceneDocument RenderReading(const Scene& scene, const ReadingColours& c) {
+    const SceneOptions& o = scene.Recipe.Options;
+    SceneDocument doc;
+    doc.Lines.push_back("<html><body style=\"font-family: sans-serif; color: " + c.Text +
+                        "; background-color: " + c.Base + "\">");
+    doc.Lines.emplace_back("<table cellspacing=0 cellpadding=0>");
+    ReadingRow(doc, c, scene.Labels.MainLead, WithoutActiveContent(scene.MainLead));
+    for (const SceneSection& s : scene.Sections) {
+        std::string value;
+        int j = 0;
+        for (const SceneParticipant& p : s.Participants) {
+            if (!value.empty())
+                value += "<br>";
+            if (!p.Picture.empty())
+                value += ReadingPicture(o, p.Picture);
+            if (scene.Harem())
+                value += "<span style=\"color: " + c.Muted + "\">" + std::to_string(++j) + ".) </span>";
+            value += WithoutActiveContent(p.Text);
+            if (p.Situation)
+                value += " <i>(" + WithoutActiveContent(*p.Situation) + ")</i>";
+        }
+        ReadingRow(doc, c, s.Name, value);
+    }
+    ReadingRow(doc, c, scene.Labels.Count, std::to_string(scene.Count));
+    ReadingRow(doc, c, scene.Labels.Scene, WithoutActiveContent(scene.Setting));
+    if (scene.Situation)
+        ReadingRow(doc, c, scene.Labels.Situation, WithoutActiveContent(*scene.Situation));
+    doc.Lines.emplace_back("</table>");
+    doc.Lines.emplace_back("</body></html>");
+    return doc;
 }
 
 std::string MarkdownHeading(const Scene& scene) {

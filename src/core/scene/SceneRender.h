@@ -31,6 +31,17 @@ SceneDocument RenderReport(const Scene& scene);
 SceneDocument RenderScenes(SceneFormat format, const std::vector<Scene>& scenes,
                            const std::string& pictureFolder = {});
 
+// The calmer view of a scene: the window's colours (as "#rrggbb"), sans serif, no heading,
+// labels muted, pictures beside their text; the rows in the report's order, one table row
+// each, so a row is found in it as in the report. For the window only: Save To File keeps
+// the report.
+struct ReadingColours {
+    std::string Text = "#000000";
+    std::string Base = "#ffffff";
+    std::string Muted = "#666666";
+};
+SceneDocument RenderReading(const Scene& scene, const ReadingColours& colours);
+
 // What stands between the set's name and the code in a Markdown heading.
 inline constexpr char kHeadingDash[] = " \xE2\x80\x94 "; // an em dash, in UTF-8
 // "## <set name> — <code>".

@@ -4,10 +4,24 @@
 #include "gui/common/Icons.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 
 namespace quorvane::gui {
+
+void ReportView::SetReading(bool reading) {
+    QPalette pal = QApplication::palette();
+    if (!reading) {
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+    }
+    setPalette(pal);
+    QFont font(reading ? QApplication::font().family() : QString("Times New Roman"));
+    font.setStyleHint(reading ? QFont::SansSerif : QFont::Serif);
+    font.setPointSize(11);
+    document()->setDefaultFont(font);
+}
 
 ReportView::ReportView(QWidget* parent) : QTextBrowser(parent) {
     setObjectName("sysHTML");
@@ -16,14 +30,7 @@ ReportView::ReportView(QWidget* parent) : QTextBrowser(parent) {
     setUndoRedoEnabled(false);
     setFrameShape(QFrame::StyledPanel);
     setTextInteractionFlags(Qt::TextBrowserInteraction);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    setPalette(pal);
-    QFont proportional("Times New Roman");
-    proportional.setStyleHint(QFont::Serif);
-    proportional.setPointSize(11);
-    document()->setDefaultFont(proportional);
+    SetReading(false);
     document()->setDefaultStyleSheet("pre, tt, code, kbd, samp { font-family: \"Courier New\", monospace; }");
 
     PopupMenu1 = new QMenu(this);

@@ -18,6 +18,8 @@ public:
     explicit ReportView(QWidget* parent = nullptr);
 
     QMenu* ContextMenu() const { return PopupMenu1; }
+    // Reading: the window's palette and a sans serif font; otherwise the report's black on white.
+    void SetReading(bool reading);
 
 signals:
     // Copy To Clipboard: from the context menu, or Ctrl+C in the view.

@@ -167,6 +167,8 @@ public:
     void actUndoDeleteClick();
     // The set deleted last in this run, which Undo Delete puts back.
     const std::optional<DeletedSet>& LastDeletedSet() const { return lastDeleted_; }
+    // View > Report Style: Classic (the report) or Reading; the scene shown again in it.
+    void ReportStyleClick();
     // View > Kept Scenes: shows or hides the kept scenes beside the report.
     void KeptPanelToggled(bool shown);
     // The kept scenes panel's commands: open the selected scene from its code (a new history
@@ -211,8 +213,8 @@ private:
     void FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>& only);
     void ShowHistoryEntry();
     bool IsLocked(const SceneRowId& row) const;
-    // The report of the scene with its locked rows marked, for the view only.
-    std::vector<std::string> MarkedReport(const Scene& scene) const;
+    // The scene with its locked rows marked, for the view only.
+    Scene MarkedScene(const Scene& scene) const;
     void UpdateSessionControls();
     // A message in the status bar; withFolder adds the link to the kept scenes' folder.
     void ShowStatus(const QString& text, bool withFolder);
@@ -307,6 +309,8 @@ private:
     KeptScenesPanel* kept_ = nullptr;
     QMenu* mnuView = nullptr;
     QAction* actKeptPanel = nullptr;
+    QAction* actStyleClassic = nullptr;
+    QAction* actStyleReading = nullptr;
     std::vector<RemovedKept> removedKept_; // newest last, for Undo Remove
     std::vector<SceneLock> locks_;         // Generate keeps their texts
     std::string locksSet_;                 // the set of the scene the locks were taken from

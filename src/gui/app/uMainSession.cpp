@@ -21,6 +21,7 @@
 #include "gui/common/QtText.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -184,6 +185,17 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     mnuView = mnuMain->addMenu("&View");
     mnuView->setObjectName("mnuView");
     mnuView->addAction(actKeptPanel);
+    QMenu* style = mnuView->addMenu("Report &Style");
+    style->setObjectName("mnuReportStyle");
+    auto* styles = new QActionGroup(this);
+    actStyleClassic = action("actStyleClassic", "&Classic");
+    actStyleReading = action("actStyleReading", "&Reading");
+    for (QAction* a : {actStyleClassic, actStyleReading}) {
+        a->setCheckable(true);
+        styles->addAction(a);
+        style->addAction(a);
+    }
+    actStyleClassic->setChecked(true);
     kept_ = new KeptScenesPanel(splitReport);
     splitReport->addWidget(kept_);
     splitReport->setStretchFactor(0, 3);
@@ -263,6 +275,8 @@ void TfrmMain::ConnectSessionHandlers() {
     connect(actNewSet, &QAction::triggered, this, &TfrmMain::NewSetClick);
     connect(actHelp, &QAction::triggered, this, &TfrmMain::BitBtn3Click);
     connect(actKeptPanel, &QAction::toggled, this, &TfrmMain::KeptPanelToggled);
+    connect(actStyleClassic, &QAction::triggered, this, &TfrmMain::ReportStyleClick);
+    connect(actStyleReading, &QAction::triggered, this, &TfrmMain::ReportStyleClick);
     connect(kept_, &KeptScenesPanel::OpenClicked, this, &TfrmMain::KeptOpenClick);
     connect(kept_, &KeptScenesPanel::NoteEdited, this, &TfrmMain::KeptNoteEdited);
     connect(kept_, &KeptScenesPanel::RemoveClicked, this, &TfrmMain::KeptRemoveClick);
@@ -409,7 +423,7 @@ void TfrmMain::LockRowClick(const SceneRowId& row) {
     });
 }
 
-std::vector<std::string> TfrmMain::MarkedReport(const Scene& scene) const {
+Scene TfrmMain::MarkedScene(const Scene& scene) const {
     // The view marks what Generate keeps; Save To File writes the report without marks.
     Scene marked = scene;
     constexpr char kPadlock[] = "&#128274; ";
@@ -439,12 +453,28 @@ std::vector<std::string> TfrmMain::MarkedReport(const Scene& scene) const {
             break;
         }
     }
-    return RenderReport(marked).Lines;
+    return marked;
+}
+
+void TfrmMain::ReportStyleClick() {
+    Guarded(this, [this] {
+        sysHTML->SetReading(actStyleReading->isChecked());
+        ShowHistoryEntry();
+    });
 }
 
 void TfrmMain::ShowHistoryEntry() {
     if (const HistoryEntry* shown = session_.Shown()) {
-        ShowDocument(locks_.empty() ? shown->Lines : MarkedReport(shown->Scene));
+        if (actStyleReading->isChecked()) {
+            const QPalette pal = sysHTML->palette();
+            ReadingColours colours;
+            colours.Text = pal.color(QPalette::Text).name().toStdString();
+            colours.Base = pal.color(QPalette::Base).name().toStdString();
+            colours.Muted = pal.color(QPalette::PlaceholderText).name().toStdString();
+            ShowDocument(RenderReading(MarkedScene(shown->Scene), colours).Lines);
+        } else {
+            ShowDocument(locks_.empty() ? shown->Lines : RenderReport(MarkedScene(shown->Scene)).Lines);
+        }
         ReportLines = shown->Lines;
         strip_->ShowCode(QString::fromStdString(shown->Code));
     }
@@ -706,6 +736,7 @@ TWindowPlacement TfrmMain::CurrentPlacement() const {
     p.Maximized = isMaximized();
     p.Page = pages_->PageIndex();
     p.KeptPanel = actKeptPanel->isChecked();
+    p.ReportStyle = actStyleReading->isChecked() ? 1 : 0;
     return p;
 }
 
@@ -714,6 +745,8 @@ void TfrmMain::RestorePlacement() {
     if (p.Page >= 0 && p.Page < MainOptionPages::kPageCount)
         ShowPage(p.Page);
     actKeptPanel->setChecked(p.KeptPanel);
+    (p.ReportStyle == 1 ? actStyleReading : actStyleClassic)->setChecked(true);
+    sysHTML->SetReading(p.ReportStyle == 1);
     if (p.Width <= 0 || p.Height <= 0)
         return;
     QRect wanted(p.Left, p.Top, p.Width, p.Height);

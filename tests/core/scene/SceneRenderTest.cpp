@@ -211,6 +211,7 @@ TEST(SceneRender, NoRowOfAnyOutputKeepsActiveContent) {
         const std::string mode = scene.Harem() ? " harem" : " single";
         // The window shows and saves the report; the command line writes it for one scene.
         outputs.push_back({"report" + mode, SceneFormat::Html, RenderReport(scene).Lines});
+        outputs.push_back({"reading view" + mode, SceneFormat::Html, RenderReading(scene, {}).Lines});
         for (const SceneFormat format : {SceneFormat::Html, SceneFormat::Text, SceneFormat::Markdown})
             outputs.push_back({"one scene" + mode, format, RenderScenes(format, {scene}).Lines});
     }

@@ -716,3 +716,37 @@ TEST_F(LockTest, LockedRowsKeepTheirTextsAndTheCodeMakesTheSceneAgain) {
 
 } // namespace
 } // namespace quorvane::test
+
+namespace quorvane::test {
+namespace {
+
+using ReportStyleTest = SessionTest;
+
+// Reading changes only the view: Save To File writes the report, and the choice is remembered.
+TEST_F(ReportStyleTest, ReadingIsCalmerInTheViewOnlyAndRemembered) {
+    {
+        auto w = StartOnAlpha();
+        Generate(*w);
+        const std::vector<std::string> report = w->ReportLines;
+        EXPECT_TRUE(ShownText(*w).contains("Quorvane Generated Scene"));
+        w->findChild<QAction*>("actStyleReading")->trigger();
+        EXPECT_FALSE(ShownText(*w).contains("Quorvane Generated Scene"));
+        EXPECT_TRUE(ShownText(*w).contains(gui::ToDisplay(Shown(*w).MainLead)));
+        EXPECT_EQ(w->ReportLines, report);
+        prompts.SaveFileAnswers = {QString::fromStdString(dir / "saved.html")};
+        w->btnSaveToFileClick();
+        EXPECT_EQ(dir.Read("saved.html"), CrLf(report));
+        // A row is still found under the caret.
+        QTextCursor at =
+            Find<QTextBrowser>(*w, "sysHTML")->document()->find(gui::ToDisplay(Shown(*w).Setting));
+        ASSERT_FALSE(at.isNull());
+        EXPECT_EQ(w->RowAtCursor(at), SceneRowId::SceneRow());
+        w->close();
+    }
+    auto again = Start();
+    EXPECT_TRUE(again->findChild<QAction*>("actStyleReading")->isChecked());
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
+} // namespace
+} // namespace quorvane::test

@@ -2,6 +2,8 @@
 #include "core/authoring/ListCleanup.h"
 
 #include "core/platform/CompareEntries.h"
+#include "core/platform/Text.h"
+#include "core/setstore/EntryTags.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -107,6 +109,10 @@ void RankByKeyParts(Ranked* first, Ranked* last, size_t depth, EntryCollation& c
 } // namespace
 
 bool DistinctEntries::Add(std::string_view entry) {
+    return Insert(entry).first;
+}
+
+std::pair<bool, size_t> DistinctEntries::Insert(std::string_view entry) {
     if (slots_.empty()) {
         size_t count = 1024;
         while (count < 2 * size() + 2)
@@ -122,7 +128,7 @@ bool DistinctEntries::Add(std::string_view entry) {
     size_t s = hash & mask;
     for (; slots_[s].kept != 0; s = (s + 1) & mask)
         if (slots_[s].hash == hash && collation_.Equal((*this)[slots_[s].kept - 1], entry))
-            return false;
+            return {false, slots_[s].kept - 1};
     if (size() >= UINT32_MAX - 1)
         throw std::length_error("too many distinct entries");
     slots_[s] = {hash, static_cast<uint32_t>(size() + 1)};
@@ -130,7 +136,7 @@ bool DistinctEntries::Add(std::string_view entry) {
     starts_.push_back(textSize_);
     if (size() * 2 > slots_.size())
         Grow(slots_.size() * 2);
-    return true;
+    return {true, size() - 1};
 }
 
 void DistinctEntries::AppendText(std::string_view entry) {
@@ -206,6 +212,50 @@ std::vector<std::string> SortEntries(const std::vector<std::string>& lines) {
     for (uint32_t k : distinct.SortedOrder())
         result.push_back(lines[source[k]]);
     return result;
+}
+
+std::vector<std::string> DeleteTaggedDuplicates(const std::vector<std::string>& lines) {
+    DistinctEntries distinct;
+    std::vector<std::string> result;
+    for (const std::string& line : lines)
+        if (distinct.Add(SplitTags(line).Text))
+            result.push_back(line);
+    return result;
+}
+
+std::vector<std::string> SortTaggedEntries(const std::vector<std::string>& lines) {
+    DistinctEntries distinct;
+    std::vector<size_t> source;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (distinct.Add(SplitTags(lines[i]).Text))
+            source.push_back(i);
+    std::vector<std::string> result;
+    result.reserve(source.size());
+    for (uint32_t k : distinct.SortedOrder())
+        result.push_back(lines[source[k]]);
+    return result;
+}
+
+std::vector<std::string> TagsLostByCleanup(const std::vector<std::string>& lines) {
+    DistinctEntries distinct;
+    std::vector<size_t> keptLine;
+    std::vector<std::string> lost;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto [kept, at] = distinct.Insert(SplitTags(lines[i]).Text);
+        if (kept) {
+            keptLine.push_back(i);
+            continue;
+        }
+        const std::string_view keeps = SplitTags(lines[keptLine[at]]).Tags;
+        for (const std::string_view name : TagNames(SplitTags(lines[i]).Tags)) {
+            std::string tag = "#" + std::string(name);
+            if (!HasTag(keeps, name) && std::none_of(lost.begin(), lost.end(), [&](const std::string& t) {
+                    return EqualsIgnoreAsciiCase(t, tag);
+                }))
+                lost.push_back(std::move(tag));
+        }
+    }
+    return lost;
 }
 
 int LineAfterCleanup(const std::vector<std::string>& before, int line,

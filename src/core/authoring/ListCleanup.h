@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -18,6 +19,14 @@ std::vector<std::string> DeleteDuplicates(const std::vector<std::string>& lines)
 std::vector<std::string> RemoveBlankLines(const std::vector<std::string>& lines);
 // Ascending by CompareEntries, without entries equal to an earlier one (the first is kept).
 std::vector<std::string> SortEntries(const std::vector<std::string>& lines);
+
+// The same in a set with tags, whose entries compare by their text without the tags: entries
+// that differ only in their tags are duplicates, and the first one stays with its own tags.
+std::vector<std::string> DeleteTaggedDuplicates(const std::vector<std::string>& lines);
+std::vector<std::string> SortTaggedEntries(const std::vector<std::string>& lines);
+// The tags ("#noble", each once, in the order met) that DeleteTaggedDuplicates and
+// SortTaggedEntries would lose: carried by an entry they drop and not by the entry kept for it.
+std::vector<std::string> TagsLostByCleanup(const std::vector<std::string>& lines);
 
 // Where the entry on line of before stands in after, the result of a clean-up: its own line,
 // else the line of the entry it was equal to; for an entry that is gone, the same line
@@ -32,6 +41,8 @@ class DistinctEntries {
 public:
     // True when entry was kept, false when it equals an earlier one.
     bool Add(std::string_view entry);
+    // As Add, with the position of the entry kept: entry's own, or the one it equals.
+    std::pair<bool, size_t> Insert(std::string_view entry);
 
     size_t size() const { return starts_.size() - 1; }
     // The k-th kept entry, in the order given.

@@ -659,12 +659,26 @@ void TfrmSetEDitor::ReplaceAsOneEdit(Area& area, const std::vector<std::string>&
     area.Edit->ensureCursorVisible();
 }
 
-void TfrmSetEDitor::RunCleanup(std::vector<std::string> (*operation)(const std::vector<std::string>&)) {
-    Guarded(this, [this, operation] {
+void TfrmSetEDitor::RunCleanup(Cleanup operation, Cleanup tagged) {
+    Guarded(this, [this, operation, tagged] {
         const std::vector<std::string> lines = ActiveLines();
-        std::vector<std::string> result = operation(lines);
+        const bool tags = model_.Set.Options.Tags;
+        std::vector<std::string> result = (tags ? tagged : operation)(lines);
         if (result == lines)
             return;
+        if (const std::vector<std::string> lost =
+                tags && tagged != operation ? TagsLostByCleanup(lines) : std::vector<std::string>();
+            !lost.empty()) {
+            std::string names;
+            for (const std::string& tag : lost)
+                names += (names.empty() ? "" : ", ") + tag;
+            if (!CurrentPrompts().Confirm(this,
+                                          ToDisplay("Entries that differ only in their tags are duplicates. "
+                                                    "Deleting them loses the tags " +
+                                                    names + ", which the entries kept do not carry. Go on?"),
+                                          true))
+                return;
+        }
         QPlainTextEdit* edit = ActiveArea();
         ReplaceAsOneEdit(AreaOf(edit), result,
                          LineAfterCleanup(lines, edit->textCursor().blockNumber(), result));
@@ -672,13 +686,13 @@ void TfrmSetEDitor::RunCleanup(std::vector<std::string> (*operation)(const std::
 }
 
 void TfrmSetEDitor::btnDeleteDuplicatesClick() {
-    RunCleanup(&DeleteDuplicates);
+    RunCleanup(&DeleteDuplicates, &DeleteTaggedDuplicates);
 }
 void TfrmSetEDitor::btnRemoveBlankClick() {
-    RunCleanup(&RemoveBlankLines);
+    RunCleanup(&RemoveBlankLines, &RemoveBlankLines);
 }
 void TfrmSetEDitor::btnSortClick() {
-    RunCleanup(&SortEntries);
+    RunCleanup(&SortEntries, &SortTaggedEntries);
 }
 
 void TfrmSetEDitor::SetOptionsClick() {

@@ -176,7 +176,9 @@ private:
     static std::optional<std::vector<std::string>> EditedLines(Area& area);
     static std::vector<std::string> AllLines(Area& area);
     std::vector<std::string> ActiveLines();
-    void RunCleanup(std::vector<std::string> (*operation)(const std::vector<std::string>&));
+    using Cleanup = std::vector<std::string> (*)(const std::vector<std::string>&);
+    // tagged: the operation in a set with tags, which asks first when it would lose tags.
+    void RunCleanup(Cleanup operation, Cleanup tagged);
     // Replaces an area's text as one edit that Ctrl+Z takes back, the caret on line.
     void ReplaceAsOneEdit(Area& area, const std::vector<std::string>& entries, int line);
     // Takes both areas' text into their lists, so a command acts on what is shown.

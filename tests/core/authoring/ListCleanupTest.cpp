@@ -166,3 +166,42 @@ TEST_F(ListCleanupTest, LineAfterCleanupFollowsTheEntry) {
     for (const LineCase& c : cases)
         EXPECT_EQ(LineAfterCleanup(c.before, c.line, c.after), c.expected) << c.name;
 }
+
+// In a set with tags, entries compare without them: the first stays with its own tags, and the
+// tags that only the dropped ones carry are named first.
+TEST_F(ListCleanupTest, TaggedEntriesCompareWithoutTheirTags) {
+    struct TagCase {
+        const char* name;
+        Lines input, duplicatesDeleted, sorted;
+        std::vector<std::string> lost;
+    };
+    const TagCase cases[] = {
+        {"tags only differ",
+         {"Mara #she #noble", "mara #she", "Mara", "Bo #he"},
+         {"Mara #she #noble", "Bo #he"},
+         {"Bo #he", "Mara #she #noble"},
+         {}},
+        {"dropped tags are named once",
+         {"Mara #she", "Mara #noble #she", "MARA #Noble #ghost", "Bo"},
+         {"Mara #she", "Bo"},
+         {"Bo", "Mara #she"},
+         {"#noble", "#ghost"}},
+        {"a tag written in another case is the same tag",
+         {"Mara #Noble", "Mara #noble"},
+         {"Mara #Noble"},
+         {"Mara #Noble"},
+         {}},
+        {"no tags: as without them", {"b", "A", "a", ""}, {"b", "A", ""}, {"", "A", "b"}, {}},
+        {"a hash inside the text is no tag",
+         {"Room#12", "Room #12"},
+         {"Room#12", "Room #12"},
+         {"Room #12", "Room#12"},
+         {}},
+    };
+    for (const TagCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DeleteTaggedDuplicates(c.input), c.duplicatesDeleted);
+        EXPECT_EQ(SortTaggedEntries(c.input), c.sorted);
+        EXPECT_EQ(TagsLostByCleanup(c.input), c.lost);
+    }
+}

@@ -99,6 +99,29 @@ TEST_F(SetEditorTemplates, CheckSetListsTheProblemsAndADoubleClickGoesToTheLine)
     EXPECT_TRUE(prompts.CallsOf(test::Kind::Error).empty());
 }
 
+// Delete Duplicates in a set with tags asks before it loses a tag, and changes nothing on No.
+TEST_F(SetEditorTemplates, CleanupOfTaggedEntriesNamesTheTagsItWouldLose) {
+    const std::string definition = inst.ReadSetFile("Noir/Noir.set");
+    inst.WriteSetFile("Noir/Noir.set", definition.substr(0, definition.find("Templates=1")) + "Tags=1\r\n" +
+                                           definition.substr(definition.find("Templates=1")));
+    inst.WriteSetFile("Noir/cops.txt", "Joe #he\r\nAnn #she\r\nJOE #he #noble\r\n");
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    prompts.ConfirmAnswers = {false};
+    editor->btnDeleteDuplicatesClick();
+    EXPECT_EQ(memSections->toPlainText(), "Joe #he\nAnn #she\nJOE #he #noble\n");
+    ASSERT_EQ(prompts.CallsOf(test::Kind::Confirm).size(), 1u);
+    EXPECT_NE(prompts.CallsOf(test::Kind::Confirm)[0].Text.indexOf("#noble"), -1);
+    EXPECT_TRUE(prompts.CallsOf(test::Kind::Confirm)[0].DefaultNo);
+    prompts.ConfirmAnswers = {true};
+    editor->btnSortClick();
+    EXPECT_EQ(memSections->toPlainText(), "Ann #she\nJoe #he\n");
+    // Nothing lost: no question.
+    Type(memSections, "ANN #she");
+    editor->btnDeleteDuplicatesClick();
+    EXPECT_EQ(memSections->toPlainText(), "Ann #she\nJoe #he\n");
+    EXPECT_EQ(prompts.CallsOf(test::Kind::Confirm).size(), 2u);
+}
+
 // A set without templates: no colour, no preview, and Check Set says so.
 TEST_F(SetEditorTemplates, ASetWithoutTemplatesShowsBracesAsPlainText) {
     inst.WriteSetFile("Noir/Noir.set",

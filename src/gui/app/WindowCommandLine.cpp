@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
+#include <unistd.h>
 
 namespace quorvane::gui {
 
@@ -75,6 +77,17 @@ std::vector<std::string> FileArguments(int argc, char** argv) {
             files.emplace_back(a);
     }
     return files;
+}
+
+std::string AbsoluteFilePath(const std::string& path) {
+    if (path.empty() || path.front() == '/')
+        return path;
+    char* here = ::getcwd(nullptr, 0);
+    if (!here)
+        return path;
+    std::string absolute = here;
+    std::free(here);
+    return absolute + (absolute.back() == '/' ? "" : "/") + path;
 }
 
 } // namespace quorvane::gui

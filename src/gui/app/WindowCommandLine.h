@@ -20,5 +20,7 @@ bool AsksForInformation(int argc, char** argv);
 // The file arguments of argv, with their bytes as given: what is neither "--" nor an option
 // before it.
 std::vector<std::string> FileArguments(int argc, char** argv);
+// path made absolute from the current folder, so that another process can open it.
+std::string AbsoluteFilePath(const std::string& path);
 
 } // namespace quorvane::gui

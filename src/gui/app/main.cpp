@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/platform/Files.h"
 #include "core/platform/InstallationLayout.h"
+#include "gui/app/SingleWindow.h"
 #include "gui/app/WindowCommandLine.h"
 #include "gui/app/uMain.h"
 #include "gui/common/ApplicationSetup.h"
@@ -36,8 +37,20 @@ int main(int argc, char** argv) {
     // renamed copy keeps its own settings file and start page.
     const std::string program =
         quorvane::ChangeFileExtToNothing(quorvane::ExtractFileName(quorvane::ExecutablePath()));
-    quorvane::gui::TfrmMain window(quorvane::ResolveInstallation(quorvane::ExecutableDirectory(), program),
-                                   arguments);
+    const quorvane::InstallationLayout layout =
+        quorvane::ResolveInstallation(quorvane::ExecutableDirectory(), program);
+    // One window per user and installation: a window already open takes the file and comes
+    // to the front, and this start ends.
+    const QString name = quorvane::gui::SingleWindow::ServerName(layout);
+    const std::string file =
+        arguments.empty() ? std::string() : quorvane::gui::AbsoluteFilePath(arguments.front());
+    if (quorvane::gui::SingleWindow::HandOver(name, file))
+        return 0;
+    quorvane::gui::SingleWindow single;
+    single.Listen(name);
+    quorvane::gui::TfrmMain window(layout, arguments);
+    QObject::connect(&single, &quorvane::gui::SingleWindow::FileHandedOver, &window,
+                     &quorvane::gui::TfrmMain::OpenHandedFile);
     window.show();
     return app.exec();
 }

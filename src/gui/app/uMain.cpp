@@ -38,6 +38,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -53,6 +54,7 @@
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -210,6 +212,7 @@ void TfrmMain::FormCreate() {
     SetsIndexFile = installation_.SetsIndexFile();
     if (!cannotSave_.empty())
         CurrentPrompts().ShowMessage(this, ToDisplay(CannotSaveMessage(readable)));
+    WatchSetIndex();
     // A write that a kill interrupted is finished or undone; one that cannot be is said once,
     // and the window goes on with what can be read. The installed defaults are only read.
     const std::string unfinished =
@@ -234,6 +237,62 @@ void TfrmMain::FormCreate() {
         const bool imported = !arguments_.empty() && ImportSet(arguments_.front());
         ApplyWindowSettings(imported);
     });
+}
+
+void TfrmMain::WatchSetIndex() {
+    if (!setIndexWatcher_) {
+        setIndexWatcher_ = new QFileSystemWatcher(this);
+        setIndexSettle_ = new QTimer(this);
+        setIndexSettle_->setSingleShot(true);
+        setIndexSettle_->setInterval(150);
+        connect(setIndexWatcher_, &QFileSystemWatcher::fileChanged, setIndexSettle_,
+                qOverload<>(&QTimer::start));
+        connect(setIndexWatcher_, &QFileSystemWatcher::directoryChanged, setIndexSettle_,
+                qOverload<>(&QTimer::start));
+        connect(setIndexSettle_, &QTimer::timeout, this, &TfrmMain::RefreshSetList);
+    }
+    if (!setIndexWatcher_->files().isEmpty())
+        setIndexWatcher_->removePaths(setIndexWatcher_->files());
+    if (!setIndexWatcher_->directories().isEmpty())
+        setIndexWatcher_->removePaths(setIndexWatcher_->directories());
+    setIndexWatcher_->addPath(PathToQt(installation_.Dir));
+    if (FileExists(SetsIndexFile))
+        setIndexWatcher_->addPath(PathToQt(SetsIndexFile));
+}
+
+void TfrmMain::RefreshSetList() {
+    // A replaced index is a new file: watch it again.
+    if (FileExists(SetsIndexFile) && !setIndexWatcher_->files().contains(PathToQt(SetsIndexFile)))
+        setIndexWatcher_->addPath(PathToQt(SetsIndexFile));
+    std::vector<std::string> names;
+    try {
+        names = ReadSetIndex(SetsIndexFile);
+    } catch (const QuorvaneError&) {
+        return; // gone for a moment, or unreadable: the list stays as it was
+    }
+    if (names == SetNames())
+        return;
+    Guarded(this, [this, &names] {
+        const std::optional<std::string> selected =
+            cboSets->currentIndex() >= 0 ? std::optional(SelectedSetName()) : std::nullopt;
+        FillSetList(names);
+        const std::optional<size_t> at = selected ? FindSetName(names, *selected) : std::nullopt;
+        if (at)
+            cboSets->setCurrentIndex(static_cast<int>(*at)); // still the set loaded: nothing to load
+        else if (selected)
+            SelectAndLoadSet(std::nullopt); // the set shown went: the first one is shown instead
+    });
+}
+
+void TfrmMain::OpenHandedFile(const std::string& path) {
+    Guarded(this, [this, &path] {
+        if (!path.empty())
+            ImportSet(path);
+    });
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
 }
 
 bool TfrmMain::RefuseChange() {

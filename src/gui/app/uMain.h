@@ -37,6 +37,8 @@ class QStatusBar;
 class QTextCursor;
 class QUrl;
 class QDragEnterEvent;
+class QFileSystemWatcher;
+class QTimer;
 class QDropEvent;
 class QPoint;
 
@@ -187,6 +189,10 @@ public:
     // Tick All / Untick All on the sections page.
     void TickAllClick();
     void UntickAllClick();
+    // A later start's file (empty for none): imported, and the window comes to the front.
+    void OpenHandedFile(const std::string& path);
+    // The set index changed on disk: the set list follows it, keeping the set selected.
+    void RefreshSetList();
     // A file dropped on the window: an exchange file is imported.
     void DropFiles(const QStringList& paths);
 
@@ -203,6 +209,7 @@ private:
     void ShowStartPage();
     // True, after saying why, when changes cannot be kept in this installation.
     bool RefuseChange();
+    void WatchSetIndex();
     // keepSelectedSet: the set list's selection stays, for a set imported at start.
     void ApplyWindowSettings(bool keepSelectedSet = false);
     // Every option control but the set list, from settings: the one way options reach them.
@@ -233,6 +240,10 @@ private:
     std::optional<uint32_t> seed_;
     // Why changes cannot be saved (a home that cannot be written), empty when they can.
     std::string cannotSave_;
+    // Watches the set index and its folder (a replace is a rename there); the timer lets a
+    // burst of changes settle into one refresh.
+    QFileSystemWatcher* setIndexWatcher_ = nullptr;
+    QTimer* setIndexSettle_ = nullptr;
     // The set list's entry that LoadSet last loaded from, when it came from there.
     std::optional<std::string> loadedSetName_;
     SceneSession session_;

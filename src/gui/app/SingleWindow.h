@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QLocalServer;
 
@@ -25,8 +26,15 @@ public:
     static bool HandOver(const QString& name, const std::string& file);
 
     explicit SingleWindow(QObject* parent = nullptr);
-    // Listens under name, taking the place of a window that is gone; false when that fails.
+    // Listens under name, taking the place of a window that is gone; false when that fails or a
+    // window still answers there.
     bool Listen(const QString& name);
+    // What a start does: hands file over to the window listening under name (true), or else
+    // listens there itself. Starts at the same moment take turns, so only one of them listens.
+    bool HandOverOrListen(const QString& name, const std::string& file);
+    // Files handed over wait until the window is built (its start may show a message, and a
+    // later start come meanwhile): this emits those, and every later one as it comes.
+    void DeliverHandedFiles();
 
 signals:
     // A later start handed over this file; empty when it gave none.
@@ -36,6 +44,8 @@ private:
     void Accept();
 
     QLocalServer* server_ = nullptr;
+    bool delivering_ = false;
+    std::vector<std::string> waiting_;
 };
 
 } // namespace quorvane::gui

@@ -44,13 +44,13 @@ int main(int argc, char** argv) {
     const QString name = quorvane::gui::SingleWindow::ServerName(layout);
     const std::string file =
         arguments.empty() ? std::string() : quorvane::gui::AbsoluteFilePath(arguments.front());
-    if (quorvane::gui::SingleWindow::HandOver(name, file))
-        return 0;
     quorvane::gui::SingleWindow single;
-    single.Listen(name);
+    if (single.HandOverOrListen(name, file))
+        return 0;
     quorvane::gui::TfrmMain window(layout, arguments);
     QObject::connect(&single, &quorvane::gui::SingleWindow::FileHandedOver, &window,
                      &quorvane::gui::TfrmMain::OpenHandedFile);
+    single.DeliverHandedFiles();
     window.show();
     return app.exec();
 }

@@ -264,15 +264,15 @@ void TfrmMain::RefreshSetList() {
     // A replaced index is a new file: watch it again.
     if (FileExists(SetsIndexFile) && !setIndexWatcher_->files().contains(PathToQt(SetsIndexFile)))
         setIndexWatcher_->addPath(PathToQt(SetsIndexFile));
-    std::vector<std::string> names;
-    try {
-        names = ReadSetIndex(SetsIndexFile);
-    } catch (const QuorvaneError&) {
-        return; // gone for a moment, or unreadable: the list stays as it was
-    }
-    if (names == SetNames())
-        return;
-    Guarded(this, [this, &names] {
+    Guarded(this, [this] {
+        std::vector<std::string> names;
+        try {
+            names = ReadSetIndex(SetsIndexFile);
+        } catch (const QuorvaneError&) {
+            return; // gone for a moment, or unreadable: the list stays as it was
+        }
+        if (names == SetNames())
+            return;
         const std::optional<std::string> selected =
             cboSets->currentIndex() >= 0 ? std::optional(SelectedSetName()) : std::nullopt;
         FillSetList(names);

@@ -515,6 +515,15 @@ TEST_F(GenerateCli, SectionsShowTheSetsOptionsAndAWeightedSetDrawsWithoutSuffixe
         EXPECT_EQ(reroll.status, 0) << row << reroll.err;
         EXPECT_NE(reroll.out.find("Lead: Mia\n"), std::string::npos) << row << reroll.out;
     }
+    // A label that is none of the fixed words, in any letter case.
+    dir_.Write("Sets/Demo/Demo.set", dir_.Read("Sets/Demo/Demo.set") + "SceneLabel=Hideout\r\n");
+    const CliResult labelled = Run({"--sections", "all", "--format", "text", "--lead", "0", "--seed", "3"});
+    for (const char* row : {"Hideout", "hideOUT"}) {
+        const CliResult reroll = RunCli({"generate", "--dir", dir_.Path(), "--code", CodeOf(labelled.out),
+                                         "--reroll", row, "--format", "text"});
+        EXPECT_EQ(reroll.status, 0) << row << reroll.err;
+        EXPECT_NE(reroll.out.find("Hideout: Castle\n"), std::string::npos) << row << reroll.out;
+    }
     EXPECT_NE(result.out.find("Number Of Participants In Scene: 2\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("Scene: Castle\n"), std::string::npos) << result.out;
 

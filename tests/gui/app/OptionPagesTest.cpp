@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
+#include <QAction>
+#include <QApplication>
+
 namespace quorvane::test {
 namespace {
 
@@ -25,6 +28,49 @@ TEST_F(MainWindowTest, BackAndNextWalkThePagesAndStopAtBothEnds) {
     }
     EXPECT_TRUE(back->isEnabled());
     EXPECT_TRUE(next->isEnabled());
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
+// The pages walk from the keyboard too, and the arrows name their keys where the mouse rests.
+TEST_F(MainWindowTest, KeysWalkThePagesAndTheArrowsTooltipsNameTheirKeys) {
+    auto w = Start();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* pages = Find<QStackedWidget>(*w, "pcProjectWizard");
+    auto* sections = Find<QListWidget>(*w, "chklbSections");
+    const struct {
+        Qt::Key Key;
+        int Page;
+    } steps[] = {{Qt::Key_PageDown, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3},
+                 {Qt::Key_PageUp, 2},   {Qt::Key_PageUp, 1},   {Qt::Key_PageUp, 0},   {Qt::Key_PageUp, 0}};
+    for (const auto& step : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : w.get(), step.Key, Qt::ControlModifier);
+        // A button's key presses it and lets go a moment later, as a click does.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !Button(*w, "BitBtn1")->isDown() && !Button(*w, "BitBtn2")->isDown(); }));
+        EXPECT_EQ(pages->currentIndex(), step.Page) << step.Key;
+        if (pages->currentIndex() == 1)
+            sections->setFocus(); // the keys work from the list the writer ticks in
+    }
+
+    const struct {
+        const char* Button;
+        const char* Action; // null: the button's own shortcut
+        const char* Word;
+    } tips[] = {{"BitBtn1", nullptr, "Back"},
+                {"BitBtn2", nullptr, "Next"},
+                {"btnHistoryBack", "actHistoryBack", "Back"},
+                {"btnHistoryForward", "actHistoryForward", "Forward"}};
+    for (const auto& t : tips) {
+        QPushButton* button = Button(*w, t.Button);
+        const QKeySequence key = t.Action ? w->findChild<QAction*>(t.Action)->shortcut() : button->shortcut();
+        ASSERT_FALSE(key.isEmpty()) << t.Button;
+        EXPECT_TRUE(button->toolTip().startsWith(t.Word)) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->toolTip().contains(key.toString(QKeySequence::NativeText)))
+            << button->toolTip().toStdString();
+    }
     EXPECT_TRUE(prompts.Calls.empty());
 }
 

@@ -163,6 +163,40 @@ TEST_F(MainWindowTest, APictureOfADrawnEntryIsShownAndItsLinkOpensIt) {
               QUrl::fromLocalFile(QString::fromStdString(dir / "Sets/Alpha/hero one.png")));
 }
 
+// A Markdown picture leads to its file from wherever it lands: by its whole path from the
+// clipboard, from the folder of a saved file; plain text has none.
+TEST_F(MainWindowTest, MarkdownPicturesLeadToTheirFilesAndTextLeavesThemOut) {
+    dir.Write("Sets/Alpha/heroes.txt", CrLf({"Hero1"}));
+    dir.Write("Sets/Alpha/heroes.txt.pic", CrLf({"[Images]", "Hero1=hero one.png"}));
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "cboMaleLead=0"}));
+    auto w = Start();
+    TickSection(*w, 0);
+    QTest::mouseClick(Button(*w, "btnGenerate"), Qt::LeftButton);
+    const std::string absolute = "![hero one.png](" + dir.Path() + "Sets/Alpha/hero%20one.png) Hero1";
+    const struct {
+        const char* Action;
+        std::string Picture; // empty: none
+    } copies[] = {{"actCopyAsMarkdown", absolute}, {"actCopyAsText", ""}};
+    for (const auto& c : copies) {
+        w->findChild<QAction*>(c.Action)->trigger();
+        const std::string copied = prompts.Clipboard.toStdString();
+        if (c.Picture.empty())
+            EXPECT_EQ(copied.find("hero one"), std::string::npos) << copied;
+        else
+            EXPECT_NE(copied.find(c.Picture), std::string::npos) << copied;
+    }
+
+    dir.Write("notes/keep", "");
+    prompts.SaveFileAnswers = {QString::fromStdString(dir / "notes/scene.md"),
+                               QString::fromStdString(dir / "notes/scene.txt")};
+    w->btnSaveToFileClick();
+    w->btnSaveToFileClick();
+    const std::string md = dir.Read("notes/scene.md");
+    EXPECT_NE(md.find("![hero one.png](../Sets/Alpha/hero%20one.png) Hero1"), std::string::npos) << md;
+    EXPECT_EQ(dir.Read("notes/scene.txt").find("hero one"), std::string::npos);
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
 TEST_F(MainWindowTest, SaveBeforeAnyGenerationWritesAnEmptyFile) {
     auto w = Start();
     dir.Write("old.html", "something older");

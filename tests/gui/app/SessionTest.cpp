@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTextCursor>
 
@@ -187,6 +188,29 @@ TEST_F(SessionTest, ReRollMenuOffersASingleParticipantOnce) {
     Generate(*w);
     EXPECT_EQ(w->ReRollMenuCaptions(),
               QStringList({"Main Lead", "Heroes", "Villains", "Scene", "Sexual Act/Situation"}));
+}
+
+// A set's own row labels are what the menu offers, and the entry draws that row again.
+TEST_F(SessionTest, ReRollMenuNamesRowsByTheSetsOwnLabels) {
+    dir.Write("Sets/Alpha/Alpha.set",
+              dir.Read("Sets/Alpha/Alpha.set") +
+                  CrLf({"", "[Options]", "LeadLabel=Protagonist", "SceneLabel=Where"}));
+    auto w = StartOnAlpha();
+    Check(*w, "chkHarem")->click();
+    Check(*w, "chkRandomMale")->click();
+    Generate(*w);
+    EXPECT_EQ(w->ReRollMenuCaptions(),
+              QStringList({"Protagonist", "Heroes", "Villains", "Where", "Sexual Act/Situation"}));
+    QMenu* reroll = w->findChild<QMenu*>("mnuReRoll");
+    emit reroll->aboutToShow();
+    ASSERT_EQ(reroll->actions()[0]->text(), "Protagonist");
+    const Scene before = Shown(*w);
+    reroll->actions()[0]->trigger();
+    EXPECT_EQ(w->Session().History().Size(), 2u);
+    EXPECT_EQ(Shown(*w).Setting, before.Setting);
+    EXPECT_EQ(Shown(*w).Sections[0].Participants[0].Text, before.Sections[0].Participants[0].Text);
+    EXPECT_EQ(Shown(*w).Recipe.ReRolls, std::vector<SceneRowId>{SceneRowId::Lead()});
+    EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
 TEST_F(SessionTest, ReRollChangesOnlyThatRowAsANewHistoryEntry) {
@@ -485,6 +509,27 @@ TEST_F(SessionTest, TheReportTakesTheExtraSpaceOfALargerWindow) {
     QApplication::processEvents();
     EXPECT_EQ(view->height(), viewBefore + 400);
     EXPECT_EQ(pages->height(), pagesBefore);
+}
+
+// Before a size is remembered the window opens large enough for a scene of seven rows.
+TEST_F(SessionTest, TheFirstStartShowsASceneOfSevenRowsWithoutScrolling) {
+    WriteSet("Alpha", {"Ann"},
+             {{"Heroes", "heroes.txt", {"Hero1"}},
+              {"Villains", "villains.txt", {"V1"}},
+              {"Crowd", "crowd.txt", {"C1"}}});
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "cboMaleLead=0"}));
+    auto w = Start();
+    w->findChild<QPushButton*>("btnTickAll")->click();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Generate(*w);
+    ASSERT_NE(w->Session().Shown(), nullptr) << prompts.Errors().join("|").toStdString();
+    ASSERT_EQ(Shown(*w).Sections.size(), 3u);
+    ASSERT_TRUE(Shown(*w).Situation.has_value()); // lead, three sections, count, scene, situation
+    QApplication::processEvents();
+    auto* view = Find<QTextBrowser>(*w, "sysHTML");
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0)
+        << w->width() << "x" << w->height() << ", the report " << view->height() << " high";
 }
 
 TEST_F(SessionTest, AtTheOpeningSizeTheWholeCodeShowsAndALongerOneShowsItsStart) {

@@ -18,13 +18,22 @@ struct SetEditorModel {
     std::string SetsDir;
     int LastDetailIndex = -1;  // the detail list the detail area holds, -1 none
     int LastSectionIndex = -1; // the section list the section area holds, -1 none
+    int LastHelperIndex = -1;  // the helper list the section area holds instead, -1 none
     // The lists as last read or written, to tell unsaved edits.
     std::array<std::vector<std::string>, 3> SavedDetailLists;
     std::vector<std::vector<std::string>> SavedSectionLists;
+    std::vector<std::vector<std::string>> SavedHelperEntries;
     // The section lists that could not be read when the set was opened and have not been
     // written since: they opened empty, but the file may hold entries.
     std::vector<int> UnreadSections;
+    std::vector<int> UnreadHelpers; // the same of the helper lists
 };
+
+// The section page's pick list holds the sections, then the helper lists: the helper list h
+// is pick NumberOfSets + 1 + h. The pick of the list the section area holds, -1 none.
+int SectionAreaPick(const SetEditorModel& model);
+// The helper list of a pick, or -1 for a section or none.
+int HelperOfPick(const SetEditorModel& model, int pick);
 
 // An editing area's lines, or nullptr when the area still holds, unedited, the list it was
 // filled with (which spares converting a large list back and keeps its bytes exactly).
@@ -39,8 +48,8 @@ void LoadSetFile(SetEditorModel& model, const std::string& setsDir, const std::s
 // returned and becomes the one the area holds. selected is 0, 1 or 2.
 const std::vector<std::string>& SwitchDetail(SetEditorModel& model, int selected, AreaLines area);
 
-// The section switch: as SwitchDetail; with no section selected (-1) nothing changes and
-// nullptr is returned.
+// The section switch: as SwitchDetail, selected a pick of a section or a helper list; with
+// none selected (-1) nothing changes and nullptr is returned.
 const std::vector<std::string>* SwitchSection(SetEditorModel& model, int selected, AreaLines area);
 
 // Takes each area's lines into the list it holds, as a switch does but without switching, so
@@ -52,6 +61,7 @@ void TakeAreas(SetEditorModel& model, AreaLines detailArea, AreaLines sectionAre
 // (QuorvaneError). When any list path is not a file directly in the set's own folder
 // (CheckListInSetFolder) or cannot be written (a folder, a name too long), nothing is written.
 // A section list file that could not be read at open and was not edited since is left as it is.
+// sectionSelected is a pick (SectionAreaPick); a helper list is written only when edited.
 void SaveSetLists(SetEditorModel& model, int detailSelected, AreaLines detailArea, int sectionSelected,
                   AreaLines sectionArea);
 

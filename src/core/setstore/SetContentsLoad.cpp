@@ -15,7 +15,8 @@ namespace {
 using ListReader = std::function<std::vector<std::string>(const std::string& path)>;
 
 SetContents Load(const std::string& setsDir, const std::string& definitionPath, bool sectionsMustRead,
-                 std::vector<int>* unreadSections, const ListReader& readList) {
+                 std::vector<int>* unreadSections, std::vector<int>* unreadHelpers,
+                 const ListReader& readList) {
     SetContents set;
     TIniFile ini(definitionPath);
     set.SetFile = definitionPath;
@@ -53,6 +54,8 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
         } catch (const QuorvaneError&) {
             if (sectionsMustRead)
                 throw; // like a section list, an unreadable helper list opens empty in the editor
+            if (unreadHelpers)
+                unreadHelpers->push_back(static_cast<int>(set.HelperEntries.size()) - 1);
         }
     }
     return set;
@@ -61,17 +64,17 @@ SetContents Load(const std::string& setsDir, const std::string& definitionPath, 
 } // namespace
 
 SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath,
-                            std::vector<int>* unreadSections) {
-    return Load(setsDir, definitionPath, false, unreadSections, LoadListFile);
+                            std::vector<int>* unreadSections, std::vector<int>* unreadHelpers) {
+    return Load(setsDir, definitionPath, false, unreadSections, unreadHelpers, LoadListFile);
 }
 
 SetContents LoadWholeSet(const std::string& setsDir, const std::string& definitionPath) {
-    return Load(setsDir, definitionPath, true, nullptr, LoadListFile);
+    return Load(setsDir, definitionPath, true, nullptr, nullptr, LoadListFile);
 }
 
 SetContents LoadSetDefinition(const std::string& setsDir, const std::string& definitionPath,
                               const std::function<void(const std::string& path)>& openList) {
-    return Load(setsDir, definitionPath, true, nullptr, [&](const std::string& path) {
+    return Load(setsDir, definitionPath, true, nullptr, nullptr, [&](const std::string& path) {
         openList(path);
         return std::vector<std::string>();
     });

@@ -14,9 +14,10 @@ namespace quorvane {
 // fails with QuorvaneError; a section or helper list that cannot be read stays empty. At most
 // kMaxSections sections are read. Options that are not allowed fail with a QuorvaneError
 // naming the file and the key. unreadSections, when given, receives the indexes of the section
-// lists that could not be read.
+// lists that could not be read, unreadHelpers those of the helper lists.
 SetContents LoadSetContents(const std::string& setsDir, const std::string& definitionPath,
-                            std::vector<int>* unreadSections = nullptr);
+                            std::vector<int>* unreadSections = nullptr,
+                            std::vector<int>* unreadHelpers = nullptr);
 
 // As LoadSetContents, but every list must be read: a section list that is missing or cannot be
 // read fails too (QuorvaneError naming it). What an export writes.

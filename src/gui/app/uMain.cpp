@@ -640,7 +640,6 @@ void TfrmMain::btnSetEditorClick() {
         } else if (result == mrNo && selection->HasSelectedSet()) {
             auto editor = std::make_unique<TfrmSetEDitor>(installation_, this);
             connect(editor.get(), &TfrmSetEDitor::ShapeChanged, this, &TfrmMain::SetReshaped);
-            connect(editor.get(), &TfrmSetEDitor::ShapeChanged, this, &TfrmMain::SetReshaped);
             editor->LoadSetFile(SetDefinitionPath(SetsDir, selection->SelectedSetName()));
             editor->exec();
         }

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QVBoxLayout>
 
 namespace quorvane::gui {
@@ -20,8 +21,23 @@ QPlainTextEdit* EditingArea(const char* name) {
     return edit;
 }
 
+// Styles that place the current item of an open list over the box move the list under the
+// pointer, and a click meant for the box picks another list: this one opens below the box.
+class DropDownStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 QComboBox* PickList(const char* name, const QString& hint) {
     auto* combo = new QComboBox;
+    auto* style = new DropDownStyle;
+    style->setParent(combo);
+    combo->setStyle(style);
     combo->setObjectName(name);
     combo->setEditable(false);
     combo->setToolTip(hint);

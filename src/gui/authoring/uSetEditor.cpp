@@ -11,6 +11,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/SectionPictures.h"
 #include "core/scene/TemplatePreview.h"
+#include "core/setstore/EntryTags.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/Template.h"
@@ -75,12 +76,6 @@ QStringList LocalFiles(const QMimeData* mime) {
 std::string EntryBytes(const QString& line, ListEncoding encoding) {
     const std::vector<std::string> one = AreaTextToList((line + '\n').toUtf8().toStdString(), encoding);
     return one.empty() ? std::string() : one.front();
-}
-
-// Entries in an area: its lines, a final line end adding none.
-int EntryCount(const QPlainTextEdit* edit) {
-    const QTextDocument* doc = edit->document();
-    return doc->blockCount() - (doc->lastBlock().length() <= 1 ? 1 : 0);
 }
 
 // Selected text of an area with its line ends as "\n".
@@ -285,6 +280,11 @@ void TfrmSetEDitor::BuildMenus() {
     MenuAction(edit, "MenuItem10", "Copy", QKeySequence("Ctrl+C"), &TfrmSetEDitor::btnCopyClick);
     MenuAction(edit, "MenuItem11", "Paste", QKeySequence("Ctrl+V"), &TfrmSetEDitor::btnPasteClick);
     edit->addSeparator();
+    // Ctrl+Z is the areas' own undo, and Undo Reshape's outside them: the menu names it
+    // without claiming it. Ctrl+Y redoes as on other desktops; an area keeps Ctrl+Shift+Z.
+    MenuAction(edit, "mnuUndo", "Undo\tCtrl+Z", QKeySequence(), &TfrmSetEDitor::UndoClick);
+    QAction* redo = MenuAction(edit, "mnuRedo", "Redo", QKeySequence("Ctrl+Y"), &TfrmSetEDitor::RedoClick);
+    redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
     // Ctrl+Z reaches it only when no text area has the focus: the areas take it for their own undo.
     mnuUndoReshape = MenuAction(edit, "mnuUndoReshape", "Undo Reshape", QKeySequence::Undo,
                                 &TfrmSetEDitor::UndoReshapeClick);
@@ -323,13 +323,26 @@ void TfrmSetEDitor::BuildMenus() {
                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &TfrmSetEDitor::MoveSectionDownClick);
     mnuSections->addSeparator();
     MenuAction(mnuSections, "mnuRenameSet", "Rename Set...", QKeySequence(), &TfrmSetEDitor::RenameSetClick);
+    mnuHelperLists = tools->addMenu("Helper Lists");
+    mnuHelperLists->setObjectName("mnuHelperLists");
+    MenuAction(mnuHelperLists, "mnuNewHelperList", "New Helper List...", QKeySequence(),
+               &TfrmSetEDitor::NewHelperListClick);
+    MenuAction(mnuHelperLists, "mnuRenameHelperList", "Rename Helper List...", QKeySequence(),
+               &TfrmSetEDitor::RenameHelperListClick);
+    MenuAction(mnuHelperLists, "mnuRemoveHelperList", "Remove Helper List", QKeySequence(),
+               &TfrmSetEDitor::RemoveHelperListClick);
     tools->addSeparator();
     MenuAction(tools, "mnuSetOptions", "Set Options...", QKeySequence(), &TfrmSetEDitor::SetOptionsClick);
     MenuAction(tools, "mnuCheckSet", "Check Set", QKeySequence("Ctrl+K"), &TfrmSetEDitor::CheckSetClick);
-    // The section list offers the same commands on a right click.
+    // The list chooser offers the same commands on a right click.
+    auto* chooserMenu = new QMenu(this);
+    chooserMenu->setObjectName("mnuChooser");
+    chooserMenu->addActions(mnuSections->actions());
+    chooserMenu->addSeparator();
+    chooserMenu->addActions(mnuHelperLists->actions());
     cboSections->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cboSections, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { mnuSections->popup(cboSections->mapToGlobal(pos)); });
+            [this, chooserMenu](const QPoint& pos) { chooserMenu->popup(cboSections->mapToGlobal(pos)); });
 
     QMenu* help = MainMenu1->addMenu("Help");
     help->setObjectName("MenuItem16");
@@ -453,7 +466,9 @@ void TfrmSetEDitor::Fill(Area& area, const std::vector<std::string>& entries, bo
     area.ListTotals = {};
     for (const std::string& entry : entries) {
         area.ListTotals.Plain += EntryChanceWeight(entry, false);
-        area.ListTotals.Weighted += EntryChanceWeight(entry, true, model_.Set.Options.Tags);
+        const uint32_t weight = EntryChanceWeight(entry, true, model_.Set.Options.Tags);
+        area.ListTotals.Weighted += weight;
+        area.ListTotals.Drawable += weight > 0 ? 1 : 0;
     }
     // One joined text per call: never line by line.
     QString text = QString::fromUtf8(ListToAreaText(entries, area.Encoding));
@@ -547,9 +562,12 @@ std::vector<std::string> TfrmSetEDitor::ActiveLines() {
     FinishFilling();
     QPlainTextEdit* edit = ActiveArea();
     Area& area = AreaOf(edit);
-    const int shown = edit == memDetails ? model_.LastDetailIndex : model_.LastSectionIndex;
-    if (!edit->document()->isModified() && shown != -1)
-        return edit == memDetails ? model_.Set.DetailLists[shown] : model_.Set.SectionLists[shown];
+    if (!edit->document()->isModified()) {
+        if (edit == memDetails && model_.LastDetailIndex != -1)
+            return model_.Set.DetailLists[static_cast<size_t>(model_.LastDetailIndex)];
+        if (edit == memSections && SectionAreaPick(model_) != -1)
+            return *PickedList(SectionAreaPick(model_)).List;
+    }
     return AllLines(area);
 }
 
@@ -558,10 +576,8 @@ void TfrmSetEDitor::LoadSetFile(const std::string& path) {
     {
         const QSignalBlocker quietSections(cboSections);
         const QSignalBlocker quietDetails(cboDetails);
-        cboSections->clear();
-        for (int i = 0; i <= model_.Set.NumberOfSets; ++i)
-            cboSections->addItem(ToDisplay(model_.Set.SectionNames[i]));
-        cboSections->setCurrentIndex(model_.Set.NumberOfSets >= 0 ? 0 : -1);
+        FillChooser();
+        cboSections->setCurrentIndex(cboSections->count() > 0 ? 0 : -1);
         cboDetails->setCurrentIndex(0);
     }
     setWindowTitle("Set Editor (" + PathToQt(ExtractFileName(model_.Set.SetFile)) + ")");
@@ -586,7 +602,7 @@ void TfrmSetEDitor::cboSectionsClick() {
         if (cboSections->currentIndex() == -1)
             return;
         SettleBeforeSwitch(sections_);
-        const auto edited = model_.LastSectionIndex == -1 ? std::nullopt : EditedLines(sections_);
+        const auto edited = SectionAreaPick(model_) == -1 ? std::nullopt : EditedLines(sections_);
         if (const auto* section =
                 SwitchSection(model_, cboSections->currentIndex(), edited ? &*edited : nullptr))
             Fill(sections_, *section, false);
@@ -624,7 +640,7 @@ void TfrmSetEDitor::btnOpenClick() {
 void TfrmSetEDitor::TakeAreasIntoLists() {
     FinishFilling();
     const auto details = EditedLines(details_);
-    const auto sections = model_.LastSectionIndex == -1 ? std::nullopt : EditedLines(sections_);
+    const auto sections = SectionAreaPick(model_) == -1 ? std::nullopt : EditedLines(sections_);
     TakeAreas(model_, details ? &*details : nullptr, sections ? &*sections : nullptr);
     // The areas now hold their lists unedited; Ctrl+Z still marks them edited again.
     if (details)
@@ -715,18 +731,48 @@ void TfrmSetEDitor::SetOptionsClick() {
     });
 }
 
-void TfrmSetEDitor::ShowSections() {
-    const QSignalBlocker quiet(cboSections);
+void TfrmSetEDitor::FillChooser() {
     cboSections->clear();
     for (int i = 0; i <= model_.Set.NumberOfSets; ++i)
         cboSections->addItem(ToDisplay(model_.Set.SectionNames[static_cast<size_t>(i)]));
-    const int shown = model_.LastSectionIndex;
+    // Helper lists follow the sections, marked: they have no tick box and no report row.
+    QFont marked = cboSections->font();
+    marked.setItalic(true);
+    for (const HelperList& helper : model_.Set.HelperLists) {
+        cboSections->addItem(ToDisplay(helper.Name) + " (helper list)");
+        const int at = cboSections->count() - 1;
+        cboSections->setItemData(at, marked, Qt::FontRole);
+        cboSections->setItemData(
+            at, "A helper list: entries draw from it with {{" + ToDisplay(helper.Name) + "}}",
+            Qt::ToolTipRole);
+    }
+}
+
+TfrmSetEDitor::Picked TfrmSetEDitor::PickedList(int pick) const {
+    const int helper = HelperOfPick(model_, pick);
+    if (helper >= 0) {
+        const auto at = static_cast<size_t>(helper);
+        return {&model_.Set.HelperEntries[at], &model_.SavedHelperEntries[at],
+                model_.Set.HelperLists[at].Name};
+    }
+    const auto at = static_cast<size_t>(pick);
+    return {&model_.Set.SectionLists[at], &model_.SavedSectionLists[at], model_.Set.SectionNames[at]};
+}
+
+int TfrmSetEDitor::ShownSection() const {
+    const int pick = cboSections->currentIndex();
+    return pick <= model_.Set.NumberOfSets ? pick : -1;
+}
+
+void TfrmSetEDitor::ShowSections() {
+    const QSignalBlocker quiet(cboSections);
+    FillChooser();
+    const int shown = SectionAreaPick(model_);
     cboSections->setCurrentIndex(shown);
     if (shown >= 0) {
-        const auto at = static_cast<size_t>(shown);
-        Fill(sections_, model_.Set.SectionLists[at],
-             model_.Set.SectionLists[at] != model_.SavedSectionLists[at]);
-    } else if (model_.Set.NumberOfSets >= 0) {
+        const Picked list = PickedList(shown);
+        Fill(sections_, *list.List, *list.List != *list.Saved);
+    } else if (cboSections->count() > 0) {
         cboSections->setCurrentIndex(0);
         if (const auto* section = SwitchSection(model_, 0, nullptr))
             Fill(sections_, *section, false);
@@ -766,7 +812,7 @@ void TfrmSetEDitor::AddSectionClick() {
         if (file.isEmpty())
             return;
         // After the section shown, so that the new one comes where the writer is.
-        const int at = cboSections->currentIndex() < 0 ? -1 : cboSections->currentIndex() + 1;
+        const int at = ShownSection() < 0 ? -1 : ShownSection() + 1;
         const Reshape add{Reshape::Kind::AddSection, at, -1, bytes, PathFromQt(file)};
         RunReshape(&add, false);
         cboSections->setCurrentIndex(at < 0 ? model_.Set.NumberOfSets : at);
@@ -775,7 +821,7 @@ void TfrmSetEDitor::AddSectionClick() {
 
 void TfrmSetEDitor::RenameSectionClick() {
     Guarded(this, [this] {
-        const int section = cboSections->currentIndex();
+        const int section = ShownSection();
         if (section < 0)
             return;
         const QString name = CurrentPrompts().AskText(this, "Rename Section",
@@ -789,7 +835,7 @@ void TfrmSetEDitor::RenameSectionClick() {
 
 void TfrmSetEDitor::RemoveSectionClick() {
     Guarded(this, [this] {
-        const int section = cboSections->currentIndex();
+        const int section = ShownSection();
         if (section < 0)
             return;
         if (!CurrentPrompts().Confirm(this,
@@ -804,7 +850,7 @@ void TfrmSetEDitor::RemoveSectionClick() {
 
 void TfrmSetEDitor::MoveSectionUpClick() {
     Guarded(this, [this] {
-        const int section = cboSections->currentIndex();
+        const int section = ShownSection();
         if (section <= 0)
             return;
         const Reshape move{Reshape::Kind::MoveSection, section, section - 1, {}, {}};
@@ -814,7 +860,7 @@ void TfrmSetEDitor::MoveSectionUpClick() {
 
 void TfrmSetEDitor::MoveSectionDownClick() {
     Guarded(this, [this] {
-        const int section = cboSections->currentIndex();
+        const int section = ShownSection();
         if (section < 0 || section >= model_.Set.NumberOfSets)
             return;
         const Reshape move{Reshape::Kind::MoveSection, section, section + 1, {}, {}};
@@ -833,6 +879,56 @@ void TfrmSetEDitor::RenameSetClick() {
     });
 }
 
+void TfrmSetEDitor::NewHelperListClick() {
+    Guarded(this, [this] {
+        const QString name =
+            CurrentPrompts().AskText(this, "New Helper List", "Name of the new helper list:");
+        if (name.isEmpty())
+            return;
+        const std::string bytes = name.toStdString();
+        const QString file = CurrentPrompts().AskText(
+            this, "New Helper List",
+            "File name of its list (no folder):", ToDisplay(SuggestListFileName(bytes)));
+        if (file.isEmpty())
+            return;
+        const Reshape add{Reshape::Kind::AddHelper, -1, -1, bytes, PathFromQt(file)};
+        RunReshape(&add, false);
+        cboSections->setCurrentIndex(cboSections->count() - 1);
+    });
+}
+
+void TfrmSetEDitor::RenameHelperListClick() {
+    Guarded(this, [this] {
+        const int helper = HelperOfPick(model_, cboSections->currentIndex());
+        if (helper < 0)
+            return;
+        const QString name =
+            CurrentPrompts().AskText(this, "Rename Helper List", "New name of the helper list:",
+                                     ToDisplay(model_.Set.HelperLists[static_cast<size_t>(helper)].Name));
+        if (name.isEmpty())
+            return;
+        const Reshape rename{Reshape::Kind::RenameHelper, helper, -1, name.toStdString(), {}};
+        RunReshape(&rename, false);
+    });
+}
+
+void TfrmSetEDitor::RemoveHelperListClick() {
+    Guarded(this, [this] {
+        const int helper = HelperOfPick(model_, cboSections->currentIndex());
+        if (helper < 0)
+            return;
+        if (!CurrentPrompts().Confirm(
+                this,
+                "Remove the helper list \"" +
+                    ToDisplay(model_.Set.HelperLists[static_cast<size_t>(helper)].Name) +
+                    "\"?\nIts list file goes to the trash, or to \"Deleted sets\".",
+                true))
+            return;
+        const Reshape remove{Reshape::Kind::RemoveHelper, helper, -1, {}, {}};
+        RunReshape(&remove, false);
+    });
+}
+
 void TfrmSetEDitor::StepList(int step) {
     QComboBox* lists = PageControl1->DetailsInFront() ? cboDetails : cboSections;
     const int next = lists->currentIndex() + step;
@@ -846,6 +942,20 @@ void TfrmSetEDitor::PreviousListClick() {
 
 void TfrmSetEDitor::NextListClick() {
     Guarded(this, [this] { StepList(1); });
+}
+
+void TfrmSetEDitor::UndoClick() {
+    Guarded(this, [this] {
+        FinishFilling();
+        ActiveArea()->undo();
+    });
+}
+
+void TfrmSetEDitor::RedoClick() {
+    Guarded(this, [this] {
+        FinishFilling();
+        ActiveArea()->redo();
+    });
 }
 
 void TfrmSetEDitor::UndoReshapeClick() {
@@ -894,6 +1004,10 @@ void TfrmSetEDitor::CutActive() {
 void TfrmSetEDitor::AssignPicture(bool detailsPage, int line, const std::function<QString()>& choose) {
     TakeAreasIntoLists();
     QString chosen;
+    if (!detailsPage && HelperOfPick(model_, cboSections->currentIndex()) >= 0) {
+        StatusBar1->showMessage("Pictures belong to section entries: a helper list's entries have none.");
+        return;
+    }
     const int section = cboSections->currentIndex();
     // The line after the last line end is no entry: say so rather than fail.
     if (!detailsPage && section >= 0 && section <= model_.Set.NumberOfSets &&
@@ -1050,9 +1164,8 @@ void TfrmSetEDitor::UpdatePreview() {
     }
     const bool detailsPage = edit == memDetails;
     const int index = detailsPage ? cboDetails->currentIndex() : cboSections->currentIndex();
-    const std::string list = detailsPage
-                                 ? (index >= 0 && index < 3 ? kDetailListNames[index] : "")
-                                 : (index >= 0 ? model_.Set.SectionNames[static_cast<size_t>(index)] : "");
+    const std::string list = detailsPage ? (index >= 0 && index < 3 ? kDetailListNames[index] : "")
+                                         : (index >= 0 ? PickedList(index).Name : "");
     const TemplatePreview preview = PreviewTemplate(model_.Set, entry, list, previewSeed_, 3);
     QString text = "Preview:";
     if (!preview.Error.empty())
@@ -1108,14 +1221,15 @@ void TfrmSetEDitor::GoToProblem(const SetProblem& problem) {
             cboDetailsClick();
             edit = memDetails;
         }
-    for (int i = 0; i <= model_.Set.NumberOfSets && !edit; ++i)
-        if (problem.List == model_.Set.SectionNames[static_cast<size_t>(i)]) {
+    // Sections, then helper lists: the chooser's order.
+    for (int i = 0; i < cboSections->count() && !edit; ++i)
+        if (problem.List == PickedList(i).Name) {
             cboSections->setCurrentIndex(i);
             cboSectionsClick();
             edit = memSections;
         }
     if (!edit)
-        return; // a helper list, which the editor does not show
+        return;
     FinishFilling();
     PageControl1->ShowPageOf(edit);
     edit->setTextCursor(QTextCursor(edit->document()->findBlockByNumber(std::max(problem.Line - 1, 0))));
@@ -1123,15 +1237,24 @@ void TfrmSetEDitor::GoToProblem(const SetProblem& problem) {
 }
 
 void TfrmSetEDitor::UpdateStatus() {
+    // The section commands act on a section, the helper list commands on a helper list.
+    const bool helper = HelperOfPick(model_, cboSections->currentIndex()) >= 0;
+    for (QAction* action : mnuSections->actions())
+        if (action->objectName() != "mnuAddSection" && action->objectName() != "mnuRenameSet")
+            action->setEnabled(!helper);
+    for (QAction* action : mnuHelperLists->actions())
+        if (action->objectName() != "mnuNewHelperList")
+            action->setEnabled(helper);
     QPlainTextEdit* edit = ActiveArea();
-    const int entries = EntryCount(edit);
+    const Area& area = AreaOf(edit);
+    const WeightTotals& totals = area.Pending.isEmpty() ? *area.LineTotals : area.ListTotals;
+    const bool weighted = model_.Set.Options.Weights;
+    // The entries a draw can give: a blank line, or a weight of 0, is never drawn.
+    const uint64_t entries = weighted ? totals.Drawable : totals.Plain;
     lblEntries->setText(entries == 1 ? QString("1 entry") : QString("%1 entries").arg(entries));
     const QTextCursor caret = edit->textCursor();
     lblCaret->setText(
         QString("Line %1, Column %2").arg(caret.blockNumber() + 1).arg(caret.positionInBlock() + 1));
-    const Area& area = AreaOf(edit);
-    const WeightTotals& totals = area.Pending.isEmpty() ? *area.LineTotals : area.ListTotals;
-    const bool weighted = model_.Set.Options.Weights;
     lblChance->setText(QString::fromStdString(EntryChanceText(caret.block().text().toStdString(),
                                                               weighted ? totals.Weighted : totals.Plain,
                                                               weighted, model_.Set.Options.Tags)));
@@ -1157,10 +1280,12 @@ public:
         }
         totals_->Plain += plain_;
         totals_->Weighted += weighted_;
+        totals_->Drawable += weighted_ > 0 ? 1 : 0;
     }
     ~LineWeight() override {
         totals_->Plain -= plain_;
         totals_->Weighted -= weighted_;
+        totals_->Drawable -= weighted_ > 0 ? 1 : 0;
     }
 
 private:
@@ -1190,11 +1315,17 @@ void TfrmSetEDitor::UpdateMarkers() {
         try {
             if (FileExists(list + kPictureFileExtension)) {
                 const SectionPictureFile pictures(list);
+                const bool weighted = model_.Set.Options.Weights;
                 QTextCharFormat tint;
                 tint.setBackground(QColor(255, 232, 160));
                 tint.setProperty(QTextFormat::FullWidthSelection, true);
                 for (QTextBlock b = memSections->document()->begin(); b.isValid(); b = b.next()) {
-                    if (b.length() <= 1 || pictures.Find(EntryBytes(b.text(), sections_.Encoding)).empty())
+                    if (b.length() <= 1)
+                        continue;
+                    // As the report finds it: the entry's text, then the entry with its weight.
+                    const std::string entry = EntryBytes(b.text(), sections_.Encoding);
+                    const std::string text(SplitEntry(entry, weighted, model_.Set.Options.Tags).Text);
+                    if (pictures.Find(text).empty() && !(weighted && !pictures.Find(entry).empty()))
                         continue;
                     QTextEdit::ExtraSelection mark;
                     mark.cursor = QTextCursor(b);
@@ -1232,7 +1363,7 @@ void TfrmSetEDitor::MenuItem8Click() {
 bool TfrmSetEDitor::HasUnsavedChanges() {
     FinishFilling();
     const auto details = EditedLines(details_);
-    const auto sections = model_.LastSectionIndex == -1 ? std::nullopt : EditedLines(sections_);
+    const auto sections = SectionAreaPick(model_) == -1 ? std::nullopt : EditedLines(sections_);
     return quorvane::HasUnsavedChanges(model_, details ? &*details : nullptr,
                                        sections ? &*sections : nullptr);
 }

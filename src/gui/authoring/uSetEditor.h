@@ -78,6 +78,14 @@ public:
     void MoveSectionUpClick();
     void MoveSectionDownClick();
     void RenameSetClick();
+    // The helper lists of a set with templates: New Helper List..., Rename Helper List...,
+    // Remove Helper List (asks, naming it), each written at once like the section commands.
+    void NewHelperListClick();
+    void RenameHelperListClick();
+    void RemoveHelperListClick();
+    // Undo / Redo: the active area's own, also from the menu.
+    void UndoClick();
+    void RedoClick();
     // Undo Reshape: takes the last of those back.
     void UndoReshapeClick();
     // Previous List / Next List (Ctrl+PgUp / Ctrl+PgDown): the list before or after the one shown.
@@ -137,6 +145,7 @@ private:
     struct WeightTotals {
         uint64_t Plain = 0;
         uint64_t Weighted = 0;
+        uint64_t Drawable = 0; // lines of a weight above 0
     };
     class LineWeight;
     // One editing area. A long list is shown in steps: the first lines at once, the rest
@@ -186,6 +195,17 @@ private:
     // Runs a reshape (or, with undo, takes the last back) and shows the set's new shape.
     void RunReshape(const Reshape* reshape, bool undo);
     void ShowSections();
+    // The chooser's items: the sections, then the helper lists, marked.
+    void FillChooser();
+    struct Picked {
+        const std::vector<std::string>* List;
+        const std::vector<std::string>* Saved;
+        std::string Name;
+    };
+    // The list of a pick of the chooser, which must be in it.
+    Picked PickedList(int pick) const;
+    // The section picked, or -1 for a helper list or none.
+    int ShownSection() const;
     void StepList(int step);
     // The picture command for the section entry on line; choose gives the picture's path.
     void AssignPicture(bool detailsPage, int line, const std::function<QString()>& choose);
@@ -238,7 +258,8 @@ private:
     FileDialogSpec dlgExport;
     FileDialogSpec dlgPicture;
 
-    QMenu* mnuSections; // the reshape commands, also the section list's context menu
+    QMenu* mnuSections; // the reshape commands, also in the list chooser's context menu
+    QMenu* mnuHelperLists;
     QAction* mnuUndoReshape;
 
     Installation installation_;

@@ -124,6 +124,70 @@ TEST_F(ReshapeSetTest, EachReshapeRenumbersOptionsAndItsUndoGivesBackEveryByte) 
     }
 }
 
+// Helper lists are added, renamed and removed the same way: [Lists] in its order, the set
+// loading again, the sections and their options untouched, and the undo giving back every byte.
+TEST_F(ReshapeSetTest, EachHelperListReshapeAndItsUndoGivesBackEveryByte) {
+    inst.WriteSetFile("Noir/Noir.set",
+                      inst.ReadSetFile("Noir/Noir.set") + "[Lists]\r\nStreet=street.txt\r\nBar=bars.txt\r\n");
+    inst.WriteSetFile("Noir/street.txt", CrLf({"Elm"}));
+    inst.WriteSetFile("Noir/bars.txt", CrLf({"Rick's"}));
+    const struct {
+        const char* what;
+        Reshape reshape;
+        std::vector<std::string> lists;
+        const char* deleted; // where the removed list went, under the installation
+    } cases[] = {
+        {"new",
+         {Kind::AddHelper, -1, -1, "Weather", "weather.txt"},
+         {"Street=street.txt", "Bar=bars.txt", "Weather=weather.txt"},
+         ""},
+        {"rename", {Kind::RenameHelper, 0, -1, "Road", ""}, {"Road=street.txt", "Bar=bars.txt"}, ""},
+        {"remove",
+         {Kind::RemoveHelper, 0, -1, "", ""},
+         {"Bar=bars.txt"},
+         "Deleted sets/Noir - street.txt/street.txt"},
+    };
+    const auto listsOf = [](const SetContents& set) {
+        std::vector<std::string> out;
+        for (const HelperList& h : set.HelperLists)
+            out.push_back(h.Name + "=" + NameInFolder(h.Filename));
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        const FolderContents before = inst.Temp.Contents();
+        model.Set.HelperEntries[1] = {"Rick's", "unsaved"};
+        model.LastSectionIndex = -1;
+        model.LastHelperIndex = 1; // the area holds Bar
+
+        const ReshapeUndo undo = ReshapeSet(model, c.reshape, nullptr);
+
+        EXPECT_EQ(listsOf(model.Set), c.lists);
+        SetEditorModel reread;
+        LoadSetFile(reread, inst.SetsDir, inst.SetsDir + "Noir/Noir.set");
+        EXPECT_EQ(listsOf(reread.Set), c.lists);
+        EXPECT_EQ(SectionsOnDisk(),
+                  (std::vector<std::string>{"Cops=cops.txt", "Crooks=crooks.txt", "Cars=cars.txt"}));
+        EXPECT_EQ(OptionsOnDisk(), "2 1:40");
+        const int bar =
+            static_cast<int>(std::find(c.lists.begin(), c.lists.end(), "Bar=bars.txt") - c.lists.begin());
+        EXPECT_EQ(model.LastHelperIndex, bar);
+        EXPECT_EQ(model.Set.HelperEntries[static_cast<size_t>(bar)],
+                  (std::vector<std::string>{"Rick's", "unsaved"}));
+        if (*c.deleted) {
+            EXPECT_EQ(inst.Temp.Read(c.deleted), CrLf({"Elm"}));
+        }
+
+        UndoReshape(model, undo, nullptr);
+
+        EXPECT_EQ(listsOf(model.Set), (std::vector<std::string>{"Street=street.txt", "Bar=bars.txt"}));
+        EXPECT_EQ(model.LastHelperIndex, 1);
+        EXPECT_EQ(model.Set.HelperEntries[1], (std::vector<std::string>{"Rick's", "unsaved"}));
+        EXPECT_EQ(inst.Temp.Contents(), before);
+    }
+}
+
 TEST_F(ReshapeSetTest, RemoveSectionSendsTheListAndItsPicturesToTheTrash) {
     test::TempDir home;
     DesktopTrash trash(home / "Trash/");
@@ -166,6 +230,10 @@ TEST_F(ReshapeSetTest, RenameSetMovesFolderDefinitionAndIndexLineAndBack) {
 // rule; a refused reshape changes nothing.
 TEST_F(ReshapeSetTest, RefusesWhatTheWizardRefuses) {
     inst.WriteSet("Other", {"m.txt", "s.txt", "p.txt"}, {{}, {}, {}}, {});
+    inst.WriteSetFile("Noir/Noir.set",
+                      inst.ReadSetFile("Noir/Noir.set") + "[Lists]\r\nStreet=street.txt\r\n");
+    inst.WriteSetFile("Noir/street.txt", CrLf({"Elm"}));
+    Open();
     const struct {
         const char* what;
         Reshape reshape;
@@ -182,6 +250,26 @@ TEST_F(ReshapeSetTest, RefusesWhatTheWizardRefuses) {
         {"only the case", {Kind::RenameSet, -1, -1, "NOIR", ""}, "already exists"},
         {"a slash", {Kind::RenameSet, -1, -1, "No/ir", ""}, "cannot be used"},
         {"no such section", {Kind::MoveSection, 2, 3, "", ""}, "out of bounds"},
+        // The set would no longer load: a section and a helper list of one name.
+        {"a helper list's name", {Kind::RenameSection, 0, -1, "STREET", ""}, "helper list's name"},
+        {"a new section of it", {Kind::AddSection, -1, -1, "street", "dogs.txt"}, "helper list's name"},
+        {"a section's file",
+         {Kind::AddSection, -1, -1, "Dogs", "Street.txt"},
+         "is a list of the set already"},
+        {"a helper list of a section's name",
+         {Kind::AddHelper, -1, -1, "cops", "c.txt"},
+         "a section has the same name"},
+        {"a helper list's name again",
+         {Kind::AddHelper, -1, -1, "STREET", "s2.txt"},
+         "the name is given twice"},
+        {"a helper list of a list's file",
+         {Kind::AddHelper, -1, -1, "Dogs", "cars.txt"},
+         "is a list of the set already"},
+        {"a helper list with braces", {Kind::AddHelper, -1, -1, "Do{gs", "d.txt"}, "must not be empty, hold"},
+        {"a key that would not read back", {Kind::RenameHelper, 0, -1, "Elm=Oak", ""}, "must not hold \"=\""},
+        {"a comment", {Kind::RenameHelper, 0, -1, ";Elm", ""}, "begin with"},
+        {"an empty list name", {Kind::RenameHelper, 0, -1, "", ""}, "Please enter a list name"},
+        {"no such helper list", {Kind::RemoveHelper, 1, -1, "", ""}, "out of bounds"},
     };
     const FolderContents before = inst.Temp.Contents();
     for (const auto& c : cases) {
@@ -193,6 +281,7 @@ TEST_F(ReshapeSetTest, RefusesWhatTheWizardRefuses) {
         }
         EXPECT_EQ(inst.Temp.Contents(), before) << c.what;
         EXPECT_EQ(model.Set.NumberOfSets, 2) << c.what;
+        EXPECT_EQ(model.Set.HelperLists.size(), 1u) << c.what;
     }
 }
 

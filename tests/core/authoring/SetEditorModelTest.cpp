@@ -260,6 +260,51 @@ TEST_F(SetEditorModelTest, UnsavedChangesSeeTheAreasAndEditsUndone) {
     EXPECT_FALSE(HasUnsavedChanges(model, nullptr, &sectionArea));
 }
 
+// The section page's chooser holds the helper lists after the sections: they switch, count as
+// unsaved and save like a section list, but Save writes one only when it was edited, and an
+// export reads one again that could not be read at open.
+TEST_F(SetEditorModelTest, HelperListsAreEditedBesideTheSections) {
+    inst.WriteSetFile("Noir/Noir.set",
+                      inst.ReadSetFile("Noir/Noir.set") +
+                          "[Options]\r\nTemplates=1\r\n[Lists]\r\nStreet=street.txt\r\nBar=bars.txt\r\n");
+    inst.WriteSetFile("Noir/street.txt", "Elm\nOak\n"); // as a writer's own editor left it
+    Open();
+    ASSERT_EQ(model.UnreadHelpers, std::vector<int>{1}); // bars.txt is missing
+    EXPECT_EQ(SectionAreaPick(model), 0);
+    EXPECT_EQ(HelperOfPick(model, 1), -1);
+    EXPECT_EQ(HelperOfPick(model, 2), 0);
+    EXPECT_EQ(HelperOfPick(model, 4), -1);
+
+    SwitchSectionTo(2);
+    EXPECT_EQ(sectionArea, (Lines{"Elm", "Oak"}));
+    EXPECT_EQ(model.LastSectionIndex, -1);
+    EXPECT_EQ(model.LastHelperIndex, 0);
+    EXPECT_EQ(SectionAreaPick(model), 2);
+    EXPECT_FALSE(HasUnsavedChanges(model, nullptr, &sectionArea));
+    EXPECT_THROW(SwitchSection(model, 4, nullptr), QuorvaneError);
+
+    // Saved unedited: neither helper file is touched, the missing one not made.
+    SaveSetLists(model, 0, nullptr, 2, nullptr);
+    EXPECT_EQ(inst.ReadSetFile("Noir/street.txt"), "Elm\nOak\n");
+    EXPECT_FALSE(inst.SetFileExists("Noir/bars.txt"));
+    std::optional<SetContents> copy;
+    EXPECT_THROW(SetToExport(model, copy), QuorvaneError); // never exported empty for being unread
+    inst.WriteSetFile("Noir/bars.txt", CrLf({"Rick's"}));
+    EXPECT_EQ(SetToExport(model, copy).HelperEntries[1], Lines{"Rick's"});
+
+    sectionArea = {"Elm", "Ash"};
+    EXPECT_TRUE(HasUnsavedChanges(model, nullptr, &sectionArea));
+    SwitchSectionTo(1);
+    EXPECT_EQ(sectionArea, Lines{"Vic"});
+    EXPECT_TRUE(HasUnsavedChanges(model, nullptr, nullptr));
+    SwitchSectionTo(2);
+    EXPECT_EQ(sectionArea, (Lines{"Elm", "Ash"}));
+    SaveSetLists(model, 0, nullptr, 2, &sectionArea);
+    EXPECT_EQ(inst.ReadSetFile("Noir/street.txt"), CrLf({"Elm", "Ash"}));
+    EXPECT_FALSE(inst.SetFileExists("Noir/bars.txt.qvtx0"));
+    EXPECT_FALSE(HasUnsavedChanges(model, nullptr, nullptr));
+}
+
 TEST(SetEditorModelPaths, ListsFollowTheStoredSetNameNotTheFolder) {
     test::Installation inst;
     inst.WriteSetFile("Folder/Folder.set",

@@ -56,6 +56,19 @@ void WithOldFantasy(const TempDir& dir) {
     dir.Write("inst/Sets/Fantasy/picture.png", "a picture");
 }
 
+// The old Fantasy with templates and two helper lists.
+void WithOldFantasyHelpers(const TempDir& dir) {
+    dir.Write("inst/sets_info.sets", FormatListText({"Elves", "Dwarves"}));
+    dir.MakeDir("inst/Sets");
+    SetContents set = SmallSet("Fantasy", "old");
+    set.Options.Templates = true;
+    set.HelperLists = {{"Street", "street.txt"}, {"Weather", "weather.txt"}};
+    set.HelperEntries = {Lines("street", 5), Lines("weather", 5)};
+    ExportSet(dir / "old.qimpf", set);
+    ImportSet(dir / "old.qimpf", Installation{dir / "inst/"}, kReplace);
+    std::filesystem::remove(dir / "old.qimpf");
+}
+
 void KeepOne(const TempDir& dir) {
     Scene scene;
     scene.Recipe.SetName = "Fantasy";
@@ -120,6 +133,21 @@ const Operation kOperations[] = {
      [](const TempDir& dir) {
          SetEditorModel model = OpenFantasy(dir);
          ReshapeSet(model, {Reshape::Kind::RemoveSection, 0, -1, "", ""}, nullptr);
+     }},
+    {"new helper list", WithOldFantasyHelpers,
+     [](const TempDir& dir) {
+         SetEditorModel model = OpenFantasy(dir);
+         ReshapeSet(model, {Reshape::Kind::AddHelper, -1, -1, "Inns", "inns.txt"}, nullptr);
+     }},
+    {"rename helper list", WithOldFantasyHelpers,
+     [](const TempDir& dir) {
+         SetEditorModel model = OpenFantasy(dir);
+         ReshapeSet(model, {Reshape::Kind::RenameHelper, 1, -1, "Skies", ""}, nullptr);
+     }},
+    {"remove helper list", WithOldFantasyHelpers,
+     [](const TempDir& dir) {
+         SetEditorModel model = OpenFantasy(dir);
+         ReshapeSet(model, {Reshape::Kind::RemoveHelper, 0, -1, "", ""}, nullptr);
      }},
     {"move section", WithOldFantasy,
      [](const TempDir& dir) {

@@ -213,6 +213,28 @@ TEST(TransactionKill, RemoveSection) {
     ExpectWholeOldOrNew(t);
 }
 
+TEST(TransactionKill, RemoveHelperList) {
+    const KillTally t = KillAndStart(
+        [](const TempDir& dir) {
+            SetUpInstallation(dir, Lines("Set", 200));
+            SetContents set = MakeSet("Fantasy", "old");
+            set.Options.Templates = true;
+            set.HelperLists = {{"Street", "street.txt"}, {"Weather", "weather.txt"}};
+            set.HelperEntries = {Lines("street", 3000), Lines("weather", 3000)};
+            ExportSet(dir / "old.qimpf", set);
+            ImportSet(dir / "old.qimpf", Installation{dir / "inst/"}, kReplace);
+            std::filesystem::remove(dir / "old.qimpf");
+        },
+        [](const TempDir& dir) {
+            SetEditorModel model;
+            LoadSetFile(model, dir / "inst/Sets/", dir / "inst/Sets/Fantasy/Fantasy.Set");
+            if (model.Set.HelperLists.size() == 2) // only the first run removes
+                ReshapeSet(model, {Reshape::Kind::RemoveHelper, 0, -1, "", ""}, nullptr);
+        },
+        kRounds);
+    ExpectWholeOldOrNew(t);
+}
+
 // The checker itself: a writer that replaces the same files in place, one after the other,
 // must be caught leaving a mix.
 TEST(TransactionKill, CatchesAWriterThatIsNotAllOrNothing) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetEditorFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QSignalSpy>
 
@@ -90,6 +91,53 @@ TEST_F(SetEditorReshapeTest, CtrlZInATextAreaUndoesTyping) {
 
     EXPECT_EQ(Items(cboSections), (QStringList{"Police", "Crooks"}));
     EXPECT_FALSE(memSections->toPlainText().contains("x"));
+}
+
+// Ctrl+Y redoes in a text area, beside Ctrl+Shift+Z; the Edit menu's Undo and Redo act on the
+// area in front.
+TEST_F(SetEditorReshapeTest, RedoByCtrlYAndTheEditMenu) {
+    ASSERT_TRUE(Activate());
+    const QString loaded = memSections->toPlainText();
+    Type(memSections, "x");
+    Child<QAction>(*editor, "mnuUndo")->trigger();
+    EXPECT_EQ(memSections->toPlainText(), loaded);
+    Child<QAction>(*editor, "mnuRedo")->trigger();
+    EXPECT_EQ(memSections->toPlainText(), loaded + "x");
+    // Some desktops give a text area Ctrl+Y of its own and some do not: from the chooser, the
+    // window's Redo answers it.
+    const struct {
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{memSections, Qt::Key_Y, Qt::ControlModifier},
+                {memSections, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+                {cboSections, Qt::Key_Y, Qt::ControlModifier}};
+    for (const auto& k : keys) {
+        memSections->undo();
+        ASSERT_EQ(memSections->toPlainText(), loaded);
+        k.focus->setFocus();
+        QTest::keyClick(k.focus, k.key, k.modifiers);
+        EXPECT_EQ(memSections->toPlainText(), loaded + "x") << k.focus->objectName().toStdString();
+    }
+}
+
+// An open list of sections starts below the box, whichever is picked: the item under the
+// pointer is never another list than the one clicked for.
+TEST_F(SetEditorReshapeTest, TheListChooserOpensBelowItsBox) {
+    prompts.TextAnswers = {"Dogs", "dogs.txt", "Cats", "cats.txt"};
+    editor->AddSectionClick();
+    editor->AddSectionClick();
+    for (QComboBox* chooser : {cboSections, cboDetails}) {
+        chooser->setCurrentIndex(chooser->count() - 1);
+        if (chooser == cboDetails)
+            ShowTab(0);
+        chooser->showPopup();
+        QWidget* popup = chooser->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        EXPECT_GE(popup->geometry().top(), chooser->mapToGlobal(QPoint(0, chooser->height())).y() - 2)
+            << chooser->objectName().toStdString();
+        chooser->hidePopup();
+    }
 }
 
 // Remove asks, naming the section, with No the default; No changes nothing.

@@ -157,7 +157,7 @@ TEST_F(SetEditorShownText, EntriesWithAPictureAreMarked) {
     // The marks follow the text: after a pause, lines typed above move them.
     memSections->moveCursor(QTextCursor::Start);
     memSections->insertPlainText("Max\nANN\n");
-    QTRY_COMPARE(editor->MarkedLines(), (QList<int>{1, 3}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->MarkedLines() == QList<int>{1, 3}; }));
 
     cboSections->setCurrentIndex(1);
     EXPECT_TRUE(editor->MarkedLines().isEmpty());
@@ -169,6 +169,51 @@ TEST_F(SetEditorShownText, EntriesWithAPictureAreMarked) {
     editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
     cboSections->setCurrentIndex(1);
     EXPECT_EQ(editor->MarkedLines(), QList<int>{0});
+}
+
+// The mark and the report agree: in a set with weights, the picture of "Vic" is Vic's also
+// once the writer gives it a weight; without weights "Vic ^5" is another entry.
+TEST_F(SetEditorShownText, AWeightGivenToAnEntryKeepsItsPictureMark) {
+    inst.WriteSetFile("Noir/crooks.txt.pic", "[Images]\r\nVic=vic.jpg\r\n");
+    const std::string plain = inst.ReadSetFile("Noir/Noir.set");
+    for (const bool weights : {true, false}) {
+        SCOPED_TRACE(weights ? "weights" : "no weights");
+        inst.WriteSetFile("Noir/Noir.set", plain + (weights ? "[Options]\r\nWeights=1\r\n" : ""));
+        editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+        cboSections->setCurrentIndex(1);
+        ASSERT_EQ(editor->MarkedLines(), QList<int>{0});
+        Type(memSections, "Vic ^5\n");
+        memSections->moveCursor(QTextCursor::Start);
+        memSections->moveCursor(QTextCursor::EndOfLine);
+        memSections->insertPlainText(" ^5");
+        // After the pause the marks wait for; QTRY_COMPARE would only return, failing no test.
+        const QList<int> marked = weights ? QList<int>{0, 1} : QList<int>{};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->MarkedLines() == marked; }))
+            << editor->MarkedLines().size();
+    }
+}
+
+// The count is of the entries a draw can give: blank lines and, with weights, weights of 0 are none.
+TEST_F(SetEditorShownText, TheEntryCountLeavesOutWhatIsNeverDrawn) {
+    const std::string plain = inst.ReadSetFile("Noir/Noir.set");
+    const struct {
+        const char* text;
+        bool weights;
+        const char* count;
+    } cases[] = {
+        {"\n", false, "0 entries"}, // a list the wizard made
+        {"Joe\n\n\nAnn\n", false, "2 entries"},
+        {"Joe\n \n", false, "2 entries"},
+        {"Joe ^0\nAnn ^2\n\n", true, "1 entry"},
+        {"Joe ^0\nAnn ^2\n", false, "2 entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        inst.WriteSetFile("Noir/Noir.set", plain + (c.weights ? "[Options]\r\nWeights=1\r\n" : ""));
+        editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+        memSections->setPlainText(c.text);
+        EXPECT_EQ(lblEntries->text(), c.count);
+    }
 }
 
 TEST_F(SetEditorShownText, StatusBarCountsEntriesAndShowsTheCaret) {

@@ -2,10 +2,12 @@
 #include "SetEditorFixture.h"
 #include "gui/authoring/uCheckSet.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -120,6 +122,126 @@ TEST_F(SetEditorTemplates, CleanupOfTaggedEntriesNamesTheTagsItWouldLose) {
     editor->btnDeleteDuplicatesClick();
     EXPECT_EQ(memSections->toPlainText(), "Ann #she\nJoe #he\n");
     EXPECT_EQ(prompts.CallsOf(test::Kind::Confirm).size(), 2u);
+}
+
+QStringList Items(const QComboBox* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+// The helper lists follow the sections in the chooser, marked; one picked is edited and saved
+// like a section, the section commands greyed out and its own offered.
+TEST_F(SetEditorTemplates, HelperListsAreEditedFromTheListChooser) {
+    ASSERT_EQ(Items(cboSections), (QStringList{"Cops", "Crooks", "Street (helper list)"}));
+    EXPECT_TRUE(cboSections->itemData(2, Qt::FontRole).value<QFont>().italic());
+    EXPECT_FALSE(cboSections->itemData(1, Qt::FontRole).isValid());
+    const auto enabled = [&](const char* action) {
+        return test::Child<QAction>(*editor, action)->isEnabled();
+    };
+    EXPECT_TRUE(enabled("mnuRemoveSection"));
+    EXPECT_FALSE(enabled("mnuRemoveHelperList"));
+
+    cboSections->setCurrentIndex(2);
+    EXPECT_EQ(memSections->toPlainText(), "Canal Row\nMercer Lane\n");
+    for (const char* action :
+         {"mnuRenameSection", "mnuRemoveSection", "mnuMoveSectionUp", "mnuMoveSectionDown"})
+        EXPECT_FALSE(enabled(action)) << action;
+    for (const char* action :
+         {"mnuAddSection", "mnuRenameSet", "mnuNewHelperList", "mnuRenameHelperList", "mnuRemoveHelperList"})
+        EXPECT_TRUE(enabled(action)) << action;
+    editor->ToolButton4Click(); // pictures are for sections: a word, no dialog
+    EXPECT_TRUE(prompts.CallsOf(test::Kind::OpenFile).empty());
+    EXPECT_FALSE(StatusBar1->currentMessage().isEmpty());
+
+    Type(memSections, "Dock Street");
+    cboSections->setCurrentIndex(0);
+    EXPECT_TRUE(editor->HasUnsavedChanges());
+    cboSections->setCurrentIndex(2);
+    EXPECT_EQ(memSections->toPlainText(), "Canal Row\nMercer Lane\nDock Street\n");
+    editor->btnSaveClick();
+    EXPECT_EQ(inst.ReadSetFile("Noir/street.txt"), "Canal Row\r\nMercer Lane\r\nDock Street\r\n");
+    EXPECT_FALSE(editor->HasUnsavedChanges());
+    EXPECT_TRUE(prompts.CallsOf(test::Kind::Error).empty());
+}
+
+// New Helper List..., Rename Helper List... and Remove Helper List each write at once, the main
+// window told, and Ctrl+Z outside the text areas takes each back.
+TEST_F(SetEditorTemplates, EachHelperListCommandReshapesAtOnceAndCtrlZTakesItBack) {
+    test::TempDir desktop;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(desktop.Path()));
+    const struct {
+        const char* action;
+        QStringList answers;
+        bool confirm;
+        QStringList items;
+        const char* lists; // [Lists] as the definition file ends
+    } cases[] = {
+        {"mnuNewHelperList",
+         {"Weather", "weather.txt"},
+         false,
+         {"Cops", "Crooks", "Street (helper list)", "Weather (helper list)"},
+         "Street=street.txt\r\nWeather=weather.txt\r\n"},
+        {"mnuRenameHelperList",
+         {"Road"},
+         false,
+         {"Cops", "Crooks", "Road (helper list)"},
+         "Road=street.txt\r\n"},
+        {"mnuRemoveHelperList", {}, true, {"Cops", "Crooks"}, "[Lists]\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+        cboSections->setCurrentIndex(2);
+        const auto before = inst.Temp.Contents();
+        QSignalSpy changed(editor.get(), &gui::TfrmSetEDitor::ShapeChanged);
+        for (const QString& a : c.answers)
+            prompts.TextAnswers.push_back(a);
+        if (c.confirm)
+            prompts.ConfirmAnswers = {true};
+
+        test::Child<QAction>(*editor, c.action)->trigger();
+
+        ASSERT_TRUE(prompts.CallsOf(test::Kind::Error).empty()) << prompts.Errors().join("\n").toStdString();
+        EXPECT_EQ(Items(cboSections), c.items);
+        EXPECT_TRUE(inst.ReadSetFile("Noir/Noir.set").ends_with(c.lists))
+            << inst.ReadSetFile("Noir/Noir.set");
+        EXPECT_EQ(changed.count(), 1);
+        if (c.confirm) {
+            EXPECT_TRUE(prompts.Confirmations().back().startsWith("Remove the helper list \"Street\"?"));
+            EXPECT_TRUE(prompts.CallsOf(test::Kind::Confirm).back().DefaultNo);
+        }
+
+        ASSERT_TRUE(Activate());
+        cboSections->setFocus();
+        QTest::keyClick(cboSections, Qt::Key_Z, Qt::ControlModifier);
+
+        ASSERT_TRUE(prompts.CallsOf(test::Kind::Error).empty()) << prompts.Errors().join("\n").toStdString();
+        EXPECT_EQ(Items(cboSections), (QStringList{"Cops", "Crooks", "Street (helper list)"}));
+        EXPECT_EQ(inst.Temp.Contents(), before);
+    }
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// A problem of a helper list opens that list at the line.
+TEST_F(SetEditorTemplates, CheckSetGoesToAProblemOfAHelperList) {
+    inst.WriteSetFile("Noir/street.txt", "Canal Row\r\n{{Gone}} Lane\r\n");
+    editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
+    QString chosen;
+    QTimer::singleShot(0, editor.get(), [&] {
+        auto* dialog = qobject_cast<gui::TfrmCheckSet*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* list = test::Child<QListWidget>(*dialog, "lstProblems");
+        list->setCurrentRow(list->count() - 1);
+        chosen = list->currentItem()->text();
+        dialog->lstProblemsDoubleClick();
+    });
+    editor->CheckSetClick();
+    EXPECT_EQ(chosen, "Street:2: unknown list \"Gone\"");
+    EXPECT_EQ(cboSections->currentText(), "Street (helper list)");
+    EXPECT_EQ(memSections->toPlainText(), "Canal Row\n{{Gone}} Lane\n");
+    EXPECT_EQ(memSections->textCursor().blockNumber(), 1);
 }
 
 // A set without templates: no colour, no preview, and Check Set says so.

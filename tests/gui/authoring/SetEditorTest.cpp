@@ -81,15 +81,16 @@ TEST_F(SetEditorTest, ToolbarHintsAndMenuShortcuts) {
                           : a->text() + (a->shortcut().isEmpty() ? "" : "=" + a->shortcut().toString()));
         menus << top->text() + ": " + items.join(", ");
     }
-    EXPECT_EQ(
-        menus,
-        (QStringList{
-            "File: Open/Revert=Ctrl+O, Save To Disk=Ctrl+S, -, Import From Disk=Ctrl+I, -, Exit",
-            "Edit: Copy=Ctrl+C, Paste=Ctrl+V, -, Undo Reshape=Ctrl+Z, -, Find=Ctrl+F, Find Next=F3, Find "
-            "Previous=Shift+F3, -, Previous List=Ctrl+PgUp, Next List=Ctrl+PgDown",
-            "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3, -, Sections, -, Set "
-            "Options..., Check Set=Ctrl+K",
-            "Help: Help=F1"}));
+    EXPECT_EQ(menus,
+              (QStringList{
+                  "File: Open/Revert=Ctrl+O, Save To Disk=Ctrl+S, -, Import From Disk=Ctrl+I, -, Exit",
+                  "Edit: Copy=Ctrl+C, Paste=Ctrl+V, -, Undo\tCtrl+Z, Redo=Ctrl+Y, Undo Reshape=Ctrl+Z, -, "
+                  "Find=Ctrl+F, "
+                  "Find Next=F3, Find Previous=Shift+F3, -, Previous List=Ctrl+PgUp, Next List=Ctrl+PgDown",
+                  "Tools: Delete Duplicates=Ctrl+1, Remove Blank Lines=Ctrl+2, Sort=Ctrl+3, -, Sections, "
+                  "Helper Lists, "
+                  "-, Set Options..., Check Set=Ctrl+K",
+                  "Help: Help=F1"}));
 }
 
 TEST_F(SetEditorTest, SwitchingKeepsEditsInMemoryUntilSave) {

@@ -172,23 +172,33 @@ TEST_F(SetEditorShownText, EntriesWithAPictureAreMarked) {
 }
 
 // The mark and the report agree: in a set with weights, the picture of "Vic" is Vic's also
-// once the writer gives it a weight; without weights "Vic ^5" is another entry.
-TEST_F(SetEditorShownText, AWeightGivenToAnEntryKeepsItsPictureMark) {
+// once the writer gives it a weight, and in a set with tags once it is tagged; without either
+// "Vic ^5" is another entry.
+TEST_F(SetEditorShownText, AWeightOrTagGivenToAnEntryKeepsItsPictureMark) {
     inst.WriteSetFile("Noir/crooks.txt.pic", "[Images]\r\nVic=vic.jpg\r\n");
     const std::string plain = inst.ReadSetFile("Noir/Noir.set");
-    for (const bool weights : {true, false}) {
-        SCOPED_TRACE(weights ? "weights" : "no weights");
-        inst.WriteSetFile("Noir/Noir.set", plain + (weights ? "[Options]\r\nWeights=1\r\n" : ""));
+    const struct {
+        const char* options;
+        const char* suffix;
+        QList<int> marked;
+    } cases[] = {
+        {"[Options]\r\nWeights=1\r\n", " ^5", {0, 1}},
+        {"", " ^5", {}},
+        {"[Options]\r\nTags=1\r\n", " #he", {0, 1}},
+        {"[Options]\r\nWeights=1\r\nTags=1\r\n", " ^5 #he", {0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.options) + c.suffix);
+        inst.WriteSetFile("Noir/Noir.set", plain + c.options);
         editor->LoadSetFile(inst.SetsDir() + "Noir/Noir.set");
         cboSections->setCurrentIndex(1);
         ASSERT_EQ(editor->MarkedLines(), QList<int>{0});
-        Type(memSections, "Vic ^5\n");
+        Type(memSections, QString("Vic") + c.suffix + "\n");
         memSections->moveCursor(QTextCursor::Start);
         memSections->moveCursor(QTextCursor::EndOfLine);
-        memSections->insertPlainText(" ^5");
+        memSections->insertPlainText(c.suffix);
         // After the pause the marks wait for; QTRY_COMPARE would only return, failing no test.
-        const QList<int> marked = weights ? QList<int>{0, 1} : QList<int>{};
-        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->MarkedLines() == marked; }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->MarkedLines() == c.marked; }))
             << editor->MarkedLines().size();
     }
 }

@@ -279,6 +279,13 @@ SceneOptions OptionsFrom(const GenerateArgs& args, const SceneSet& set, const st
     return options;
 }
 
+// The scene's notes on standard error, each naming the scene in a run of several.
+const Scene& Told(const Scene& scene, uint64_t n, uint64_t count) {
+    for (const std::string& note : scene.Notes)
+        std::cerr << (count > 1 ? "Scene " + std::to_string(n + 1) + ": " : std::string()) << note << '\n';
+    return scene;
+}
+
 void RunGenerate(const GenerateArgs& args) {
     if (args.CodeOption->count() == 0 && args.Set.empty())
         throw CLI::RequiredError("--set");
@@ -309,6 +316,7 @@ void RunGenerate(const GenerateArgs& args) {
             made.Scene = session.ReRoll(made.Set, made.Scene, ParseRow(row, made.Scene));
         if (made.SetChanged)
             std::cerr << kSetChangedWarning << '\n';
+        Told(made.Scene, 0, 1);
         if (args.Json) {
             out.AddText(RenderSceneJson(made.Scene) + "\n");
         } else {
@@ -321,13 +329,13 @@ void RunGenerate(const GenerateArgs& args) {
         options.SearchHost = SearchHostFor(args);
         if (args.Json) {
             for (uint64_t n = 0; n < args.Count; ++n)
-                out.AddText(RenderSceneJson(session.DrawNext(set, options)) + "\n");
+                out.AddText(RenderSceneJson(Told(session.DrawNext(set, options), n, args.Count)) + "\n");
         } else {
             RenderScenesHead(doc, format, args.Count);
             for (uint64_t n = 0; n < args.Count; ++n) {
                 // A scene reaches the output only when it is whole.
-                RenderScenesItem(doc, format, session.DrawNext(set, options), n + 1, args.Count,
-                                 pictureFolder);
+                RenderScenesItem(doc, format, Told(session.DrawNext(set, options), n, args.Count), n + 1,
+                                 args.Count, pictureFolder);
                 out.Add(doc);
             }
             RenderScenesTail(doc, format, args.Count);

@@ -622,3 +622,20 @@ TEST_F(GenerateCli, KeepDrawsTheRestAgainAndItsCodeMakesTheSceneAgain) {
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--keep"), std::string::npos) << wrong.err;
 }
+
+// A rule that cannot be kept is said on standard error, naming the scene of a run; the output
+// holds only the scenes.
+TEST_F(GenerateCli, ARuleThatCannotBeKeptIsSaidOnStandardError) {
+    dir_.Write("Sets/Demo/Demo.set",
+               dir_.Read("Sets/Demo/Demo.set") + "\r\n[Options]\r\nTags=1\r\nExclude=hero:beach\r\n");
+    dir_.Write("Sets/Demo/heroes.txt", CrLf({"Anna #hero", "Bert #hero"}));
+    dir_.Write("Sets/Demo/situations.txt", CrLf({"Beach #beach"}));
+    const CliResult result = Run({"--sections", "0", "--format", "text", "--seed", "5", "--count", "2"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "Scene 1: No entry left for the Scene row keeps the Exclude rules of the set, so it "
+              "was drawn as without them.\nScene 2: No entry left for the Scene row keeps the "
+              "Exclude rules of the set, so it was drawn as without them.\n");
+    EXPECT_EQ(result.out.find("#"), std::string::npos) << result.out;
+    EXPECT_EQ(Run({"--sections", "1", "--format", "text", "--seed", "5"}).err, "");
+}

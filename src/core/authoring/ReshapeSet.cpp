@@ -70,12 +70,15 @@ SetOptions Renumbered(const SetOptions& options, const std::vector<HeldSection>&
     SetOptions out = options;
     out.NotPeople.clear();
     out.Chance.clear();
+    out.Decks.clear();
     for (size_t i = 0; i < sections.size(); ++i) {
         const int32_t was = sections[i].Origin, now = static_cast<int32_t>(i);
         if (was < 0)
             continue;
         if (options.NotPerson(was))
             out.NotPeople.push_back(now);
+        if (!options.AllDecks && options.Deck(was))
+            out.Decks.push_back(now);
         for (const SetOptions::SectionChance& c : options.Chance)
             if (c.Section == was)
                 out.Chance.push_back({now, c.Percent});

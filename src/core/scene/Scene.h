@@ -96,6 +96,10 @@ struct Scene {
     // other text's expansion. The texts above are what a user sees, links included; pictures
     // were found by the entries when drawn.
     std::map<uint64_t, std::string> TemplateEntries;
+    // What the writer is told once about how the scene was drawn (a rule that could not be
+    // kept, a deck shuffled again): the window's status bar, the command line's standard error.
+    // Never part of the report.
+    std::vector<std::string> Notes;
 
     bool Harem() const { return Recipe.Options.Harem; }
 };

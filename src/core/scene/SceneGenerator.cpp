@@ -64,8 +64,9 @@ struct DrawList {
         const WeightedEntry e = SplitWeight(View[k]);
         return e.HasSuffix ? e.Text : View[k];
     }
-    std::string Tags(uint32_t k) const {
-        return Tagged ? std::string(SplitTags(View[k]).Tags) : std::string();
+    std::string Tags(uint32_t k) const { return std::string(TagsOf(k)); }
+    std::string_view TagsOf(uint32_t k) const {
+        return Tagged ? SplitTags(View[k]).Tags : std::string_view();
     }
 };
 
@@ -73,6 +74,42 @@ struct DrawList {
 struct Drawn {
     std::string Text;
     std::string Tags;
+};
+
+// The Exclude rules of a set with tags: the tags of the rows a scene holds so far, and the rows
+// for which no entry left could keep the rules.
+class TagRules {
+public:
+    explicit TagRules(const SetOptions& options) : pairs_(options.Tags ? &options.Exclude : nullptr) {}
+
+    bool Active() const { return pairs_ && !pairs_->empty(); }
+    void Clear() { taken_.clear(); }
+    void Take(std::string_view tags) {
+        if (Active() && !tags.empty())
+            taken_.emplace_back(tags);
+    }
+    // Whether an entry of these tags would make an excluded pair with a row taken.
+    bool Breaks(std::string_view tags) const {
+        if (!Active() || tags.empty())
+            return false;
+        for (const auto& [a, b] : *pairs_)
+            for (const std::string& t : taken_)
+                if ((HasTag(tags, a) && HasTag(t, b)) || (HasTag(tags, b) && HasTag(t, a)))
+                    return true;
+        return false;
+    }
+    void Unmet(const std::string& row) {
+        const std::string note = "No entry left for " + row +
+                                 " keeps the Exclude rules of the set, so it was drawn as without them.";
+        if (std::find(Notes.begin(), Notes.end(), note) == Notes.end())
+            Notes.push_back(note);
+    }
+
+    std::vector<std::string> Notes;
+
+private:
+    const std::vector<std::pair<std::string, std::string>>* pairs_;
+    std::vector<std::string> taken_;
 };
 
 // One weighted draw among the entries that fit: exactly one output, nothing (and no output)
@@ -95,6 +132,28 @@ std::optional<uint32_t> WeightedPick(const DrawList& list, RandomSource& random,
     }
 }
 
+// A draw among the entries that fit, of which one at least has a weight above 0 when weighted.
+template <typename Fits> uint32_t PickWhere(const DrawList& list, RandomSource& random, Fits fits);
+
+// k, drawn among the entries that fit; while its entry breaks an Exclude rule, drawn again from
+// the same sequence among those that keep the rules too. When none does, k stands and the row
+// is named in the notes: the draw never waits for an entry that cannot come.
+template <typename Fits>
+uint32_t KeepRules(const DrawList& list, RandomSource& random, TagRules& rules, const std::string& row,
+                   uint32_t k, Fits fits) {
+    if (!rules.Active() || !rules.Breaks(list.TagsOf(k)))
+        return k;
+    auto keeps = [&](uint32_t i) { return fits(i) && !rules.Breaks(list.TagsOf(i)); };
+    bool any = false;
+    for (uint32_t i = 0; i < list.Size() && !any; ++i)
+        any = keeps(i) && (!list.Weighted || list.Weights[i] > 0);
+    if (!any) {
+        rules.Unmet(row);
+        return k;
+    }
+    return PickWhere(list, random, keeps);
+}
+
 QuorvaneError NothingToDraw(const DrawList& list) {
     return QuorvaneError("No entry of \"" + list.Path + "\" can be drawn: every entry has the weight 0.");
 }
@@ -113,8 +172,20 @@ uint32_t DrawEntryIndex(const DrawList& list, RandomSource& random) {
     return k;
 }
 
-Drawn DrawEntry(const DrawList& list, RandomSource& random) {
-    const uint32_t k = DrawEntryIndex(list, random);
+template <typename Fits> uint32_t PickWhere(const DrawList& list, RandomSource& random, Fits fits) {
+    if (list.Weighted)
+        return *WeightedPick(list, random, fits);
+    uint32_t k = DrawEntryIndex(list, random);
+    while (!fits(k))
+        k = DrawEntryIndex(list, random);
+    return k;
+}
+
+// One draw from the whole list that keeps the rules where it can; the row's tags are taken.
+Drawn DrawEntry(const DrawList& list, RandomSource& random, TagRules& rules, const std::string& row) {
+    uint32_t k = DrawEntryIndex(list, random);
+    k = KeepRules(list, random, rules, row, k, [](uint32_t) { return true; });
+    rules.Take(list.TagsOf(k));
     return {std::string(list.Text(k)), list.Tags(k)};
 }
 
@@ -122,15 +193,19 @@ Drawn DrawEntry(const DrawList& list, RandomSource& random) {
 // change; without one it keeps its text and draws nothing.
 // Nothing when the row keeps its text.
 std::optional<uint32_t> DrawOtherIndex(const DrawList& list, const std::string& current, RandomSource& random,
-                                       bool nonEmpty = false) {
+                                       TagRules& rules, const std::string& row, bool nonEmpty = false) {
     if (list.Empty())
         throw ListIndexError(0);
     auto fits = [&](uint32_t k) {
         const std::string_view e = list.Text(k);
         return e != current && !(nonEmpty && e.empty());
     };
-    if (list.Weighted)
-        return WeightedPick(list, random, fits);
+    if (list.Weighted) {
+        const std::optional<uint32_t> k = WeightedPick(list, random, fits);
+        if (!k)
+            return k;
+        return KeepRules(list, random, rules, row, *k, fits);
+    }
     bool any = false;
     for (uint32_t k = 0; k < list.Size() && !any; ++k)
         any = fits(k);
@@ -139,12 +214,13 @@ std::optional<uint32_t> DrawOtherIndex(const DrawList& list, const std::string& 
     uint32_t k = DrawEntryIndex(list, random);
     while (!fits(k))
         k = DrawEntryIndex(list, random);
-    return k;
+    return KeepRules(list, random, rules, row, k, fits);
 }
 
 // The text drawn again into text, its tags into tags; both kept when no other text is left.
-void DrawOther(const DrawList& list, std::string& text, std::string& tags, RandomSource& random) {
-    if (const std::optional<uint32_t> k = DrawOtherIndex(list, text, random)) {
+void DrawOther(const DrawList& list, std::string& text, std::string& tags, RandomSource& random,
+               TagRules& rules, const std::string& row) {
+    if (const std::optional<uint32_t> k = DrawOtherIndex(list, text, random, rules, row)) {
         text = list.Text(*k);
         tags = list.Tags(*k);
     }
@@ -270,7 +346,7 @@ public:
         return k;
     }
 
-private:
+    // Whether the entry's text is not drawn yet (and not empty while those are avoided).
     bool Acceptable(uint32_t k) const {
         if (avoidEmpty_ && list_.Text(k).empty())
             return false;
@@ -291,6 +367,7 @@ private:
         return !tried.Drawn;
     }
 
+private:
     // Equal texts have equal hashes, so only a text of the same hash needs the collator:
     // whole collation keys would take a pass of the collator over every entry tried, most of
     // a second for an entry of megabytes.
@@ -323,6 +400,11 @@ private:
     bool avoidEmpty_ = false;
 };
 
+// What the notes call the rows.
+constexpr char kLeadRow[] = "the main lead";
+constexpr char kSettingRow[] = "the Scene row";
+constexpr char kSituationRow[] = "the situation";
+
 // Ticks past the last section a set can have are ignored.
 size_t SectionsInPlay(const SceneOptions& options) {
     return std::min(options.SectionChecked.size(), size_t{kMaxSections});
@@ -332,8 +414,9 @@ size_t SectionsInPlay(const SceneOptions& options) {
 class SectionRows {
 public:
     SectionRows(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
-                GenerationFiles& files)
-        : options_(options), set_(set), random_(random), files_(files), sections_(SectionsInPlay(options)),
+                GenerationFiles& files, TagRules& rules)
+        : options_(options), set_(set), random_(random), files_(files), rules_(rules),
+          sections_(SectionsInPlay(options)),
           ticked_(static_cast<int32_t>(std::count(options.SectionChecked.begin(),
                                                   options.SectionChecked.begin() + sections_, true))) {}
 
@@ -427,13 +510,16 @@ private:
         HaremDraw draw(entries);
         const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), entries.Size());
         for (uint32_t placed = 0; placed < placeable; ++placed) {
-            const std::optional<uint32_t> k = draw.Draw(random_);
+            std::optional<uint32_t> k = draw.Draw(random_);
             if (!k)
                 break;
+            k = KeepRules(entries, random_, rules_, RowName(section), *k,
+                          [&](uint32_t i) { return draw.Acceptable(i); });
             draw.Take(*k);
+            rules_.Take(entries.TagsOf(*k));
             section.Participants.push_back(Participant(path, *k, draw.Text(*k)));
             if (options_.GenerateSexual && options_.SexualForEach) {
-                Drawn situation = DrawEntry(files_.List(set_.SexFilename), random_);
+                Drawn situation = DrawEntry(files_.List(set_.SexFilename), random_, rules_, kSituationRow);
                 section.Participants.back().Situation = std::move(situation.Text);
                 section.Participants.back().SituationTags = std::move(situation.Tags);
             }
@@ -446,10 +532,13 @@ private:
         if (list.Weighted && !list.Empty()) {
             // A weight of 0 is never drawn: a list of only such entries places nothing, like
             // a list of only empty ones.
-            const std::optional<uint32_t> k =
-                WeightedPick(list, random_, [&](uint32_t i) { return !list.Text(i).empty(); });
-            if (k)
+            auto nonEmpty = [&](uint32_t i) { return !list.Text(i).empty(); };
+            std::optional<uint32_t> k = WeightedPick(list, random_, nonEmpty);
+            if (k) {
+                k = KeepRules(list, random_, rules_, RowName(section), *k, nonEmpty);
+                rules_.Take(list.TagsOf(*k));
                 section.Participants.push_back(Participant(path, *k, list.Text(*k)));
+            }
             return;
         }
         bool anyText = list.Empty();
@@ -460,14 +549,20 @@ private:
         uint32_t k = DrawEntryIndex(list, random_);
         while (list.Text(k).empty())
             k = DrawEntryIndex(list, random_);
+        k = KeepRules(list, random_, rules_, RowName(section), k,
+                      [&](uint32_t i) { return !list.Text(i).empty(); });
+        rules_.Take(list.TagsOf(k));
         section.Participants.push_back(Participant(path, k, list.Text(k)));
     }
+
+    static std::string RowName(const SceneSection& section) { return "section \"" + section.Name + "\""; }
 
     void ReDrawSingle(SceneSection& section) {
         const std::string& path = set_.SectionFilenames[static_cast<size_t>(section.Number)];
         const DrawList& list = files_.List(path);
         SceneParticipant& p = section.Participants.front();
-        const std::optional<uint32_t> k = DrawOtherIndex(list, p.Text, random_, true);
+        const std::optional<uint32_t> k =
+            DrawOtherIndex(list, p.Text, random_, rules_, RowName(section), true);
         if (!k)
             return;
         // The first entry of the text, as this has always found it; in a set with tags the one drawn,
@@ -491,6 +586,9 @@ private:
             draw.AvoidEmpty(false);
             k = draw.Draw(random_);
         }
+        if (k)
+            k = KeepRules(files_.List(path), random_, rules_, RowName(section), *k,
+                          [&](uint32_t i) { return draw.Acceptable(i); });
         if (k) {
             draw.Take(*k);
             std::optional<std::string> situation = p.Situation;
@@ -499,9 +597,11 @@ private:
             p.Situation = situation;
             p.SituationTags = situationTags;
         }
+        rules_.Take(p.Tags);
         if (options_.GenerateSexual && options_.SexualForEach) {
             std::string situation = p.Situation.value_or("");
-            DrawOther(files_.List(set_.SexFilename), situation, p.SituationTags, random_);
+            DrawOther(files_.List(set_.SexFilename), situation, p.SituationTags, random_, rules_,
+                      kSituationRow);
             p.Situation = situation;
         }
     }
@@ -510,6 +610,7 @@ private:
     const TSetsRecord& set_;
     RandomSource& random_;
     GenerationFiles& files_;
+    TagRules& rules_;
     const size_t sections_;
     const int32_t ticked_;
 };
@@ -788,8 +889,8 @@ public:
     SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random, bool hashing,
                  std::optional<uint32_t> expansionSeed)
         : options_(options), set_(set), random_(random),
-          files_(hashing, set.Options.Weights, set.Options.Tags), sections_(options, set, random, files_),
-          expansionSeed_(expansionSeed) {}
+          files_(hashing, set.Options.Weights, set.Options.Tags), rules_(set.Options),
+          sections_(options, set, random, files_, rules_), expansionSeed_(expansionSeed) {}
 
     Scene Draw(const std::vector<std::string>& mainLeads) {
         Scene scene;
@@ -807,6 +908,7 @@ public:
             scene.SituationTags = std::move(situation->Tags);
         }
         scene.Count = CountRow(scene);
+        scene.Notes = rules_.Notes;
         if (set_.Options.Templates)
             SceneTemplates(set_, files_, scene, ExpansionSeed()).Expand([](const TextSlot&) { return true; });
         if (files_.Hashing())
@@ -849,17 +951,46 @@ private:
         return *expansionSeed_;
     }
 
+    // The rules hold the tags of every row the re-roll of row keeps.
+    void TakeKeptRows(const Scene& scene, const SceneRowId& row) {
+        rules_.Clear();
+        if (!rules_.Active())
+            return;
+        auto redrawn = [&](SceneRowId::Kind kind) { return row.Row == kind; };
+        if (!redrawn(SceneRowId::Kind::Lead))
+            rules_.Take(scene.MainLeadTags);
+        for (const SceneSection& s : scene.Sections)
+            for (size_t j = 0; j < s.Participants.size(); ++j) {
+                const bool mine =
+                    (row.Row == SceneRowId::Kind::Section || row.Row == SceneRowId::Kind::Participant) &&
+                    row.Section == s.Number &&
+                    (row.Row == SceneRowId::Kind::Section || !scene.Harem() ||
+                     static_cast<int32_t>(j) == row.Participant);
+                if (mine)
+                    continue;
+                rules_.Take(s.Participants[j].Tags);
+                rules_.Take(s.Participants[j].SituationTags);
+            }
+        if (!redrawn(SceneRowId::Kind::Scene))
+            rules_.Take(scene.SettingTags);
+        if (!redrawn(SceneRowId::Kind::Situation))
+            rules_.Take(scene.SituationTags);
+    }
+
     void ReDrawEntries(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
+        TakeKeptRows(scene, row);
         switch (row.Row) {
         case SceneRowId::Kind::Lead:
-            DrawOther(MainLeadList(mainLeads), scene.MainLead, scene.MainLeadTags, random_);
+            DrawOther(MainLeadList(mainLeads), scene.MainLead, scene.MainLeadTags, random_, rules_, kLeadRow);
             break;
         case SceneRowId::Kind::Scene:
-            DrawOther(files_.List(set_.SituationFilename), scene.Setting, scene.SettingTags, random_);
+            DrawOther(files_.List(set_.SituationFilename), scene.Setting, scene.SettingTags, random_, rules_,
+                      kSettingRow);
             break;
         case SceneRowId::Kind::Situation: {
             std::string situation = scene.Situation.value_or("");
-            DrawOther(files_.List(set_.SexFilename), situation, scene.SituationTags, random_);
+            DrawOther(files_.List(set_.SexFilename), situation, scene.SituationTags, random_, rules_,
+                      kSituationRow);
             scene.Situation = situation;
             break;
         }
@@ -869,6 +1000,7 @@ private:
             break;
         }
         scene.Count = CountRow(scene);
+        scene.Notes = rules_.Notes;
     }
 
     SceneLabels Labels() const {
@@ -889,10 +1021,11 @@ private:
         if (set_.Options.Weights || set_.Options.Tags) {
             const DrawList leads = MainLeadList(mainLeads);
             if (options_.RandomMainLead)
-                return DrawEntry(leads, random_);
+                return DrawEntry(leads, random_, rules_, kLeadRow);
             if (options_.MainLeadIndex < 0 || static_cast<size_t>(options_.MainLeadIndex) >= mainLeads.size())
                 throw ListIndexError(options_.MainLeadIndex);
             const auto k = static_cast<uint32_t>(options_.MainLeadIndex);
+            rules_.Take(leads.TagsOf(k));
             return {std::string(leads.Text(k)), leads.Tags(k)};
         }
         const long long index = options_.RandomMainLead
@@ -909,12 +1042,12 @@ private:
     }
 
     // Written in every report.
-    Drawn SceneRow() { return DrawEntry(files_.List(set_.SituationFilename), random_); }
+    Drawn SceneRow() { return DrawEntry(files_.List(set_.SituationFilename), random_, rules_, kSettingRow); }
 
     // One situation for the whole scene, unless there is none or each participant has its own.
     std::optional<Drawn> SituationRow() {
         if (options_.GenerateSexual && !options_.SexualForEach)
-            return DrawEntry(files_.List(set_.SexFilename), random_);
+            return DrawEntry(files_.List(set_.SexFilename), random_, rules_, kSituationRow);
         return std::nullopt;
     }
 
@@ -976,7 +1109,8 @@ private:
     const TSetsRecord& set_;
     RandomSource& random_;
     GenerationFiles files_;
-    SectionRows sections_; // after files_, which it draws from
+    TagRules rules_;
+    SectionRows sections_; // after files_ and rules_, which it draws from
     std::optional<uint32_t> expansionSeed_;
 };
 

@@ -92,6 +92,10 @@ int32_t SetOptions::ChanceOf(int32_t section) const {
     return 100;
 }
 
+bool SetOptions::Deck(int32_t section) const {
+    return AllDecks || std::binary_search(Decks.begin(), Decks.end(), section);
+}
+
 bool SetOptions::NotPerson(int32_t section) const {
     return std::binary_search(NotPeople.begin(), NotPeople.end(), section);
 }
@@ -180,6 +184,42 @@ SetOptions ParseSetOptions(const std::function<std::string(std::string_view key)
     if (!options.DefaultPronoun.empty() && !FindPronoun(options.Pronouns, options.DefaultPronoun))
         throw BadOption(file, "DefaultPronoun", options.DefaultPronoun,
                         "use she, he, they, it or a pronoun of [" + std::string(kPronounsSection) + "].");
+
+    const std::string exclude = read("Exclude");
+    ForEachItem(exclude, [&](std::string_view item) {
+        const size_t colon = item.find(':');
+        const std::string_view a = colon == std::string_view::npos ? item : TrimBlanks(item.substr(0, colon));
+        const std::string_view b = colon == std::string_view::npos ? "" : TrimBlanks(item.substr(colon + 1));
+        if (!IsTagName(a) || !IsTagName(b))
+            throw BadOption(file, "Exclude", exclude,
+                            "use pairs of tag names (letters, digits, - or _) as in \"noble:gutter\", "
+                            "separated by commas.");
+        options.Exclude.emplace_back(a, b);
+    });
+
+    const std::string decks = read("Decks");
+    if (EqualsIgnoreAsciiCase(TrimBlanks(decks), "all")) {
+        options.AllDecks = true;
+    } else {
+        ForEachItem(decks, [&](std::string_view item) {
+            int32_t n = 0;
+            if (!SectionNumber(item, lastSection, n))
+                throw BadOption(file, "Decks", decks,
+                                lastSection < 0 ? "the set has no sections."
+                                                : "use all, or section numbers from 0 to " +
+                                                      std::to_string(lastSection) + ", separated by commas.");
+            options.Decks.push_back(n);
+        });
+        std::sort(options.Decks.begin(), options.Decks.end());
+        options.Decks.erase(std::unique(options.Decks.begin(), options.Decks.end()), options.Decks.end());
+    }
+    const std::string deckLists = read("DeckLists");
+    ForEachItem(deckLists, [&](std::string_view item) {
+        if (item.empty())
+            throw BadOption(file, "DeckLists", deckLists,
+                            "use the names of lists of [Lists], separated by commas.");
+        options.DeckLists.emplace_back(item);
+    });
     return options;
 }
 
@@ -227,6 +267,15 @@ std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOption
             chance += ',';
         chance += std::to_string(c.Section) + ':' + std::to_string(c.Percent);
     }
+    std::string exclude;
+    for (const auto& [a, b] : options.Exclude)
+        exclude += (exclude.empty() ? "" : ",") + a + ":" + b;
+    std::string decks;
+    for (const int32_t n : options.Decks)
+        decks += (decks.empty() ? "" : ",") + std::to_string(n);
+    std::string deckLists;
+    for (const std::string& name : options.DeckLists)
+        deckLists += (deckLists.empty() ? "" : ",") + name;
     return {{"Weights", options.Weights ? "1" : ""},
             {"LeadLabel", options.LeadLabel},
             {"SituationLabel", options.SituationLabel},
@@ -237,7 +286,10 @@ std::vector<std::pair<std::string, std::string>> SetOptionValues(const SetOption
             {"Templates", options.Templates ? "1" : ""},
             {"Chance", chance},
             {"Tags", options.Tags ? "1" : ""},
-            {"DefaultPronoun", options.DefaultPronoun}};
+            {"DefaultPronoun", options.DefaultPronoun},
+            {"Exclude", exclude},
+            {"Decks", options.AllDecks ? "all" : decks},
+            {"DeckLists", deckLists}};
 }
 
 std::vector<std::pair<std::string, std::string>> PronounValues(const SetOptions& options) {

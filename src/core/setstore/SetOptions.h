@@ -39,9 +39,17 @@ struct SetOptions {
     bool Tags = false;                 // entries may end in "#tag" words, never shown
     std::string DefaultPronoun;        // the pronoun of an entry without a pronoun tag; empty: none
     std::vector<Pronoun> Pronouns;     // [Pronouns], in the order written
+    // Pairs of tag names, as written: no scene holds two rows whose entries' tags form one.
+    std::vector<std::pair<std::string, std::string>> Exclude;
+    // Sections dealt as decks, by rising number, each once; AllDecks: every section.
+    std::vector<int32_t> Decks;
+    bool AllDecks = false;
+    std::vector<std::string> DeckLists; // helper lists dealt as decks, by name as written
 
     bool IsDefault() const { return *this == SetOptions{}; }
     bool NotPerson(int32_t section) const;
+    bool Deck(int32_t section) const;
+    bool HasDecks() const { return AllDecks || !Decks.empty() || !DeckLists.empty(); }
     // The share of scenes, in percent, that a ticked section appears in.
     int32_t ChanceOf(int32_t section) const;
     bool operator==(const SetOptions&) const = default;
@@ -49,9 +57,9 @@ struct SetOptions {
 
 // The keys this version knows, in the order they are written. A key added later goes at the
 // end, with its parsing in ParseSetOptions and its value in SetOptionValues.
-inline constexpr const char* kSetOptionKeys[] = {"Weights",    "LeadLabel", "SituationLabel", "SceneLabel",
-                                                 "CountLabel", "LeadPage",  "NotPeople",      "Templates",
-                                                 "Chance",     "Tags",      "DefaultPronoun"};
+inline constexpr const char* kSetOptionKeys[] = {
+    "Weights",   "LeadLabel", "SituationLabel", "SceneLabel",     "CountLabel", "LeadPage", "NotPeople",
+    "Templates", "Chance",    "Tags",           "DefaultPronoun", "Exclude",    "Decks",    "DeckLists"};
 // The keys before this one were hashed into scene codes even when empty; later keys only when set,
 // so that the codes of sets made before them keep their hash.
 inline constexpr size_t kKeysHashedWhenEmpty = 7;

@@ -511,6 +511,7 @@ void TfrmMain::btnGenerateClick() {
             locks_.clear();
         session_.Generate(LoadedSceneSet(), options, locks_);
         ShowHistoryEntry();
+        ShowSceneNotes();
     });
 }
 

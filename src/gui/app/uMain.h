@@ -225,6 +225,8 @@ private:
     void UpdateSessionControls();
     // A message in the status bar; withFolder adds the link to the kept scenes' folder.
     void ShowStatus(const QString& text, bool withFolder);
+    // The shown scene's notes (a rule not kept, a deck shuffled again) in the status bar.
+    void ShowSceneNotes();
     // The wizard, then the set editor on the new set, which is then loaded.
     void RunNewSetWizard();
     void CopyScene(int format);
@@ -328,6 +330,7 @@ private:
     QAction* actLockThisRow = nullptr;
     QStatusBar* stbMain = nullptr;
     QLabel* lblStatus = nullptr;
+    QString notesShown_; // the status bar's text while it shows a scene's notes
 };
 
 } // namespace quorvane::gui

@@ -503,6 +503,7 @@ void TfrmMain::ReRollRowClick(const SceneRowId& row) {
             return;
         session_.ReRollShown(row);
         ShowHistoryEntry();
+        ShowSceneNotes();
     });
 }
 
@@ -595,6 +596,7 @@ void TfrmMain::OpenSceneCode(const QString& typed) {
                                                       : Qt::Unchecked);
         ApplyOptionSettings(OptionSettingsOf(o));
         ShowHistoryEntry();
+        ShowSceneNotes();
         if (changed)
             CurrentPrompts().ShowMessage(this, kSetChangedWarning);
     }
@@ -634,6 +636,22 @@ void TfrmMain::btnKeepClick() {
             CurrentPrompts().ShowMessage(this, ToDisplay(KeepFailedMessage(session_.KeptScenesPath(), e)));
         }
     });
+}
+
+void TfrmMain::ShowSceneNotes() {
+    const HistoryEntry* shown = session_.Shown();
+    std::string text;
+    if (shown)
+        for (const std::string& note : shown->Scene.Notes)
+            text += (text.empty() ? "" : " ") + note;
+    // Another scene's notes go; any other message stays.
+    if (text.empty() && !notesShown_.isEmpty() && lblStatus->text() == notesShown_)
+        lblStatus->clear();
+    notesShown_.clear();
+    if (text.empty())
+        return;
+    ShowStatus(ToDisplay(text), false);
+    notesShown_ = lblStatus->text();
 }
 
 void TfrmMain::ShowStatus(const QString& text, bool withFolder) {

@@ -91,7 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                       GoodCase{{"Tags=1", "DefaultPronoun=She"}, With([](SetOptions& o) {
                                    o.Tags = true;
                                    o.DefaultPronoun = "She";
-                               })}));
+                               })},
+                      GoodCase{{"Tags=1", "Exclude=noble:gutter, ghost : living", "Decks=2, 0,2",
+                                "DeckLists=Street, Weather"},
+                               With([](SetOptions& o) {
+                                   o.Tags = true;
+                                   o.Exclude = {{"noble", "gutter"}, {"ghost", "living"}};
+                                   o.Decks = {0, 2};
+                                   o.DeckLists = {"Street", "Weather"};
+                               })},
+                      GoodCase{{"Decks=ALL"}, With([](SetOptions& o) { o.AllDecks = true; })}));
 
 struct BadCase {
     const char* line;
@@ -134,12 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"DefaultPronoun=xe", "DefaultPronoun"},
                       BadCase{"Tags=1\r\n[Pronouns]\r\nxe=xe,xem,xyr,xyrs", "xe"},
                       BadCase{"Tags=1\r\n[Pronouns]\r\nx e=a,b,c,d,e", "x e"},
-                      BadCase{"Tags=1\r\n[Pronouns]\r\nxe=xe,,xyr,xyrs,xemself", "xe"}));
+                      BadCase{"Tags=1\r\n[Pronouns]\r\nxe=xe,,xyr,xyrs,xemself", "xe"},
+                      BadCase{"Exclude=noble", "Exclude"}, BadCase{"Exclude=noble:", "Exclude"},
+                      BadCase{"Exclude=#noble:gutter", "Exclude"}, BadCase{"Exclude=a:b,,c:d", "Exclude"},
+                      BadCase{"Decks=3", "Decks"}, BadCase{"Decks=all,1", "Decks"},
+                      BadCase{"Decks=1,", "Decks"}, BadCase{"DeckLists=Street,", "DeckLists"}));
 
 // A key this version does not know is refused, naming the file and the key: a set made for a
 // later version, or a misspelt key, would otherwise be misread.
 TEST(SetOptionsUnknownKey, IsRefusedOnLoadAndInTheEditor) {
-    for (const char* line : {"Weigths=1", "Decks=2", "Templates2=1", " Future = x"}) {
+    for (const char* line : {"Weigths=1", "Shuffle=2", "Templates2=1", " Future = x"}) {
         TempDir dir;
         dir.Write("Sets/S/S.set", Definition({"Weights=1", line}));
         dir.Write("Sets/S/m.txt", "Max\r\n");

@@ -793,5 +793,25 @@ TEST_F(ReportStyleTest, ReadingIsCalmerInTheViewOnlyAndRemembered) {
     EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
+// A rule the set cannot keep is said in the status bar, and goes with the next scene that keeps it.
+TEST_F(SessionTest, ARuleThatCannotBeKeptIsSaidInTheStatusBar) {
+    setFolder.WriteSetFile("Alpha/Alpha.set", setFolder.ReadSetFile("Alpha/Alpha.set") +
+                                                  "\r\n[Options]\r\nTags=1\r\nExclude=hero:beach\r\n");
+    setFolder.WriteSetFile("Alpha/heroes.txt", CrLf({"Hero1 #hero", "Hero2 #hero"}));
+    setFolder.WriteSetFile("Alpha/situations.txt", CrLf({"Beach #beach"}));
+    auto w = StartOnAlpha();
+    w->findChild<QListWidget*>("chklbSections")->item(1)->setCheckState(Qt::Unchecked);
+    Generate(*w);
+    EXPECT_EQ(w->StatusText(),
+              "No entry left for the Scene row keeps the Exclude rules of the set, so it was "
+              "drawn as without them.");
+    EXPECT_EQ(Shown(*w).Setting, "Beach");
+    w->findChild<QListWidget*>("chklbSections")->item(0)->setCheckState(Qt::Unchecked);
+    w->findChild<QListWidget*>("chklbSections")->item(1)->setCheckState(Qt::Checked);
+    Generate(*w);
+    EXPECT_EQ(w->StatusText(), "");
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
 } // namespace
 } // namespace quorvane::test

@@ -5,6 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -50,6 +54,20 @@ ReportView::ReportView(QWidget* parent) : QTextBrowser(parent) {
         emit ContextMenuAsked(pos);
         PopupMenu1->popup(viewport()->mapToGlobal(pos));
     });
+}
+
+QVariant ReportView::loadResource(int type, const QUrl& name) {
+    QVariant found = QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::ImageResource || found.userType() != QMetaType::QByteArray)
+        return found;
+    // A picture's bytes alone make Qt load every image plug-in to ask which one reads them
+    // (the SVG one among them, a few milliseconds at the start page); the name's ending says.
+    QByteArray bytes = found.toByteArray();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, QFileInfo(name.path()).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? found : QVariant(image);
 }
 
 void ReportView::keyPressEvent(QKeyEvent* event) {

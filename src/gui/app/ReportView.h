@@ -29,6 +29,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    QVariant loadResource(int type, const QUrl& name) override;
 
 private:
     QMenu* PopupMenu1;

@@ -4,6 +4,7 @@
 #include "gui/app/SingleWindow.h"
 #include "gui/app/WindowCommandLine.h"
 #include "gui/app/uMain.h"
+#include "gui/common/AfterFirstPaint.h"
 #include "gui/common/ApplicationSetup.h"
 #include "gui/help/HelpResources.h"
 
@@ -27,9 +28,6 @@ int main(int argc, char** argv) {
     // QApplication has taken its own options out of argv and arguments().
     if (const std::optional<int> answered = quorvane::gui::AnswerCommandLine(app.arguments()))
         return *answered;
-    // Every window carries the program icon.
-    QApplication::setWindowIcon(quorvane::gui::ProgramIcon());
-
     // The first file left is an exchange file to import, with its bytes as given.
     const std::vector<std::string> arguments = quorvane::gui::FileArguments(argc, argv);
 
@@ -52,5 +50,9 @@ int main(int argc, char** argv) {
                      &quorvane::gui::TfrmMain::OpenHandedFile);
     single.DeliverHandedFiles();
     window.show();
+    // Every window carries the program icon. Decoding it and handing it to the window system
+    // would hold up the window's first sight, which does not show it.
+    quorvane::gui::AfterFirstPaint(&window,
+                                   [] { QApplication::setWindowIcon(quorvane::gui::ProgramIcon()); });
     return app.exec();
 }

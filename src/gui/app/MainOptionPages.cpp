@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -34,6 +35,22 @@ QWidget* Page(QStackedWidget* pages, const char* name, int index) {
     pages->addWidget(page);
     return page;
 }
+
+// The set list knows whether the set was just picked from its open list, which closes before
+// the pick is reported, rather than by the wheel or an arrow key, which step through the sets.
+class SetList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool PickedFromList() const { return pickedFromList_; }
+    void hidePopup() override {
+        pickedFromList_ = true;
+        QComboBox::hidePopup();
+        QTimer::singleShot(0, this, [this] { pickedFromList_ = false; });
+    }
+
+private:
+    bool pickedFromList_ = false;
+};
 
 void KeepPlaceWhenHidden(QWidget* w) {
     QSizePolicy p = w->sizePolicy();
@@ -69,7 +86,7 @@ void MainOptionPages::BuildHaremPage() {
     tsHarem = Page(pcProjectWizard, "tsHarem", 0);
     auto* l = new QVBoxLayout(tsHarem);
     Label2 = Named(new QLabel("Select Set's File to use for generation.", tsHarem), "Label2");
-    c.cboSets = Named(new QComboBox(tsHarem), "cboSets");
+    c.cboSets = Named(new SetList(tsHarem), "cboSets");
     c.cboSets->setEditable(false);
     c.cboSets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     Label2->setBuddy(c.cboSets);
@@ -202,6 +219,10 @@ QLayout* MainOptionPages::BuildPageNavigation() {
     connect(BitBtn1, &QPushButton::clicked, this, &MainOptionPages::BackClicked);
     connect(BitBtn2, &QPushButton::clicked, this, &MainOptionPages::NextClicked);
     return nav;
+}
+
+bool MainOptionPages::SetPickedFromList() const {
+    return static_cast<const SetList*>(controls_.cboSets)->PickedFromList();
 }
 
 int MainOptionPages::PageIndex() const {

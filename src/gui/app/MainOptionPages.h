@@ -45,6 +45,8 @@ public:
     int PageIndex() const;
     // Brings page index to the front and names it in the bar.
     void ShowPage(int index);
+    // True while the set list reports a set picked from its open list.
+    bool SetPickedFromList() const;
     // The main lead page's caption: the set's own, or the built-in one when caption is empty.
     void SetLeadPageCaption(const QString& caption);
     // Tick All and Untick All under the section list. Made after the rest of the window, so

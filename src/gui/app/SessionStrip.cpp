@@ -34,24 +34,32 @@ SessionStrip::SessionStrip(const QIcon& back, const QIcon& forward, QWidget* par
     edtCode->setToolTip("The code of the scene shown: Open Code... (Ctrl+L) makes the scene again");
     btnCopyCode = new QPushButton("Copy Code", this);
     btnCopyCode->setObjectName("btnCopyCode");
+    // What a writer takes the scene into their notes with, one click away; short, beside Copy
+    // Code, so the whole code still shows at the opening size.
+    btnCopyMarkdown = new QPushButton("Markdown", this);
+    btnCopyMarkdown->setObjectName("btnCopyMarkdown");
+    btnCopyMarkdown->setAccessibleName("Copy as Markdown");
+    btnCopyMarkdown->setToolTip("Copy as Markdown: the scene shown as a Markdown table (Ctrl+Shift+C)");
     btnKeep = new QPushButton("Keep", this);
     btnKeep->setObjectName("btnKeep");
     btnKeep->setToolTip("Add the scene shown to the kept scenes (Ctrl+K)");
 
     auto* bar = new QHBoxLayout(this);
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(6);
+    bar->setSpacing(4);
     bar->addWidget(btnHistoryBack);
     bar->addWidget(lblHistory);
     bar->addWidget(btnHistoryForward);
     bar->addSpacing(6);
     bar->addWidget(edtCode, 1);
     bar->addWidget(btnCopyCode);
+    bar->addWidget(btnCopyMarkdown);
     bar->addWidget(btnKeep);
 
     connect(btnHistoryBack, &QPushButton::clicked, this, &SessionStrip::BackClicked);
     connect(btnHistoryForward, &QPushButton::clicked, this, &SessionStrip::ForwardClicked);
     connect(btnCopyCode, &QPushButton::clicked, this, &SessionStrip::CopyCodeClicked);
+    connect(btnCopyMarkdown, &QPushButton::clicked, this, &SessionStrip::CopyMarkdownClicked);
     connect(btnKeep, &QPushButton::clicked, this, &SessionStrip::KeepClicked);
 }
 
@@ -62,6 +70,7 @@ void SessionStrip::ShowPlace(std::optional<size_t> position, size_t count, bool 
     btnHistoryForward->setEnabled(canGoForward);
     lblHistory->setText(shown ? QString("%1 of %2").arg(*position + 1).arg(count) : QString());
     btnCopyCode->setEnabled(shown);
+    btnCopyMarkdown->setEnabled(shown);
     btnKeep->setEnabled(shown);
 }
 

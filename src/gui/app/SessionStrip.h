@@ -15,7 +15,7 @@ class QString;
 namespace quorvane::gui {
 
 // Under the report: Back and Forward through the scenes of this run with the place of the one
-// shown, its code, Copy Code and Keep.
+// shown, its code, Copy Code, Copy as Markdown and Keep.
 class SessionStrip : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +30,7 @@ signals:
     void BackClicked();
     void ForwardClicked();
     void CopyCodeClicked();
+    void CopyMarkdownClicked();
     void KeepClicked();
 
 private:
@@ -38,6 +39,7 @@ private:
     QPushButton* btnHistoryForward;
     QLineEdit* edtCode;
     QPushButton* btnCopyCode;
+    QPushButton* btnCopyMarkdown;
     QPushButton* btnKeep;
 };
 

@@ -451,6 +451,16 @@ void TfrmMain::cboSetsChange() {
         LoadSet(SetDefinitionPath(SetsDir, name));
         loadedSetName_ = name;
         RestoreTicks();
+        // A set picked from the list with none of its sections ticked needs its ticks next.
+        bool ticked = false;
+        for (int i = 0; i < chklbSections->count(); ++i)
+            ticked = ticked || chklbSections->item(i)->checkState() == Qt::Checked;
+        if (pages_->SetPickedFromList() && pages_->PageIndex() == 0 && chklbSections->count() > 0 &&
+            !ticked) {
+            ShowPage(1);
+            chklbSections->setCurrentRow(0);
+            chklbSections->setFocus();
+        }
     });
 }
 

@@ -116,6 +116,24 @@ std::vector<SceneRowId> MenuRows(const Scene& scene) {
     return rows;
 }
 
+// A menu entry that answers the first of its letters no entry before it took, so each row is one
+// key away in the open menu; an "&" of a set's own names shows as itself.
+QString WithAccelerator(const QString& caption, QString& taken) {
+    QString out;
+    bool marked = false;
+    for (const QChar c : caption) {
+        if (!marked && c.isLetterOrNumber() && !taken.contains(c.toLower())) {
+            taken += c.toLower();
+            out += '&';
+            marked = true;
+        }
+        out += c;
+        if (c == '&')
+            out += '&';
+    }
+    return out;
+}
+
 bool IsExchangeFile(const QString& path) {
     return path.endsWith(".qimpf", Qt::CaseInsensitive);
 }
@@ -293,6 +311,7 @@ void TfrmMain::ConnectSessionHandlers() {
     connect(actCopyCode, &QAction::triggered, this, &TfrmMain::btnCopyCodeClick);
     connect(actUndoDelete, &QAction::triggered, this, &TfrmMain::actUndoDeleteClick);
     connect(strip_, &SessionStrip::CopyCodeClicked, this, &TfrmMain::btnCopyCodeClick);
+    connect(strip_, &SessionStrip::CopyMarkdownClicked, this, &TfrmMain::CopyAsMarkdownClick);
     connect(actHistoryBack, &QAction::triggered, this, &TfrmMain::btnHistoryBackClick);
     connect(actHistoryForward, &QAction::triggered, this, &TfrmMain::btnHistoryForwardClick);
     connect(strip_, &SessionStrip::BackClicked, this, &TfrmMain::btnHistoryBackClick);
@@ -337,16 +356,21 @@ void TfrmMain::FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>&) {
         menu->addAction("No scene to re-roll yet")->setEnabled(false);
         return;
     }
-    QMenu* lock = new QMenu("&Lock", menu);
+    // clear() leaves the Lock menu of the last opening; it goes, so only this one is found.
+    qDeleteAll(menu->findChildren<QMenu*>("mnuLock", Qt::FindDirectChildrenOnly));
+    QMenu* lock = new QMenu(menu);
     lock->setObjectName("mnuLock");
+    QString taken, lockTaken;
     for (const SceneRowId& row : MenuRows(shown->Scene)) {
-        QAction* a = menu->addAction(RowCaption(shown->Scene, row));
+        const QString caption = RowCaption(shown->Scene, row);
+        QAction* a = menu->addAction(WithAccelerator(caption, taken));
         connect(a, &QAction::triggered, this, [this, row] { ReRollRowClick(row); });
-        QAction* l = lock->addAction(RowCaption(shown->Scene, row));
+        QAction* l = lock->addAction(WithAccelerator(caption, lockTaken));
         l->setCheckable(true);
         l->setChecked(IsLocked(row));
         connect(l, &QAction::triggered, this, [this, row] { LockRowClick(row); });
     }
+    lock->setTitle(WithAccelerator("Lock", taken));
     menu->addSeparator();
     menu->addMenu(lock);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 
@@ -71,6 +72,51 @@ TEST_F(MainWindowTest, KeysWalkThePagesAndTheArrowsTooltipsNameTheirKeys) {
         EXPECT_TRUE(button->toolTip().contains(key.toString(QKeySequence::NativeText)))
             << button->toolTip().toStdString();
     }
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
+// A set picked from the open list whose sections are all unticked leads to its sections; a set
+// with ticks, or one stepped to with an arrow key, leaves the page as it is.
+TEST_F(MainWindowTest, PickingASetWithoutTicksFromTheListLeadsToItsSections) {
+    auto w = Start();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* pages = Find<QStackedWidget>(*w, "pcProjectWizard");
+    QComboBox* sets = Combo(*w, "cboSets");
+    auto* sections = Find<QListWidget>(*w, "chklbSections");
+    const auto pickFromList = [&](int row) {
+        sets->showPopup();
+        QAbstractItemView* view = sets->view();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        view->setCurrentIndex(view->model()->index(row, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    pickFromList(1);
+    EXPECT_EQ(w->SetsRecord.SetName, "Beta");
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), sections); // Space ticks the first section
+    QTest::keyClick(sections, Qt::Key_Space);
+    EXPECT_EQ(sections->item(0)->checkState(), Qt::Checked);
+
+    const struct {
+        int Row;
+        const char* Set;
+        int Page;
+    } picks[] = {{0, "Alpha", 1}, {1, "Beta", 0}};
+    for (const auto& p : picks) {
+        w->ShowPage(0);
+        pickFromList(p.Row);
+        EXPECT_EQ(w->SetsRecord.SetName, p.Set);
+        EXPECT_EQ(pages->currentIndex(), p.Page) << p.Set;
+    }
+    w->ShowPage(0);
+    sets->setFocus();
+    QTest::keyClick(sets, Qt::Key_Up);
+    EXPECT_EQ(w->SetsRecord.SetName, "Alpha");
+    EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_TRUE(prompts.Calls.empty());
 }
 

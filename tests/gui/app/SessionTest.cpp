@@ -190,26 +190,37 @@ TEST_F(SessionTest, ReRollMenuOffersASingleParticipantOnce) {
               QStringList({"Main Lead", "Heroes", "Villains", "Scene", "Sexual Act/Situation"}));
 }
 
-// A set's own row labels are what the menu offers, and the entry draws that row again.
-TEST_F(SessionTest, ReRollMenuNamesRowsByTheSetsOwnLabels) {
+// A set's own row labels are what the menu offers, each answering the first letter no entry
+// above it took, and the key draws that row again.
+TEST_F(SessionTest, ReRollMenuNamesRowsByTheSetsOwnLabelsEachOneKeyAway) {
     dir.Write("Sets/Alpha/Alpha.set",
-              dir.Read("Sets/Alpha/Alpha.set") +
-                  CrLf({"", "[Options]", "LeadLabel=Protagonist", "SceneLabel=Where"}));
+              dir.Read("Sets/Alpha/Alpha.set") + CrLf({"", "[Options]", "LeadLabel=Protagonist",
+                                                       "SceneLabel=Hideout", "SituationLabel=Love & War"}));
     auto w = StartOnAlpha();
     Check(*w, "chkHarem")->click();
-    Check(*w, "chkRandomMale")->click();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     Generate(*w);
     EXPECT_EQ(w->ReRollMenuCaptions(),
-              QStringList({"Protagonist", "Heroes", "Villains", "Where", "Sexual Act/Situation"}));
+              QStringList({"Protagonist", "Heroes", "Villains", "Hideout", "Love & War"}));
     QMenu* reroll = w->findChild<QMenu*>("mnuReRoll");
     emit reroll->aboutToShow();
-    ASSERT_EQ(reroll->actions()[0]->text(), "Protagonist");
+    emit reroll->aboutToShow(); // opened again, it still has one Lock menu
+    ASSERT_EQ(reroll->findChildren<QMenu*>("mnuLock").size(), 1);
+    QStringList texts;
+    for (QAction* a : reroll->actions())
+        texts << a->text();
+    EXPECT_EQ(texts,
+              QStringList({"&Protagonist", "&Heroes", "&Villains", "H&ideout", "&Love && War", "", "L&ock"}));
+
     const Scene before = Shown(*w);
-    reroll->actions()[0]->trigger();
+    reroll->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reroll));
+    QTest::keyClick(reroll, Qt::Key_I);
     EXPECT_EQ(w->Session().History().Size(), 2u);
-    EXPECT_EQ(Shown(*w).Setting, before.Setting);
-    EXPECT_EQ(Shown(*w).Sections[0].Participants[0].Text, before.Sections[0].Participants[0].Text);
-    EXPECT_EQ(Shown(*w).Recipe.ReRolls, std::vector<SceneRowId>{SceneRowId::Lead()});
+    EXPECT_EQ(Shown(*w).Recipe.ReRolls, std::vector<SceneRowId>{SceneRowId::SceneRow()});
+    EXPECT_EQ(Shown(*w).MainLead, before.MainLead);
     EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
@@ -224,8 +235,8 @@ TEST_F(SessionTest, ReRollChangesOnlyThatRowAsANewHistoryEntry) {
     emit menu->aboutToShow();
     QStringList captions;
     for (QAction* a : menu->actions())
-        if (!a->isSeparator() && !a->menu()) // below them: the Lock menu
-            captions << a->text();
+        if (!a->isSeparator() && !a->menu())            // below them: the Lock menu
+            captions << QString(a->text()).remove('&'); // each has its letter
     EXPECT_EQ(captions, w->ReRollMenuCaptions());
     EXPECT_EQ(captions, QStringList({"Main Lead", "Heroes", "Heroes, participant 1", "Heroes, participant 2",
                                      "Villains", "Villains, participant 1", "Villains, participant 2",
@@ -427,6 +438,7 @@ TEST_F(SessionTest, OpenCodeShowsTheSameReportWithItsSetAndOptions) {
 
 TEST_F(SessionTest, CopiesAndSavesGiveTheRenderersText) {
     auto w = StartOnAlpha();
+    EXPECT_FALSE(Button(*w, "btnCopyMarkdown")->isEnabled());
     Generate(*w);
     const Scene scene = Shown(*w);
     const std::string text = DocumentText(SceneFormat::Text, RenderScenes(SceneFormat::Text, {scene}));
@@ -445,6 +457,9 @@ TEST_F(SessionTest, CopiesAndSavesGiveTheRenderersText) {
         EXPECT_EQ(prompts.Clipboard, gui::ToDisplay(c.Expected)) << c.Action;
     }
     EXPECT_EQ(w->findChild<QMenu*>("mnuEdit")->actions().size(), 4);
+    prompts.Clipboard.clear();
+    Button(*w, "btnCopyMarkdown")->click(); // under the report, one click away
+    EXPECT_EQ(prompts.Clipboard, gui::ToDisplay(markdown));
 
     prompts.SaveFileAnswers = {QString::fromStdString(dir / "s.txt"), QString::fromStdString(dir / "s.md"),
                                QString::fromStdString(dir / "s.html")};

@@ -45,10 +45,10 @@ bench: build
 fuzz: deps
 	@scripts/run-fuzz $(FUZZ_SECONDS)
 
-# A .deb of the system layout in build/, then a check that it holds what an install needs.
-package: build
-	cd build && cpack -G DEB
-	scripts/check-package build/quorvane_*.deb
+# The Debian package in build-deb/ (dpkg-buildpackage, a release build without tests), checked
+# by lintian and by scripts/check-package.
+package: deps
+	scripts/build-package $(JOBS)
 
 # Includes run along the layers (cmake/Layers.cmake) and the sources follow .clang-format.
 check: deps
@@ -59,4 +59,4 @@ format: deps
 	@scripts/format
 
 clean:
-	rm -rf build build-asan build-release build-fuzz
+	rm -rf build build-asan build-release build-fuzz build-deb

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commands.h"
+#include "cli/DocsCommand.h"
 #include "cli/InstallationOption.h"
 
 #include "core/platform/QuorvaneError.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     quorvane::cli::AddExchangeCommands(app);
     quorvane::cli::AddKeptCommands(app);
     quorvane::cli::AddWhereCommand(app);
+    quorvane::cli::AddDocsCommand(app); // hidden; reads the whole table when it runs
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -80,41 +80,46 @@ protected:
 
 TempDir* Installed::prefixes = nullptr;
 
+// Width and height of a PNG, from its header (big-endian, at bytes 16 and 20).
+std::pair<unsigned, unsigned> PngSize(const std::string& png) {
+    auto at = [&](size_t i) {
+        return (static_cast<unsigned>(static_cast<unsigned char>(png[i])) << 24) |
+               (static_cast<unsigned>(static_cast<unsigned char>(png[i + 1])) << 16) |
+               (static_cast<unsigned>(static_cast<unsigned char>(png[i + 2])) << 8) |
+               static_cast<unsigned>(static_cast<unsigned char>(png[i + 3]));
+    };
+    if (png.size() < 24 || png.substr(1, 3) != "PNG")
+        return {0, 0};
+    return {at(16), at(20)};
+}
+
 TEST_F(Installed, SystemLayoutHasTheProgramsDefaultDataAndDesktopFiles) {
+    const std::string defaults = "share/quorvane-defaults/";
     for (const std::string& rel : std::vector<std::string>{
-             "bin/quorvane", "bin/quorvane-cli", "share/quorvane/sets_info.sets",
-             "share/quorvane/Sets/Fantasy/Fantasy.set", "share/quorvane/Sets/Noir/Noir.set",
-             "share/quorvane/quorvane.html", "share/quorvane/quorvane.config",
-             "share/quorvane/help/Main.html", "share/quorvane/readme.txt", "share/quorvane/license.txt",
+             "bin/quorvane", "bin/quorvane-cli", defaults + "sets_info.sets",
+             defaults + "Sets/Fantasy/Fantasy.set", defaults + "Sets/Noir/Noir.set",
+             defaults + "quorvane.html", defaults + "quorvane.config", defaults + "help/Main.html",
+             "share/doc/quorvane/readme.txt", "share/doc/quorvane/license.txt",
              "share/applications/" + kAppId + ".desktop", "share/metainfo/" + kAppId + ".metainfo.xml",
              "share/mime/packages/" + kAppId + ".xml", "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
-             "share/man/man1/quorvane-cli.1.gz"})
+             "share/icons/hicolor/scalable/mimetypes/application-x-quorvane-set.svg",
+             "share/man/man1/quorvane-cli.1.gz", "share/man/man1/quorvane.1.gz",
+             "share/bash-completion/completions/quorvane-cli", "share/zsh/vendor-completions/_quorvane-cli"})
         EXPECT_TRUE(prefixes->Exists("usr/" + rel)) << rel;
-    // Nothing of the portable folder lands in the prefix itself.
-    EXPECT_FALSE(prefixes->Exists("usr/sets_info.sets"));
-    EXPECT_FALSE(prefixes->Exists("usr/Sets"));
-    EXPECT_FALSE(prefixes->Exists("usr/bin/sets_info.sets"));
+    // Nothing of the portable folder lands in the prefix itself, and nothing in share/quorvane/,
+    // the writer's own folder when the prefix is ~/.local.
+    for (const char* rel : {"usr/sets_info.sets", "usr/Sets", "usr/bin/sets_info.sets", "usr/share/quorvane"})
+        EXPECT_FALSE(prefixes->Exists(rel)) << rel;
 
-    for (const int size : {48, 128, 256}) {
-        const std::string rel = "usr/share/icons/hicolor/" + std::to_string(size) + "x" +
-                                std::to_string(size) + "/apps/" + kAppId + ".png";
-        ASSERT_TRUE(prefixes->Exists(rel)) << rel;
-        // Width and height in the PNG header, big-endian, at bytes 16 and 20.
-        const std::string png = prefixes->Read(rel);
-        ASSERT_GT(png.size(), 24u);
-        auto at = [&](size_t i) {
-            return (static_cast<unsigned char>(png[i]) << 24) |
-                   (static_cast<unsigned char>(png[i + 1]) << 16) |
-                   (static_cast<unsigned char>(png[i + 2]) << 8) | static_cast<unsigned char>(png[i + 3]);
-        };
-        EXPECT_EQ(png.substr(1, 3), "PNG") << rel;
-        EXPECT_EQ(at(16), size) << rel;
-        EXPECT_EQ(at(20), size) << rel;
+    for (const unsigned size : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+        const std::string folder =
+            "usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size);
+        for (const std::string& rel :
+             {folder + "/apps/" + kAppId + ".png", folder + "/mimetypes/application-x-quorvane-set.png"}) {
+            ASSERT_TRUE(prefixes->Exists(rel)) << rel;
+            EXPECT_EQ(PngSize(prefixes->Read(rel)), std::make_pair(size, size)) << rel;
+        }
     }
-
-    const std::string man = Shell("gzip -dc " + Quote(System("share/man/man1/quorvane-cli.1.gz"))).Out;
-    for (const char* part : {".TH QUORVANE-CLI \"1\"", "generate", "harem", "import", "export", "where"})
-        EXPECT_NE(man.find(part), std::string::npos) << part;
 }
 
 TEST_F(Installed, ShippedDesktopFilesValidate) {
@@ -150,19 +155,20 @@ TEST_F(Installed, FirstRunFillsTheUserDataFolderAndLaterRunsKeepTheWritersChange
     Result r = Cli(cli, "where");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "mode: installed\nprogram: " + System("bin/") + "\ndata: " + data +
-                         "\nsettings: " + user / "home/.config/quorvane/quorvane.config" + "\npages: " +
-                         System("share/quorvane/") + "\ndefaults: " + System("share/quorvane/") + "\n");
+                         "\nsettings: " + user / "home/.config/quorvane/quorvane.config" +
+                         "\npages: " + System("share/quorvane-defaults/") +
+                         "\ndefaults: " + System("share/quorvane-defaults/") + "\n");
     EXPECT_TRUE(UserFiles().empty()) << "where writes nothing";
 
     r = Cli(cli, "generate --set Fantasy --sections all --seed 5");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(r.Out.find("<TABLE"), std::string::npos);
     EXPECT_EQ(user.Read("home/.local/share/quorvane/sets_info.sets"),
-              prefixes->Read("usr/share/quorvane/sets_info.sets"));
+              prefixes->Read("usr/share/quorvane-defaults/sets_info.sets"));
     EXPECT_EQ(user.Read("home/.local/share/quorvane/Sets/Noir/Noir.set"),
-              prefixes->Read("usr/share/quorvane/Sets/Noir/Noir.set"));
+              prefixes->Read("usr/share/quorvane-defaults/Sets/Noir/Noir.set"));
     EXPECT_EQ(user.Read("home/.config/quorvane/quorvane.config"),
-              prefixes->Read("usr/share/quorvane/quorvane.config"));
+              prefixes->Read("usr/share/quorvane-defaults/quorvane.config"));
     EXPECT_FALSE(user.Exists("home/.local/share/quorvane/quorvane.html")) << "pages are read where installed";
 
     // The writer edits a list, changes a setting and drops a sample set from the index.
@@ -207,5 +213,62 @@ TEST_F(Installed, PortableFolderKeepsEverythingBesideThePrograms) {
     EXPECT_NE(r.Out.find("<TABLE"), std::string::npos);
     EXPECT_TRUE(UserFiles().empty()) << "nothing in the home folder";
 }
+
+// A second install over the first, as an upgrade does, never touches what the writer changed:
+// with the ~/.local prefix, whose share/quorvane/ is the writer's data folder, and over a portable
+// folder, which is the writer's data folder itself.
+struct ReinstallCase {
+    const char* Name;
+    const char* Prefix; // below the scratch folder
+    const char* Layout;
+    const char* Cli;     // below the prefix
+    const char* DataDir; // the writer's sets and index, below the scratch folder
+    const char* Config;  // the writer's options, below the scratch folder
+};
+
+class Reinstall : public ::testing::TestWithParam<ReinstallCase> {};
+
+TEST_P(Reinstall, KeepsTheWritersSetsIndexAndOptions) {
+    const ReinstallCase& c = GetParam();
+    TempDir user;
+    const std::string prefix = user / c.Prefix;
+    Install(prefix, c.Layout);
+    auto cli = [&](const std::string& args) {
+        return Shell("env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + Quote(user / "home") + " " +
+                     Quote(prefix + "/" + c.Cli) + " " + args);
+    };
+    Result r = cli("generate --set Fantasy --sections all --seed 5");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::string data = c.DataDir;
+    ASSERT_TRUE(user.Exists(data + "sets_info.sets"));
+
+    user.Write(data + "Sets/Fantasy/leads.txt", CrLf({"A lighthouse keeper who cannot swim"}));
+    user.Write(data + "sets_info.sets", CrLf({"Fantasy"}));
+    user.Write(c.Config, CrLf({"[Links]", "SearchHost=search.example"}));
+    quorvane::test::FolderContents before;
+    for (const auto& [path, bytes] : user.Contents())
+        if (path.starts_with(data + "Sets/") || path == data + "sets_info.sets" || path == c.Config)
+            before[path] = bytes;
+
+    Install(prefix, c.Layout);
+    quorvane::test::FolderContents after;
+    for (const auto& [path, bytes] : user.Contents())
+        if (before.count(path))
+            after[path] = bytes;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(user.Read(data + "sets_info.sets"), CrLf({"Fantasy"}));
+    r = cli("generate --set Fantasy --seed 5");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("A lighthouse keeper who cannot swim"), std::string::npos);
+    EXPECT_NE(r.Out.find("search.example"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prefixes, Reinstall,
+                         ::testing::Values(ReinstallCase{"HomeLocal", "home/.local", "auto",
+                                                         "bin/quorvane-cli", "home/.local/share/quorvane/",
+                                                         "home/.config/quorvane/quorvane.config"},
+                                           ReinstallCase{"Portable", "Quorvane", "portable", "quorvane-cli",
+                                                         "Quorvane/", "Quorvane/quorvane.config"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

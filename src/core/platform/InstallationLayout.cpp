@@ -102,7 +102,7 @@ InstallationLayout ResolveInstallation(const std::string& programDir, const std:
     l.Mode = InstallationMode::Installed;
     l.ProgramDir = dir;
     // A read-only portable folder still supplies the defaults a first start copies.
-    l.DefaultDataDir = holdsIndex ? dir : ParentFolder(dir) + "share/quorvane/";
+    l.DefaultDataDir = holdsIndex ? dir : ParentFolder(dir) + "share/quorvane-defaults/";
     l.DefaultSettingsFile = l.DefaultDataDir + programName + ".config";
     l.PagesDir = l.DefaultDataDir;
     l.StartPage = l.PagesDir + programName + ".html";

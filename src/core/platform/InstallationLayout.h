@@ -40,7 +40,8 @@ InstallationLayout PortableLayout(const std::string& programDir,
 // Portable when programDir holds the set index and is writable. Otherwise installed: the
 // writer's data in $XDG_DATA_HOME/quorvane/ and the settings in $XDG_CONFIG_HOME/quorvane/
 // (defaults below $HOME), the default data and pages in programDir when it holds the set
-// index, else in <programDir>/../share/quorvane/.
+// index, else in <programDir>/../share/quorvane-defaults/, a folder of its own
+// so that no prefix (~/.local) makes it the writer's data folder.
 InstallationLayout ResolveInstallation(const std::string& programDir,
                                        const std::string& programName = kProgramName,
                                        const EnvironmentLookup& environment = ProcessEnvironment);

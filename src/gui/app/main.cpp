@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
         quorvane::ChangeFileExtToNothing(quorvane::ExtractFileName(quorvane::ExecutablePath()));
     const quorvane::InstallationLayout layout =
         quorvane::ResolveInstallation(quorvane::ExecutableDirectory(), program);
+    quorvane::gui::SetUpApplication(layout.Mode);
     // One window per user and installation: a window already open takes the file and comes
     // to the front, and this start ends.
     const QString name = quorvane::gui::SingleWindow::ServerName(layout);

@@ -5,10 +5,9 @@
 
 namespace quorvane::gui {
 
-void SetUpApplication() {
+void SetUpApplication(InstallationMode mode) {
     QGuiApplication::setApplicationName("quorvane");
-    // Desktops match the windows to quorvane.desktop.
-    QGuiApplication::setDesktopFileName("quorvane");
+    QGuiApplication::setDesktopFileName(mode == InstallationMode::Installed ? QUORVANE_APP_ID : "quorvane");
 }
 
 } // namespace quorvane::gui

@@ -71,10 +71,10 @@ TEST_P(InstalledLayout, UserFoldersFollowXdgAndDefaultsSitUnderShare) {
     EXPECT_EQ(l.ProgramDir, dir / "usr/bin/");
     EXPECT_EQ(l.DataDir, GetParam().DataDir);
     EXPECT_EQ(l.SettingsFile, GetParam().SettingsFile);
-    EXPECT_EQ(l.DefaultDataDir, dir / "usr/share/quorvane/");
-    EXPECT_EQ(l.DefaultSettingsFile, dir / "usr/share/quorvane/quorvane.config");
-    EXPECT_EQ(l.PagesDir, dir / "usr/share/quorvane/");
-    EXPECT_EQ(l.StartPage, dir / "usr/share/quorvane/quorvane.html");
+    EXPECT_EQ(l.DefaultDataDir, dir / "usr/share/quorvane-defaults/");
+    EXPECT_EQ(l.DefaultSettingsFile, dir / "usr/share/quorvane-defaults/quorvane.config");
+    EXPECT_EQ(l.PagesDir, dir / "usr/share/quorvane-defaults/");
+    EXPECT_EQ(l.StartPage, dir / "usr/share/quorvane-defaults/quorvane.html");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,18 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
                       "/home/w/.config/quorvane/quorvane.config"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-// A system prefix below a scratch folder: defaults in usr/share/quorvane, the writer's folders
+// A system prefix below a scratch folder: defaults in usr/share/quorvane-defaults, the writer's folders
 // in home/.
 class PrepareUserDataTest : public ::testing::Test {
 protected:
     PrepareUserDataTest() {
-        root.Write("usr/share/quorvane/sets_info.sets", "Alpha\r\nBeta\r\n");
-        root.Write("usr/share/quorvane/Sets/Alpha/Alpha.set", "[Main]\r\n");
-        root.Write("usr/share/quorvane/Sets/Alpha/male.txt", "Ann\r\n");
-        root.Write("usr/share/quorvane/Sets/Beta/Beta.set", "[Main]\r\n");
-        root.Write("usr/share/quorvane/Sets/Beta/sub/deep.txt", "deep\r\n");
-        root.Write("usr/share/quorvane/quorvane.config", "[Links]\r\nSearchHost=example.org\r\n");
-        root.Write("usr/share/quorvane/quorvane.html", "<html></html>");
+        root.Write("usr/share/quorvane-defaults/sets_info.sets", "Alpha\r\nBeta\r\n");
+        root.Write("usr/share/quorvane-defaults/Sets/Alpha/Alpha.set", "[Main]\r\n");
+        root.Write("usr/share/quorvane-defaults/Sets/Alpha/male.txt", "Ann\r\n");
+        root.Write("usr/share/quorvane-defaults/Sets/Beta/Beta.set", "[Main]\r\n");
+        root.Write("usr/share/quorvane-defaults/Sets/Beta/sub/deep.txt", "deep\r\n");
+        root.Write("usr/share/quorvane-defaults/quorvane.config", "[Links]\r\nSearchHost=example.org\r\n");
+        root.Write("usr/share/quorvane-defaults/quorvane.html", "<html></html>");
         root.MakeDir("usr/bin");
         layout = ResolveInstallation(root / "usr/bin/", "quorvane", Environment({{"HOME", root / "home"}}));
     }
@@ -161,7 +161,7 @@ TEST_F(PrepareUserDataTest, StartCutShortBeforeTheIndexIsCompletedWithoutTouchin
 }
 
 TEST_F(PrepareUserDataTest, NoDefaultSettingsStillLeavesTheSettingsFolderForTheWindow) {
-    ASSERT_EQ(std::remove((root / "usr/share/quorvane/quorvane.config").c_str()), 0);
+    ASSERT_EQ(std::remove((root / "usr/share/quorvane-defaults/quorvane.config").c_str()), 0);
     PrepareUserData(layout);
     EXPECT_TRUE(root.Exists("home/.config/quorvane"));
     EXPECT_FALSE(root.Exists("home/.config/quorvane/quorvane.config"));

@@ -16,6 +16,9 @@ struct OptionDoc {
     std::string Description;
     bool Positional = false;
     bool Required = false;
+    // The fixed words the value takes, where the parser checks it against a few: those words
+    // of the description that the option's own checks accept.
+    std::vector<std::string> Choices;
 };
 
 struct CommandDoc {
@@ -32,7 +35,8 @@ struct ProgramDoc {
     std::vector<CommandDoc> Commands;
 };
 
-ProgramDoc DescribeProgram(const CLI::App& app);
+// Not const: an option's checks are reached only through a mutable option.
+ProgramDoc DescribeProgram(CLI::App& app);
 
 // The examples of a command's footer: its lines after "Example:" or "Examples:", each command
 // line with the lines continuing it ("\" at the end), without their indentation.

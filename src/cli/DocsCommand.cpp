@@ -27,7 +27,9 @@ void AddDocsCommand(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand("write-docs", "Write a man page or a shell completion.");
     // No group: left out of the help, the man page and the completions.
     cmd->group("");
-    cmd->add_option("KIND", args->Kind)->required()->check(CLI::IsMember({"man", "window-man", "bash", "zsh"}));
+    cmd->add_option("KIND", args->Kind)
+        ->required()
+        ->check(CLI::IsMember({"man", "window-man", "bash", "zsh"}));
     cmd->add_option("FILE", args->File)->required();
     cmd->add_option("--release", args->Release.Version)->required();
     cmd->add_option("--date", args->Release.Date)->required();

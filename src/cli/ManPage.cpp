@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ManPage.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string_view>
 
@@ -8,21 +10,41 @@ namespace quorvane::cli {
 
 namespace {
 
-// Text for the formatter: backslashes and minus signs escaped, and a line that would start with
-// a control character protected.
+// Text for the formatter: backslashes and minus signs escaped, a line that would start with a
+// control character protected, and characters beyond ASCII named by their code point, since the
+// formatter reads bytes.
 std::string Roff(std::string_view text) {
     std::string out;
     bool lineStart = true;
-    for (const char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (lineStart && (c == '.' || c == '\''))
             out += "\\&";
-        if (c == '\\')
-            out += "\\e";
-        else if (c == '-')
-            out += "\\-";
-        else
-            out += c;
         lineStart = c == '\n';
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            uint32_t point = length == 4 ? c & 0x07 : length == 3 ? c & 0x0F : c & 0x1F;
+            bool whole = length > 1 && i + length <= text.size();
+            for (size_t k = 1; whole && k < length; ++k) {
+                const auto next = static_cast<unsigned char>(text[i + k]);
+                whole = (next & 0xC0) == 0x80;
+                point = (point << 6) | (next & 0x3F);
+            }
+            if (!whole) {
+                out += "\\[uFFFD]";
+                continue;
+            }
+            char name[16];
+            std::snprintf(name, sizeof name, "\\[u%04X]", point);
+            out += name;
+            i += length - 1;
+        }
     }
     return out;
 }
@@ -54,8 +76,9 @@ std::string Synopsis(const std::string& program, const CommandDoc& command) {
     for (const OptionDoc& o : command.Options) {
         if (o.Names.back() == "--help" || o.Names.back() == "--help-all")
             continue;
-        const std::string one = (o.Positional ? Italic(o.Value)
-                                              : Bold(o.Names.back()) + (o.Value.empty() ? "" : " " + Italic(o.Value)));
+        const std::string one =
+            (o.Positional ? Italic(o.Value)
+                          : Bold(o.Names.back()) + (o.Value.empty() ? "" : " " + Italic(o.Value)));
         line += " " + (o.Required ? one : "[" + one + "]");
     }
     return line + "\n.br\n";
@@ -176,10 +199,9 @@ std::string CliManPage(const ProgramDoc& program, const ManPageRelease& release)
         page += Synopsis(program.Name, command);
     page += ".B " + Roff(program.Name) + "\n" + Bold("--help") + "\n";
 
-    page += ".SH DESCRIPTION\n" + Roff(program.Global.Description) + "\n.PP\n" +
-            Roff(program.Name) +
-            " works on the same sets as the window: without " + Bold("--dir") +
-            ", on the folders shown by " + Bold(program.Name + " where") +
+    page += ".SH DESCRIPTION\n" + Roff(program.Global.Description) + "\n.PP\n" + Roff(program.Name) +
+            " works on the same sets as the window: without " + Bold("--dir") + ", on the folders shown by " +
+            Bold(program.Name + " where") +
             " (see FILES). Every command reads and writes the sets under the same lock as the "
             "window, so the two can be used at once.\n";
     page += Paragraphs(program.Global.Footer);

@@ -8,8 +8,8 @@ namespace quorvane::cli {
 
 namespace {
 
-// What an option's value is completed with; the words are those the parser takes.
-enum class ValueKind { Nothing, Folder, File, SetName, SectionList, Format, ReRoll };
+// What an option's value is completed with.
+enum class ValueKind { Nothing, Folder, File, SetName, SectionList, Choices, ReRoll };
 
 ValueKind KindOf(const OptionDoc& option) {
     const std::string& name = option.Names.back();
@@ -21,15 +21,15 @@ ValueKind KindOf(const OptionDoc& option) {
         return ValueKind::SetName;
     if (name == "--sections")
         return ValueKind::SectionList;
-    if (name == "--format")
-        return ValueKind::Format;
     if (name == "--reroll")
         return ValueKind::ReRoll;
+    if (!option.Choices.empty())
+        return ValueKind::Choices;
     return ValueKind::Nothing;
 }
 
-constexpr std::string_view kFormats = "html text markdown";
-constexpr std::string_view kReRollWords = "lead scene situation";
+// The rows a re-roll names besides the sections, which the parser leaves to the command.
+const std::vector<std::string> kReRollWords = {"lead", "scene", "situation"};
 
 std::string Replace(std::string text, std::string_view from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -66,38 +66,39 @@ std::vector<std::string> ValueOptionNames(const ProgramDoc& program) {
     return {names.begin(), names.end()};
 }
 
+std::string BashValueAction(const OptionDoc& o) {
+    switch (KindOf(o)) {
+    case ValueKind::Folder:
+        return "_quorvane_cli_files -d";
+    case ValueKind::File:
+        return "_quorvane_cli_files -f";
+    case ValueKind::SetName:
+        return "_quorvane_cli_reply \"$(_quorvane_cli_run sets)\"";
+    case ValueKind::SectionList:
+        return "_quorvane_cli_sections";
+    case ValueKind::Choices:
+        return "_quorvane_cli_reply $'" + Joined(o.Choices, "\\n") + "'";
+    case ValueKind::ReRoll:
+        return "_quorvane_cli_reply $'" + Joined(kReRollWords, "\\n") + "'";
+    case ValueKind::Nothing:
+        break;
+    }
+    return {};
+}
+
+// A case per option that takes a value, by the command it follows ("" before any) and the option.
 std::string BashValueCase(const ProgramDoc& program) {
     std::string cases;
-    std::set<std::string> done;
     auto add = [&](const CommandDoc& c) {
         for (const OptionDoc& o : c.Options) {
-            if (o.Positional || o.Value.empty() || !done.insert(o.Names.back()).second)
+            if (o.Positional || o.Value.empty())
                 continue;
-            std::string action;
-            switch (KindOf(o)) {
-            case ValueKind::Folder:
-                action = "_quorvane_cli_files -d";
-                break;
-            case ValueKind::File:
-                action = "_quorvane_cli_files -f";
-                break;
-            case ValueKind::SetName:
-                action = "_quorvane_cli_reply \"$(_quorvane_cli_run sets)\"";
-                break;
-            case ValueKind::SectionList:
-                action = "_quorvane_cli_sections";
-                break;
-            case ValueKind::Format:
-                action = "_quorvane_cli_reply \"" + Replace(std::string(kFormats), " ", "\n") + "\"";
-                break;
-            case ValueKind::ReRoll:
-                action = "_quorvane_cli_reply \"" + Replace(std::string(kReRollWords), " ", "\n") + "\"";
-                break;
-            case ValueKind::Nothing:
-                break;
-            }
-            cases += "        " + Joined(o.Names, "|") + ")\n            " +
-                     (action.empty() ? std::string() : action + "\n            ") + "return ;;\n";
+            std::vector<std::string> patterns;
+            for (const std::string& name : o.Names)
+                patterns.push_back("\"" + c.Name + " " + name + "\"");
+            const std::string action = BashValueAction(o);
+            cases += "    " + Joined(patterns, "|") + ")\n        " +
+                     (action.empty() ? std::string() : action + "\n        ") + "return ;;\n";
         }
     };
     add(program.Global);
@@ -125,7 +126,8 @@ std::vector<std::string> CommandNames(const ProgramDoc& program) {
     return names;
 }
 
-constexpr std::string_view kBashTemplate = R"sh(# bash completion for @PROGRAM@, written from its own command table.
+constexpr std::string_view kBashTemplate =
+    R"sh(# bash completion for @PROGRAM@, written from its own command table.
 
 # The program as typed on the line, with the line's --dir.
 _quorvane_cli_run() {
@@ -193,7 +195,7 @@ _quorvane_cli() {
         esac
     done
 
-    case $prev in
+    case "$command $prev" in
 @VALUE_CASES@    esac
 
     if [[ -z $command ]]; then
@@ -245,10 +247,10 @@ std::string ZshAction(const OptionDoc& o) {
         return "_quorvane_cli_sets";
     case ValueKind::SectionList:
         return "_quorvane_cli_sections";
-    case ValueKind::Format:
-        return "(" + std::string(kFormats) + ")";
+    case ValueKind::Choices:
+        return "(" + Joined(o.Choices, " ") + ")";
     case ValueKind::ReRoll:
-        return "(" + std::string(kReRollWords) + ")";
+        return "(" + Joined(kReRollWords, " ") + ")";
     case ValueKind::Nothing:
         break;
     }
@@ -268,7 +270,8 @@ std::string ZshSpecs(const std::vector<OptionDoc>& options, const std::string& i
             if (o.Names.size() > 1)
                 spec = "'(" + Joined(o.Names, " ") + ")'{" + Joined(o.Names, ",") + "}'" + description;
             else
-                spec = "'" + std::string(o.Names.back() == "--reroll" ? "*" : "") + o.Names.front() + description;
+                spec = "'" + std::string(o.Names.back() == "--reroll" ? "*" : "") + o.Names.front() +
+                       description;
         }
         specs += indent + spec + " \\\n";
     }
@@ -354,8 +357,8 @@ std::string ZshCompletion(const ProgramDoc& program) {
     std::string cases;
     for (const CommandDoc& c : program.Commands) {
         items += "            '" + ZshQuoted(c.Name) + ":" + ZshQuoted(Summary(c.Description)) + "'\n";
-        cases += "        " + c.Name + ")\n            _arguments \\\n" + ZshSpecs(c.Options, "                ") +
-                 "                && ret=0 ;;\n";
+        cases += "        " + c.Name + ")\n            _arguments \\\n" +
+                 ZshSpecs(c.Options, "                ") + "                && ret=0 ;;\n";
     }
     script = Replace(script, "@GLOBAL_SPECS@", ZshSpecs(program.Global.Options, "        "));
     script = Replace(script, "@COMMAND_ITEMS@", items);

@@ -36,8 +36,8 @@ struct Result {
 // Runs a shell command line, a pipeline too; its output goes to a folder of its own.
 Result Shell(const std::string& command) {
     TempDir io;
-    const int status =
-        std::system(("{ " + command + "; } >" + Quote(io / "out") + " 2>" + Quote(io / "err") + " </dev/null").c_str());
+    const int status = std::system(
+        ("{ " + command + "; } >" + Quote(io / "out") + " 2>" + Quote(io / "err") + " </dev/null").c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, io.Read("out"), io.Read("err")};
 }
 
@@ -46,8 +46,8 @@ const std::string kCli = QUORVANE_CLI_PATH;
 // Writes one of the documents into dir and returns its path.
 std::string WriteDocs(const TempDir& dir, const std::string& kind) {
     const std::string file = dir / kind;
-    const Result r = Shell(Quote(kCli) + " write-docs " + kind + " " + Quote(file) +
-                           " --release 9.1 --date 2026-12-16");
+    const Result r =
+        Shell(Quote(kCli) + " write-docs " + kind + " " + Quote(file) + " --release 9.1 --date 2026-12-16");
     EXPECT_EQ(r.Code, 0) << r.Err;
     return file;
 }
@@ -65,7 +65,6 @@ std::vector<std::string> Commands() {
     EXPECT_GE(names.size(), 6u) << help;
     return names;
 }
-
 
 // The option names a command's --help lists, each at the start of a line of its Options.
 std::set<std::string> HelpOptions(const std::string& command) {
@@ -87,9 +86,10 @@ TEST(ManPages, RenderWithoutWarningsAndHoldEveryCommandWithItsWholeHelp) {
         const Result r = Shell("LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -rLL=80n " + Quote(page) + " | col -bx");
         ASSERT_EQ(r.Code, 0) << r.Err;
         EXPECT_EQ(r.Err, "") << kind; // the formatter's warnings
-        for (const char* section :
-             {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES", "EXAMPLES"})
-            EXPECT_NE(r.Out.find("\n" + std::string(section) + "\n"), std::string::npos) << kind << ": " << section;
+        for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
+                                    "ENVIRONMENT", "FILES", "EXAMPLES"})
+            EXPECT_NE(r.Out.find("\n" + std::string(section) + "\n"), std::string::npos)
+                << kind << ": " << section;
         for (const char* text : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "Kept scenes.md", "quorvane.config",
                                  "/usr/share/quorvane-defaults/", "Quorvane 9.1", "2026-12-16"})
             EXPECT_NE(r.Out.find(text), std::string::npos) << kind << ": " << text;
@@ -99,7 +99,8 @@ TEST(ManPages, RenderWithoutWarningsAndHoldEveryCommandWithItsWholeHelp) {
     }
 
     const std::string roff = dir.Read("man");
-    const std::string text = Shell("LC_ALL=C.UTF-8 groff -man -Tutf8 -rLL=200n " + Quote(dir / "man") + " | col -bx").Out;
+    const std::string text =
+        Shell("LC_ALL=C.UTF-8 groff -man -Tutf8 -rLL=200n " + Quote(dir / "man") + " | col -bx").Out;
     for (const std::string& command : Commands()) {
         EXPECT_NE(text.find("\n   " + command + "\n"), std::string::npos) << command;
         for (const std::string& option : HelpOptions(command))
@@ -133,8 +134,8 @@ protected:
             def.WriteString("Sections", "Filename1", "streets.txt");
             def.WriteString("Sections", "Item2", "Witnesses");
             def.WriteString("Sections", "Filename2", "witnesses.txt");
-            for (const char* list : {"Male.txt", "Sex.txt", "Situation.txt", "suspects.txt", "streets.txt",
-                                     "witnesses.txt"})
+            for (const char* list :
+                 {"Male.txt", "Sex.txt", "Situation.txt", "suspects.txt", "streets.txt", "witnesses.txt"})
                 SaveListFile(dir + list, {"x"});
         }
         script = WriteDocs(docs, "bash");
@@ -143,8 +144,8 @@ protected:
     // What bash offers for the words typed after the program, the last one being completed.
     std::set<std::string> Complete(const std::string& words) {
         const std::string program = Quote(kCli);
-        const Result r = Shell("bash -c " +
-                               Quote("source " + Quote(script) + "; COMP_WORDS=(" + program + " " + words +
+        const Result r =
+            Shell("bash -c " + Quote("source " + Quote(script) + "; COMP_WORDS=(" + program + " " + words +
                                      "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quorvane_cli; "
                                      "printf '%s\\n' \"${COMPREPLY[@]}\""));
         EXPECT_EQ(r.Code, 0) << words << "\n" << r.Err;
@@ -189,7 +190,9 @@ TEST_F(BashCompletion, OffersTheValuesTheParserTakes) {
         {dir + "generate --set 'Old\\ Town' --sections W", {"Wet\\ Streets", "Witnesses"}},
         {dir + "generate --set Noir --sections Suspects,Wi", {"Suspects,Witnesses"}},
         {dir + "generate --sections a", {"all"}},
+        // The words each command's own --format takes.
         {"generate --format ''", {"html", "text", "markdown"}},
+        {"kept --format ''", {"text", "markdown"}},
         {"generate --reroll s", {"scene", "situation"}},
         {"generate --count ''", {}},
     };
@@ -198,7 +201,8 @@ TEST_F(BashCompletion, OffersTheValuesTheParserTakes) {
 
     // Every format offered is one the parser takes, and a word it does not take is refused.
     for (const std::string format : {"html", "text", "markdown"})
-        EXPECT_EQ(Shell(Quote(kCli) + " " + dir + "generate --set Noir --sections all --format " + format).Code, 0)
+        EXPECT_EQ(
+            Shell(Quote(kCli) + " " + dir + "generate --set Noir --sections all --format " + format).Code, 0)
             << format;
     EXPECT_EQ(Shell(Quote(kCli) + " " + dir + "generate --set Noir --format nonsense").Code, 2);
 }

@@ -33,12 +33,11 @@ TEST_P(DesktopFileName, NamesTheMenuEntryTheModeInstalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DesktopFileName,
-                         ::testing::Values(
-                             DesktopFileCase{"Installed", InstallationMode::Installed,
-                                             "packaging/org.quorvane.Quorvane.desktop",
-                                             "org.quorvane.Quorvane.desktop"},
-                             DesktopFileCase{"Portable", InstallationMode::Portable,
-                                             "cmake/quorvane.desktop.in", "quorvane.desktop"}),
+                         ::testing::Values(DesktopFileCase{"Installed", InstallationMode::Installed,
+                                                           "packaging/org.quorvane.Quorvane.desktop",
+                                                           "org.quorvane.Quorvane.desktop"},
+                                           DesktopFileCase{"Portable", InstallationMode::Portable,
+                                                           "cmake/quorvane.desktop.in", "quorvane.desktop"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

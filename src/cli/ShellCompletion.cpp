@@ -170,6 +170,8 @@ _quorvane_cli_sections() {
     [[ -n $set ]] && names=$(_quorvane_cli_run sections --set "$set" | sed -n '/^$/q; s/^[0-9]*\t\([^\t]*\).*/\1/p')
     [[ -z $prefix ]] && names=$'all\n'$names
     _quorvane_cli_reply "$names" "$prefix"
+    # No blank after a name, so that a comma and the next one can follow.
+    compopt -o nospace 2>/dev/null
 }
 
 _quorvane_cli() {
@@ -301,11 +303,9 @@ _quorvane_cli_sections() {
         out=${out%%$'\n\n'*}
         names=(${${${(f)out}#*$'\t'}%%$'\t'*})
     fi
-    if compset -P '*,'; then
-        _wanted sections expl section compadd -a names
-    else
-        _wanted sections expl section compadd all $names
-    fi
+    # A comma after a name, taken back when the next key is not a name.
+    compset -P '*,' || names+=(all)
+    _wanted sections expl section compadd -q -S , -a names
 }
 
 _quorvane_cli() {

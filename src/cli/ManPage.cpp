@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -89,7 +90,7 @@ std::string Options(const std::vector<OptionDoc>& options) {
     for (const OptionDoc& o : options) {
         out += ".TP\n" + OptionUsage(o) + "\n" + Roff(o.Description);
         if (o.Required)
-            out += " Required.";
+            out += o.Description.empty() || o.Description.back() == '.' ? " Required." : ". Required.";
         out += "\n";
     }
     return out;
@@ -197,7 +198,8 @@ std::string CliManPage(const ProgramDoc& program, const ManPageRelease& release)
     page += ".SH SYNOPSIS\n";
     for (const CommandDoc& command : program.Commands)
         page += Synopsis(program.Name, command);
-    page += ".B " + Roff(program.Name) + "\n" + Bold("--help") + "\n";
+    page += ".B " + Roff(program.Name) + "\n" + Bold("--help") + " | " + Bold("--help-all") + " | " +
+            Bold("--version") + "\n";
 
     page += ".SH DESCRIPTION\n" + Roff(program.Global.Description) + "\n.PP\n" + Roff(program.Name) +
             " works on the same sets as the window: without " + Bold("--dir") + ", on the folders shown by " +
@@ -233,9 +235,12 @@ The command line was wrong: an unknown command or option, a missing or bad value
     page += kFiles;
 
     page += ".SH EXAMPLES\n";
+    // A command's help may show another's examples too; the page gives each once.
+    std::set<std::string> shown;
     for (const CommandDoc& command : program.Commands)
         for (const std::string& example : FooterExamples(command.Footer))
-            page += ".PP\n.RS 4\n.EX\n" + Roff(example) + "\n.EE\n.RE\n";
+            if (shown.insert(example).second)
+                page += ".PP\n.RS 4\n.EX\n" + Roff(example) + "\n.EE\n.RE\n";
     page += ".SH SEE ALSO\n.BR quorvane (1)\n";
     return page;
 }

@@ -111,6 +111,14 @@ TEST(ManPages, RenderWithoutWarningsAndHoldEveryCommandWithItsWholeHelp) {
                              "quorvane-cli export --set Fantasy fantasy.qimpf", "The command line was wrong"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_NE(roff.find(".TH QUORVANE\\-CLI 1 2026-12-16"), std::string::npos);
+    // generate's help shows examples of sets and sections too; EXAMPLES gives each once.
+    const std::string examples = text.substr(text.find("\nEXAMPLES\n"));
+    for (const std::string example : {" quorvane-cli sets\n", " quorvane-cli sections --set Noir\n"}) {
+        size_t seen = 0;
+        for (size_t at = examples.find(example); at != std::string::npos; at = examples.find(example, at + 1))
+            ++seen;
+        EXPECT_EQ(seen, 1u) << example;
+    }
 }
 
 // A --dir installation with two sets, one name with a blank, and sections whose names need

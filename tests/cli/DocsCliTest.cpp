@@ -3,58 +3,39 @@
 // free of the formatter's warnings and of parser text, and completing what the parser takes.
 #include "core/setstore/IniFile.h"
 #include "core/setstore/ListFile.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 using namespace quorvane;
+using quorvane::test::CliRun;
 using quorvane::test::CrLf;
+using quorvane::test::RunShell;
+using quorvane::test::ShellQuote;
 using quorvane::test::TempDir;
 
 namespace {
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct Result {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs a shell command line, a pipeline too; its output goes to a folder of its own.
-Result Shell(const std::string& command) {
-    TempDir io;
-    const int status = std::system(
-        ("{ " + command + "; } >" + Quote(io / "out") + " 2>" + Quote(io / "err") + " </dev/null").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, io.Read("out"), io.Read("err")};
-}
 
 const std::string kCli = QUORVANE_CLI_PATH;
 
 // Writes one of the documents into dir and returns its path.
 std::string WriteDocs(const TempDir& dir, const std::string& kind) {
     const std::string file = dir / kind;
-    const Result r =
-        Shell(Quote(kCli) + " write-docs " + kind + " " + Quote(file) + " --release 9.1 --date 2026-12-16");
+    const CliRun r = RunShell(ShellQuote(kCli) + " write-docs " + kind + " " + ShellQuote(file) +
+                              " --release 9.1 --date 2026-12-16");
     EXPECT_EQ(r.Code, 0) << r.Err;
     return file;
 }
 
 // The commands the program's --help lists.
 std::vector<std::string> Commands() {
-    const std::string help = Shell(Quote(kCli) + " --help").Out;
+    const std::string help = RunShell(ShellQuote(kCli) + " --help").Out;
     std::vector<std::string> names;
     const size_t start = help.find("\nSubcommands:\n");
     EXPECT_NE(start, std::string::npos) << help;
@@ -68,7 +49,7 @@ std::vector<std::string> Commands() {
 
 // The option names a command's --help lists, each at the start of a line of its Options.
 std::set<std::string> HelpOptions(const std::string& command) {
-    const Result r = Shell(Quote(kCli) + " " + command + " --help");
+    const CliRun r = RunShell(ShellQuote(kCli) + " " + command + " --help");
     std::set<std::string> names;
     const std::regex option("\n  (-[a-z]|--[a-z][a-z-]*)(,(--[a-z][a-z-]*))?");
     for (std::sregex_iterator it(r.Out.begin(), r.Out.end(), option), end; it != end; ++it)
@@ -83,7 +64,8 @@ TEST(ManPages, RenderWithoutWarningsAndHoldEveryCommandWithItsWholeHelp) {
     TempDir dir;
     for (const char* kind : {"man", "window-man"}) {
         const std::string page = WriteDocs(dir, kind);
-        const Result r = Shell("LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -rLL=80n " + Quote(page) + " | col -bx");
+        const CliRun r =
+            RunShell("LC_ALL=C.UTF-8 groff -ww -man -Tutf8 -rLL=80n " + ShellQuote(page) + " | col -bx");
         ASSERT_EQ(r.Code, 0) << r.Err;
         EXPECT_EQ(r.Err, "") << kind; // the formatter's warnings
         for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS",
@@ -100,7 +82,7 @@ TEST(ManPages, RenderWithoutWarningsAndHoldEveryCommandWithItsWholeHelp) {
 
     const std::string roff = dir.Read("man");
     const std::string text =
-        Shell("LC_ALL=C.UTF-8 groff -man -Tutf8 -rLL=200n " + Quote(dir / "man") + " | col -bx").Out;
+        RunShell("LC_ALL=C.UTF-8 groff -man -Tutf8 -rLL=200n " + ShellQuote(dir / "man") + " | col -bx").Out;
     for (const std::string& command : Commands()) {
         EXPECT_NE(text.find("\n   " + command + "\n"), std::string::npos) << command;
         for (const std::string& option : HelpOptions(command))
@@ -151,11 +133,12 @@ protected:
 
     // What bash offers for the words typed after the program, the last one being completed.
     std::set<std::string> Complete(const std::string& words) {
-        const std::string program = Quote(kCli);
-        const Result r =
-            Shell("bash -c " + Quote("source " + Quote(script) + "; COMP_WORDS=(" + program + " " + words +
-                                     "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quorvane_cli; "
-                                     "printf '%s\\n' \"${COMPREPLY[@]}\""));
+        const std::string program = ShellQuote(kCli);
+        const CliRun r =
+            RunShell("bash -c " +
+                     ShellQuote("source " + ShellQuote(script) + "; COMP_WORDS=(" + program + " " + words +
+                                "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _quorvane_cli; "
+                                "printf '%s\\n' \"${COMPREPLY[@]}\""));
         EXPECT_EQ(r.Code, 0) << words << "\n" << r.Err;
         EXPECT_EQ(r.Err, "") << words;
         std::set<std::string> offered;
@@ -185,7 +168,7 @@ TEST_F(BashCompletion, OffersTheParsersCommandsAndOptions) {
 }
 
 TEST_F(BashCompletion, OffersTheValuesTheParserTakes) {
-    const std::string dir = "--dir " + Quote(inst.Path()) + " ";
+    const std::string dir = "--dir " + ShellQuote(inst.Path()) + " ";
     struct Case {
         std::string Words;
         std::set<std::string> Offered;
@@ -210,15 +193,17 @@ TEST_F(BashCompletion, OffersTheValuesTheParserTakes) {
     // Every format offered is one the parser takes, and a word it does not take is refused.
     for (const std::string format : {"html", "text", "markdown"})
         EXPECT_EQ(
-            Shell(Quote(kCli) + " " + dir + "generate --set Noir --sections all --format " + format).Code, 0)
+            RunShell(ShellQuote(kCli) + " " + dir + "generate --set Noir --sections all --format " + format)
+                .Code,
+            0)
             << format;
-    EXPECT_EQ(Shell(Quote(kCli) + " " + dir + "generate --set Noir --format nonsense").Code, 2);
+    EXPECT_EQ(RunShell(ShellQuote(kCli) + " " + dir + "generate --set Noir --format nonsense").Code, 2);
 }
 
 TEST(ZshCompletion, ParsesAndNamesEveryCommandAndOption) {
     TempDir dir;
     const std::string script = WriteDocs(dir, "zsh");
-    const Result r = Shell("zsh -n " + Quote(script));
+    const CliRun r = RunShell("zsh -n " + ShellQuote(script));
     EXPECT_EQ(r.Code, 0) << r.Err;
     const std::string text = dir.Read("zsh");
     EXPECT_EQ(text.rfind("#compdef quorvane-cli\n", 0), 0u);

@@ -1,48 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The installed programs as a writer gets them: cmake --install into scratch prefixes, then
 // quorvane-cli run from there with its home and XDG folders in a scratch folder.
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+using quorvane::test::CliRun;
 using quorvane::test::CrLf;
+using quorvane::test::RunShell;
+using quorvane::test::ShellQuote;
 using quorvane::test::TempDir;
 
 namespace {
 
 const std::string kAppId = "org.quorvane.Quorvane";
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct Result {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs a shell command line; its output goes to a folder of its own.
-Result Shell(const std::string& command) {
-    TempDir io;
-    const int status =
-        std::system((command + " >" + Quote(io / "out") + " 2>" + Quote(io / "err") + " </dev/null").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, io.Read("out"), io.Read("err")};
-}
-
 void Install(const std::string& prefix, const char* layout) {
-    const Result r = Shell(Quote(QUORVANE_CMAKE_COMMAND) + " -DCMAKE_INSTALL_PREFIX=" + Quote(prefix) +
-                           " -DQUORVANE_INSTALL_LAYOUT=" + layout + " -P " +
-                           Quote(std::string(QUORVANE_BINARY_DIR) + "/cmake_install.cmake"));
+    const CliRun r =
+        RunShell(ShellQuote(QUORVANE_CMAKE_COMMAND) + " -DCMAKE_INSTALL_PREFIX=" + ShellQuote(prefix) +
+                 " -DQUORVANE_INSTALL_LAYOUT=" + layout + " -P " +
+                 ShellQuote(std::string(QUORVANE_BINARY_DIR) + "/cmake_install.cmake"));
     ASSERT_EQ(r.Code, 0) << r.Out << r.Err;
 }
 
@@ -63,12 +45,12 @@ protected:
     static std::string Portable(const std::string& rel = "") { return *prefixes / ("Quorvane/" + rel); }
 
     // quorvane-cli at exe with HOME in the scratch folder and the given XDG variables (others unset).
-    Result Cli(const std::string& exe, const std::string& args,
+    CliRun Cli(const std::string& exe, const std::string& args,
                const std::map<std::string, std::string>& xdg = {}) {
-        std::string command = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + Quote(user / "home");
+        std::string command = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + ShellQuote(user / "home");
         for (const auto& [name, value] : xdg)
-            command += " " + name + "=" + Quote(value);
-        return Shell(command + " " + Quote(exe) + " " + args);
+            command += " " + name + "=" + ShellQuote(value);
+        return RunShell(command + " " + ShellQuote(exe) + " " + args);
     }
 
     // The writer's files: everything in the scratch home and XDG folders.
@@ -125,19 +107,19 @@ TEST_F(Installed, SystemLayoutHasTheProgramsDefaultDataAndDesktopFiles) {
 TEST_F(Installed, ShippedDesktopFilesValidate) {
     for (const std::string& entry :
          {System("share/applications/" + kAppId + ".desktop"), Portable("quorvane.desktop")}) {
-        const Result r = Shell("desktop-file-validate " + Quote(entry));
+        const CliRun r = RunShell("desktop-file-validate " + ShellQuote(entry));
         EXPECT_EQ(r.Code, 0) << entry << "\n" << r.Out << r.Err;
         EXPECT_EQ(r.Out, "") << entry; // warnings too
     }
-    const Result meta = Shell("appstreamcli validate --no-net " +
-                              Quote(System("share/metainfo/" + kAppId + ".metainfo.xml")));
+    const CliRun meta = RunShell("appstreamcli validate --no-net " +
+                                 ShellQuote(System("share/metainfo/" + kAppId + ".metainfo.xml")));
     EXPECT_EQ(meta.Code, 0) << meta.Out << meta.Err;
 
     // The file type: a MIME database built from the shipped XML maps *.qimpf to it.
     TempDir mime;
     mime.MakeDir("packages");
-    ASSERT_EQ(Shell("cp " + Quote(System("share/mime/packages/" + kAppId + ".xml")) + " " +
-                    Quote(mime / "packages/") + " && update-mime-database " + Quote(mime.Path()))
+    ASSERT_EQ(RunShell("cp " + ShellQuote(System("share/mime/packages/" + kAppId + ".xml")) + " " +
+                       ShellQuote(mime / "packages/") + " && update-mime-database " + ShellQuote(mime.Path()))
                   .Code,
               0);
     EXPECT_NE(mime.Read("globs2").find("application/x-quorvane-set:*.qimpf"), std::string::npos)
@@ -152,7 +134,7 @@ TEST_F(Installed, FirstRunFillsTheUserDataFolderAndLaterRunsKeepTheWritersChange
     const auto shipped = prefixes->Contents();
     const std::string data = user / "home/.local/share/quorvane/";
 
-    Result r = Cli(cli, "where");
+    CliRun r = Cli(cli, "where");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "mode: installed\nprogram: " + System("bin/") + "\ndata: " + data +
                          "\nsettings: " + user / "home/.config/quorvane/quorvane.config" +
@@ -186,7 +168,7 @@ TEST_F(Installed, FirstRunFillsTheUserDataFolderAndLaterRunsKeepTheWritersChange
 }
 
 TEST_F(Installed, XdgFoldersTakeTheWritersDataAndSettings) {
-    const Result r = Cli(System("bin/quorvane-cli"), "export --set Noir " + Quote(user / "noir.qimpf"),
+    const CliRun r = Cli(System("bin/quorvane-cli"), "export --set Noir " + ShellQuote(user / "noir.qimpf"),
                          {{"XDG_DATA_HOME", user / "data"}, {"XDG_CONFIG_HOME", user / "config"}});
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_TRUE(user.Exists("data/quorvane/Sets/Noir/Noir.set"));
@@ -203,7 +185,7 @@ TEST_F(Installed, PortableFolderKeepsEverythingBesideThePrograms) {
     EXPECT_FALSE(prefixes->Exists("Quorvane/share"));
 
     const std::string cli = Portable("quorvane-cli");
-    Result r = Cli(cli, "where");
+    CliRun r = Cli(cli, "where");
     ASSERT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(r.Out, "mode: portable\nprogram: " + Portable() + "\ndata: " + Portable() +
                          "\nsettings: " + Portable("quorvane.config") + "\npages: " + Portable() + "\n");
@@ -234,10 +216,10 @@ TEST_P(Reinstall, KeepsTheWritersSetsIndexAndOptions) {
     const std::string prefix = user / c.Prefix;
     Install(prefix, c.Layout);
     auto cli = [&](const std::string& args) {
-        return Shell("env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + Quote(user / "home") + " " +
-                     Quote(prefix + "/" + c.Cli) + " " + args);
+        return RunShell("env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + ShellQuote(user / "home") + " " +
+                        ShellQuote(prefix + "/" + c.Cli) + " " + args);
     };
-    Result r = cli("generate --set Fantasy --sections all --seed 5");
+    CliRun r = cli("generate --set Fantasy --sections all --seed 5");
     ASSERT_EQ(r.Code, 0) << r.Err;
     const std::string data = c.DataDir;
     ASSERT_TRUE(user.Exists(data + "sets_info.sets"));

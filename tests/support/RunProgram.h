@@ -23,12 +23,13 @@ struct CliRun {
     std::string Err;
 };
 
-// Runs a shell command line with standard input from the file input; its output goes to a
-// folder of its own so that it never shows in an installation being compared.
+// Runs a shell command line, a pipeline too (every part's output is captured), with standard
+// input from the file input; its output goes to a folder of its own so that it never shows in an
+// installation being compared.
 inline CliRun RunShell(const std::string& command, const std::string& input = "/dev/null") {
     TempDir io;
-    const std::string line =
-        command + " >" + ShellQuote(io / "out") + " 2>" + ShellQuote(io / "err") + " <" + ShellQuote(input);
+    const std::string line = "{ " + command + "\n} >" + ShellQuote(io / "out") + " 2>" +
+                             ShellQuote(io / "err") + " <" + ShellQuote(input);
     const int status = std::system(line.c_str());
     CliRun r;
     r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -233,7 +233,8 @@ void CheckHelperNumber(const SetEditorModel& model, int helper) {
         throw QuorvaneError("List index (" + std::to_string(helper) + ") out of bounds");
 }
 
-void RenameSetFolder(SetEditorModel& model, const std::string& newName, const std::string* definition) {
+void RenameSetFolder(SetEditorModel& model, const std::string& newName, const std::string* definition,
+                     const SetRenameFollower& follow) {
     SetContents& set = model.Set;
     const Installation installation = InstallationOfSetsDir(model.SetsDir);
     Transaction transaction(installation.Dir);
@@ -263,6 +264,8 @@ void RenameSetFolder(SetEditorModel& model, const std::string& newName, const st
         names[*line] = newName;
         transaction.WriteLast(installation.SetsIndexFile(), FormatListText(names));
     }
+    if (follow)
+        follow(transaction, set.SetName, newName);
     transaction.Commit();
 
     const std::string from = SetDirectory(model.SetsDir, set.SetName), to = newDir + "/";
@@ -292,14 +295,14 @@ bool IsHelperReshape(Reshape::Kind kind) {
 // definition: the definition file's text to write instead of the one the reshape makes (an
 // undo gives back the file as it was).
 ReshapeUndo Apply(SetEditorModel& model, const Reshape& reshape, FolderTrash* trash, bool discardEmpty,
-                  const std::string* definition) {
+                  const std::string* definition, const SetRenameFollower& follow) {
     ReshapeUndo undo;
     undo.Options = model.Set.Options;
     SetContents& set = model.Set;
     undo.Definition = ReadFileBytes(set.SetFile);
     if (reshape.What == Reshape::Kind::RenameSet) {
         const std::string oldName = set.SetName;
-        RenameSetFolder(model, reshape.Name, definition);
+        RenameSetFolder(model, reshape.Name, definition, follow);
         undo.Inverse = {Reshape::Kind::RenameSet, -1, -1, oldName, {}};
         return undo;
     }
@@ -441,16 +444,18 @@ ReshapeUndo Apply(SetEditorModel& model, const Reshape& reshape, FolderTrash* tr
 
 } // namespace
 
-ReshapeUndo ReshapeSet(SetEditorModel& model, const Reshape& reshape, FolderTrash* trash) {
-    return Apply(model, reshape, trash, false, nullptr);
+ReshapeUndo ReshapeSet(SetEditorModel& model, const Reshape& reshape, FolderTrash* trash,
+                       const SetRenameFollower& follow) {
+    return Apply(model, reshape, trash, false, nullptr, follow);
 }
 
-void UndoReshape(SetEditorModel& model, const ReshapeUndo& undo, FolderTrash* trash) {
+void UndoReshape(SetEditorModel& model, const ReshapeUndo& undo, FolderTrash* trash,
+                 const SetRenameFollower& follow) {
     const Reshape& inverse = undo.Inverse;
     const bool helper = inverse.What == Reshape::Kind::AddHelper;
     if (inverse.What != Reshape::Kind::AddSection && !helper) {
         // An added list that holds something goes where removed lists go, so nothing is lost.
-        Apply(model, inverse, trash, true, &undo.Definition);
+        Apply(model, inverse, trash, true, &undo.Definition, follow);
         model.Set.Options = undo.Options;
         return;
     }

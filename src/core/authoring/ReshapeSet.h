@@ -4,12 +4,19 @@
 #include "core/authoring/DeleteSet.h"
 #include "core/authoring/SetEditorModel.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace quorvane {
 
 class FolderTrash;
+class Transaction;
+
+// What else follows a set's new name, written in the rename's own transaction before it
+// commits (the kept scenes, which this layer does not know).
+using SetRenameFollower =
+    std::function<void(Transaction& transaction, const std::string& oldName, const std::string& newName)>;
 
 // One change of a set's shape, made from the editor.
 struct Reshape {
@@ -48,11 +55,13 @@ struct ReshapeUndo {
 // the same way. Unsaved edits of the lists stay unsaved in the model. Names are checked as the
 // wizard checks them, and a section and a helper list never share a name; QuorvaneError with
 // the reason, changing nothing.
-ReshapeUndo ReshapeSet(SetEditorModel& model, const Reshape& reshape, FolderTrash* trash);
+ReshapeUndo ReshapeSet(SetEditorModel& model, const Reshape& reshape, FolderTrash* trash,
+                       const SetRenameFollower& follow = nullptr);
 
 // Takes the reshape back: the inverse reshape with the definition file as it was before, a
 // removed list back from where it went with the entries the editor held. Meant right after the
 // reshape: a change of the definition file since (set options) is taken back with it.
-void UndoReshape(SetEditorModel& model, const ReshapeUndo& undo, FolderTrash* trash);
+void UndoReshape(SetEditorModel& model, const ReshapeUndo& undo, FolderTrash* trash,
+                 const SetRenameFollower& follow = nullptr);
 
 } // namespace quorvane

@@ -42,6 +42,27 @@ KeptScenesFile ChangeKeptScenes(const Installation& installation,
     return ParseKeptScenes(after);
 }
 
+void StageKeptScenesRename(Transaction& transaction, const Installation& installation,
+                           const std::string& oldName, const std::string& newName) {
+    const std::string path = ResolvePath(KeptScenesPath(installation));
+    if (!FileExists(path))
+        return;
+    KeptScenesFile file = ParseKeptScenes(ReadFileBytes(path));
+    bool changed = false;
+    for (KeptScene& scene : file.Scenes) {
+        if (!scene.Readable || CompareEntries(scene.SetName, oldName) != 0)
+            continue;
+        SceneRecipe recipe = DecodeSceneCode(scene.Code);
+        recipe.SetName = newName;
+        scene.Code = EncodeSceneCode(recipe);
+        scene.SetName = newName;
+        scene.Changed = true;
+        changed = true;
+    }
+    if (changed)
+        transaction.Write(path, FormatKeptScenes(file));
+}
+
 KeepResult KeepScene(const Installation& installation, const Scene& scene, const std::string& when,
                      const std::string& note) {
     KeepResult result;

@@ -14,6 +14,8 @@
 
 namespace quorvane {
 
+class Transaction;
+
 // The file name of the kept scenes, beside the set index.
 inline constexpr char kKeptScenesFileName[] = "Kept scenes.md";
 
@@ -62,6 +64,13 @@ void ReorderKept(KeptScenesFile& file, const std::string& setName,
 // paths made relative to toFolder (absolute when it is empty) from the kept file's fromFolder.
 std::string KeptScenesMarkdown(const KeptScenesFile& file, const std::string& setName,
                                const std::string& fromFolder, const std::string& toFolder);
+
+// Inside a transaction that renames a set (which holds the installation lock): the set's kept
+// scenes, by the set index's name rule, are written again under newName, their codes made
+// again with the new name, so that each still opens its scene. Nothing is written when the
+// set has none; a part that could not be read stays as it is.
+void StageKeptScenesRename(Transaction& transaction, const Installation& installation,
+                           const std::string& oldName, const std::string& newName);
 
 // "Kept in Kept scenes.md — 3 scenes kept for Noir", or "Already kept in ..." for a scene kept before.
 std::string KeepMessage(const KeepResult& result, const std::string& setName);

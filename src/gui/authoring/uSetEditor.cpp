@@ -11,6 +11,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/SectionPictures.h"
 #include "core/scene/TemplatePreview.h"
+#include "core/session/KeptScenes.h"
 #include "core/setstore/EntryTags.h"
 #include "core/setstore/EntryWeight.h"
 #include "core/setstore/ListFile.h"
@@ -786,15 +787,20 @@ void TfrmSetEDitor::ShowSections() {
 
 void TfrmSetEDitor::RunReshape(const Reshape* reshape, bool undo) {
     TakeAreasIntoLists();
+    // A renamed set's kept scenes go on opening their scenes under the new name.
+    const SetRenameFollower keptFollow = [this](Transaction& transaction, const std::string& oldName,
+                                                const std::string& newName) {
+        StageKeptScenesRename(transaction, installation_, oldName, newName);
+    };
     const std::string before = model_.Set.SetName;
     if (undo) {
         if (!lastReshape_)
             return;
         const ReshapeUndo last = *lastReshape_;
-        UndoReshape(model_, last, trash_.get());
+        UndoReshape(model_, last, trash_.get(), keptFollow);
         lastReshape_.reset();
     } else {
-        lastReshape_ = ReshapeSet(model_, *reshape, trash_.get());
+        lastReshape_ = ReshapeSet(model_, *reshape, trash_.get(), keptFollow);
     }
     mnuUndoReshape->setEnabled(lastReshape_.has_value());
     ShowSections();

@@ -10,6 +10,7 @@
 #include "core/exchange/ExportSet.h"
 #include "core/exchange/ImportSet.h"
 #include "core/platform/InstallationLock.h"
+#include "core/platform/Transaction.h"
 #include "core/session/KeptScenes.h"
 #include "core/setstore/ListFile.h"
 #include "support/TempDir.h"
@@ -124,10 +125,17 @@ const Operation kOperations[] = {
      [](const TempDir& dir) { ImportSet(dir / "new.qimpf", Installation{dir / "inst/"}, kReplace); }},
     {"delete", WithOldFantasy,
      [](const TempDir& dir) { DeleteSet(Installation{dir / "inst/"}, "Fantasy", nullptr); }},
-    {"rename set", WithOldFantasy,
+    {"rename set, its kept scene following",
+     [](const TempDir& dir) {
+         WithOldFantasy(dir);
+         KeepOne(dir);
+     },
      [](const TempDir& dir) {
          SetEditorModel model = OpenFantasy(dir);
-         ReshapeSet(model, {Reshape::Kind::RenameSet, -1, -1, "Faerie", ""}, nullptr);
+         ReshapeSet(model, {Reshape::Kind::RenameSet, -1, -1, "Faerie", ""}, nullptr,
+                    [&](Transaction& t, const std::string& from, const std::string& to) {
+                        StageKeptScenesRename(t, Installation{dir / "inst/"}, from, to);
+                    });
      }},
     {"remove section", WithOldFantasy,
      [](const TempDir& dir) {

@@ -12,6 +12,7 @@
 #include "core/platform/InstallationLock.h"
 #include "core/platform/Journal.h"
 #include "core/platform/QuorvaneError.h"
+#include "core/session/KeptScenes.h"
 #include "core/setstore/ListFile.h"
 #include "core/setstore/SetContentsLoad.h"
 #include "core/setstore/SetIndex.h"
@@ -189,11 +190,21 @@ TEST(TransactionKill, Delete) {
 
 TEST(TransactionKill, RenameSet) {
     const KillTally t = KillAndStart(
-        ImportOldFantasy,
+        [](const TempDir& dir) {
+            ImportOldFantasy(dir);
+            Scene scene;
+            scene.Recipe.SetName = "Fantasy";
+            scene.MainLead = "Ann";
+            KeepScene(Installation{dir / "inst/"}, scene, "2025-01-02 03:04", "");
+        },
         [](const TempDir& dir) {
             SetEditorModel model;
             LoadSetFile(model, dir / "inst/Sets/", dir / "inst/Sets/Fantasy/Fantasy.Set");
-            ReshapeSet(model, {Reshape::Kind::RenameSet, -1, -1, "Faerie", ""}, nullptr);
+            // The kept scene follows in the same transaction.
+            ReshapeSet(model, {Reshape::Kind::RenameSet, -1, -1, "Faerie", ""}, nullptr,
+                       [&](Transaction& transaction, const std::string& from, const std::string& to) {
+                           StageKeptScenesRename(transaction, Installation{dir / "inst/"}, from, to);
+                       });
         },
         kRounds);
     ExpectWholeOldOrNew(t);

@@ -2,6 +2,7 @@
 #include "core/session/KeptScenes.h"
 
 #include "core/platform/Files.h"
+#include "core/platform/Transaction.h"
 #include "core/scene/SceneCode.h"
 #include "core/setstore/SetFiles.h"
 #include "support/TempDir.h"
@@ -59,6 +60,51 @@ TEST(KeptScenes, EachSceneStartsOnItsOwnLinesAfterWhatTheFileHeld) {
 }
 
 // A scene of a code kept before, in any spelling of the code, is not kept twice.
+// A set renamed takes its kept scenes along, their codes opening the same scenes under the new
+// name; other sets' scenes and parts that cannot be read stay as they are, and renaming back
+// gives back the file byte for byte.
+TEST(KeptScenes, ARenamedSetTakesItsKeptScenesAlong) {
+    TempDir dir;
+    const Installation installation{dir.Path()};
+    Scene fantasy = SceneWithLead("Elf", 7);
+    fantasy.Recipe.SetName = "Fantasy";
+    KeepScene(installation, SceneWithLead("Ann", 3), "2025-01-02 03:04", "a note");
+    KeepScene(installation, fantasy, "2025-01-02 03:05", "");
+    KeepScene(installation, SceneWithLead("Bob", 4), "2025-01-02 03:06", "");
+    dir.Write(kKeptScenesFileName,
+              dir.Read(kKeptScenesFileName) + "## Noir \xE2\x80\x94 NOT-A-CODE\n\nmine\n");
+    const std::string before = dir.Read(kKeptScenesFileName);
+    const auto rename = [&](const std::string& from, const std::string& to) {
+        Transaction transaction(installation.Dir);
+        StageKeptScenesRename(transaction, installation, from, to);
+        transaction.Commit();
+    };
+
+    rename("NOIR", "Pulp"); // the index's letter case rule
+
+    const KeptScenesFile after = ParseKeptScenes(dir.Read(kKeptScenesFileName));
+    ASSERT_EQ(after.Scenes.size(), 4u);
+    std::vector<std::string> sets;
+    for (const KeptScene& scene : after.Scenes)
+        sets.push_back(scene.Readable ? scene.SetName : "(unread)");
+    EXPECT_EQ(sets, (std::vector<std::string>{"Pulp", "Fantasy", "Pulp", "(unread)"}));
+    EXPECT_EQ(DecodeSceneCode(after.Scenes[0].Code).SetName, "Pulp");
+    EXPECT_EQ(DecodeSceneCode(after.Scenes[0].Code).Seed, 3u);
+    EXPECT_EQ(after.Scenes[0].Note, "a note");
+    EXPECT_EQ(after.Scenes[1].Code, SceneCodeOf(fantasy));
+    EXPECT_EQ(after.Scenes[3].Raw, "## Noir \xE2\x80\x94 NOT-A-CODE\n\nmine\n");
+
+    rename("Pulp", "Noir");
+    EXPECT_EQ(dir.Read(kKeptScenesFileName), before);
+
+    // A set without kept scenes writes nothing, and no file is made.
+    TempDir empty;
+    Transaction transaction(empty.Path());
+    StageKeptScenesRename(transaction, Installation{empty.Path()}, "Noir", "Pulp");
+    transaction.Commit();
+    EXPECT_FALSE(empty.Exists(kKeptScenesFileName));
+}
+
 TEST(KeptScenes, TheSameSceneIsKeptOnce) {
     TempDir dir;
     const Installation installation{dir.Path()};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SetEditorFixture.h"
+#include "core/session/KeptScenes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -23,6 +24,10 @@ TEST_F(SetEditorReshapeTest, EachCommandReshapesAtOnceAndCtrlZTakesItBack) {
     TempDir desktop;
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(desktop.Path()));
     inst.WriteIndex({"Noir"});
+    Scene kept;
+    kept.Recipe.SetName = "Noir";
+    kept.MainLead = "Sam";
+    KeepScene(inst.Inst, kept, "2025-01-02 03:04", "");
     const struct {
         const char* action;
         QStringList answers; // typed into the prompts, in order
@@ -62,6 +67,11 @@ TEST_F(SetEditorReshapeTest, EachCommandReshapesAtOnceAndCtrlZTakesItBack) {
         EXPECT_TRUE(inst.SetFileExists(c.setFile));
         EXPECT_EQ(changed.count(), 1);
         EXPECT_TRUE(Child<QAction>(*editor, "mnuUndoReshape")->isEnabled());
+        // The kept scene goes with the set's name, and opens under it.
+        const std::string keptFile = inst.Temp.Read(kKeptScenesFileName);
+        EXPECT_EQ(keptFile.find("## Pulp"),
+                  c.setFile == std::string("Pulp/Pulp.set") ? 15u : std::string::npos)
+            << keptFile;
         if (c.sections.contains("Cops") || c.sections.contains("Police")) {
             EXPECT_TRUE(editor->HasUnsavedChanges());
         }

@@ -747,7 +747,7 @@ TEST_F(LockTest, LockedRowsKeepTheirTextsAndTheCodeMakesTheSceneAgain) {
     EXPECT_EQ(w->ReportLines, w->Session().Shown()->Lines);
     EXPECT_EQ(std::string(CrLf(w->ReportLines)).find("&#128274;"), std::string::npos);
     std::set<std::string> others;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 100; ++i) {
         Generate(*w);
         const Scene& scene = Shown(*w);
         EXPECT_EQ(scene.MainLead, first.MainLead) << i;

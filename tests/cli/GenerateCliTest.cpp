@@ -639,3 +639,30 @@ TEST_F(GenerateCli, ARuleThatCannotBeKeptIsSaidOnStandardError) {
     EXPECT_EQ(result.out.find("#"), std::string::npos) << result.out;
     EXPECT_EQ(Run({"--sections", "1", "--format", "text", "--seed", "5"}).err, "");
 }
+
+// One run deals a deck across its scenes, says on standard error where it is shuffled again,
+// and each scene's code makes it again.
+TEST_F(GenerateCli, ARunDealsItsDecksAcrossItsScenes) {
+    dir_.Write("Sets/Demo/Demo.set", dir_.Read("Sets/Demo/Demo.set") + "\r\n[Options]\r\nDecks=0\r\n");
+    const CliResult result = Run({"--sections", "0", "--format", "text", "--seed", "9", "--count", "8"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "Scene 5: The deck of section \"Heroes\" ran out and was shuffled again.\n");
+    std::vector<std::string> heroes, codes;
+    for (size_t at = result.out.find("Heroes: "); at != std::string::npos;
+         at = result.out.find("Heroes: ", at + 1))
+        heroes.push_back(result.out.substr(at + 8, result.out.find('\n', at) - at - 8));
+    for (size_t at = result.out.find("Code: "); at != std::string::npos;
+         at = result.out.find("Code: ", at + 1))
+        codes.push_back(result.out.substr(at + 6, result.out.find('\n', at) - at - 6));
+    ASSERT_EQ(heroes.size(), 8u);
+    ASSERT_EQ(codes.size(), 8u);
+    for (size_t round : {0, 4}) {
+        std::set<std::string> one(heroes.begin() + static_cast<long>(round),
+                                  heroes.begin() + static_cast<long>(round) + 4);
+        EXPECT_EQ(one, (std::set<std::string>{"Anna", "Bert", "Cara", "Dora"})) << result.out;
+    }
+    const CliResult again =
+        RunCli({"generate", "--dir", dir_.Path(), "--code", codes[6], "--format", "text"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.out.find("Heroes: " + heroes[6] + "\n"), std::string::npos) << again.out;
+}

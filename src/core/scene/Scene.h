@@ -49,6 +49,15 @@ struct SceneLock {
     bool operator==(const SceneLock&) const = default;
 };
 
+// How many cards a deck has dealt since it was first shuffled. Deck: a section's number, or
+// kDeckOfHelperList + k for the set's k-th helper list.
+struct DeckPosition {
+    int32_t Deck = 0;
+    uint64_t Position = 0;
+    bool operator==(const DeckPosition&) const = default;
+};
+inline constexpr int32_t kDeckOfHelperList = 256;
+
 // Everything needed to make a scene again; what a scene code holds.
 struct SceneRecipe {
     std::string SetName;  // the set's name in the set index, which is also its folder's name
@@ -57,6 +66,11 @@ struct SceneRecipe {
     std::vector<SceneRowId> ReRolls; // in the order applied; the r-th draws from ReRollSeed(Seed, r)
     uint32_t ContentHash = 0;        // of the set's content the scene was drawn from (kContentHashBits)
     std::vector<SceneLock> Locks;    // applied after the draw, before the re-rolls
+    // A set with decks: the seed their rounds are shuffled from and where each deck stood
+    // before the scene (rising by deck; a deck not named had dealt nothing).
+    bool Dealt = false;
+    uint32_t DeckSeed = 0;
+    std::vector<DeckPosition> Decks;
 };
 
 struct SceneParticipant {
@@ -100,6 +114,8 @@ struct Scene {
     // kept, a deck shuffled again): the window's status bar, the command line's standard error.
     // Never part of the report.
     std::vector<std::string> Notes;
+    // A set with decks: where each deck stands after the scene and its re-rolls.
+    std::vector<DeckPosition> DeckEnds;
 
     bool Harem() const { return Recipe.Options.Harem; }
 };

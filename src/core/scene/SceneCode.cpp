@@ -20,7 +20,8 @@ namespace quorvane {
 //
 // Bytes, in this order ("varint": 7 bits a byte, lowest group first, high bit set on every
 // byte but the last; "zigzag": 0, -1, 1, -2, ... as 0, 1, 2, 3, ...):
-//   1 byte   layout version: 1, or 2 for a scene with locked rows. A later layout takes the next number;
+//   1 byte   layout version: 1, 2 for a scene with locked rows, 3 for a scene of a set with
+//            decks. A later layout takes the next number;
 //   readers keep the
 //            code for every older version, so old codes still open.
 //   1 byte   flags: 1 Harem, 2 InTotal, 4 RandomMainLead, 8 GenerateSexual, 16 SexualForEach,
@@ -38,6 +39,9 @@ namespace quorvane {
 //   (version 2 only) varint number of locked rows, then each as a re-roll's row followed by
 //            its text (varint length, bytes). A recipe without locks is written as version 1,
 //            so its code stays what it always was.
+//   (version 3 only) the locked rows as in version 2, any number of them; 4 bytes deck seed,
+//            highest byte first; varint number of decks that had dealt, then each as a varint
+//            deck (rising) and a varint position above 0. Only a set with decks writes it.
 //   2 bytes  CRC-16 (polynomial 0x1021, start 0xFFFF) of every byte before it, highest first
 // Numbers take no more bytes than they need, so every recipe has exactly one code.
 // Nothing may follow. The CRC finds every changed character and every pair of swapped ones.
@@ -238,8 +242,22 @@ SceneRecipe ReadFields(Reader& in, std::string_view code, uint8_t version) {
             r.Locks.push_back(std::move(lock));
         }
         // Version 2 is only written for locks.
-        if (r.Locks.empty())
+        if (version == 2 && r.Locks.empty())
             throw Mistyped(code);
+    }
+    if (version >= 3) {
+        r.Dealt = true;
+        r.DeckSeed = static_cast<uint32_t>(in.BigEndian(4));
+        const uint64_t decks = in.Varint(std::numeric_limits<uint32_t>::max());
+        for (uint64_t i = 0; i < decks; ++i) {
+            DeckPosition d;
+            d.Deck = static_cast<int32_t>(in.Varint(uint64_t{kDeckOfHelperList} + 0x7FFFFF));
+            d.Position = in.Varint(std::numeric_limits<uint64_t>::max());
+            // One code per recipe: decks rising, only those that dealt.
+            if (d.Position == 0 || (!r.Decks.empty() && r.Decks.back().Deck >= d.Deck))
+                throw Mistyped(code);
+            r.Decks.push_back(d);
+        }
     }
     if (!in.AtEnd())
         throw Mistyped(code);
@@ -305,7 +323,7 @@ std::vector<uint8_t> ParseSceneCodeBytes(std::string_view code) {
 std::string EncodeSceneCode(const SceneRecipe& recipe) {
     const SceneOptions& o = recipe.Options;
     Writer out;
-    out.Byte(recipe.Locks.empty() ? 1 : kSceneCodeVersion);
+    out.Byte(recipe.Dealt ? kSceneCodeVersion : recipe.Locks.empty() ? 1 : 2);
     out.Byte(static_cast<uint8_t>(
         (o.Harem ? kHarem : 0) | (o.InTotal ? kInTotal : 0) | (o.RandomMainLead ? kRandomMainLead : 0) |
         (o.GenerateSexual ? kGenerateSexual : 0) | (o.SexualForEach ? kSexualForEach : 0) |
@@ -329,11 +347,19 @@ std::string EncodeSceneCode(const SceneRecipe& recipe) {
     out.Varint(recipe.ReRolls.size());
     for (const SceneRowId& row : recipe.ReRolls)
         WriteRow(out, row);
-    if (!recipe.Locks.empty()) {
+    if (!recipe.Locks.empty() || recipe.Dealt) {
         out.Varint(recipe.Locks.size());
         for (const SceneLock& lock : recipe.Locks) {
             WriteRow(out, lock.Row);
             out.Text(lock.Text);
+        }
+    }
+    if (recipe.Dealt) {
+        out.BigEndian(recipe.DeckSeed, 4);
+        out.Varint(recipe.Decks.size());
+        for (const DeckPosition& d : recipe.Decks) {
+            out.Varint(static_cast<uint32_t>(d.Deck));
+            out.Varint(d.Position);
         }
     }
     return FormatSceneCodeBytes(std::move(out.Bytes()));
@@ -343,7 +369,7 @@ SceneRecipe DecodeSceneCode(std::string_view code) {
     const std::vector<uint8_t> bytes = ParseSceneCodeBytes(code);
     Reader in(bytes, code);
     const uint8_t version = in.Byte();
-    if (version == 1 || version == 2)
+    if (version >= 1 && version <= kSceneCodeVersion)
         return ReadFields(in, code, version);
     if (version < 1)
         throw Mistyped(code);

@@ -10,9 +10,9 @@
 
 namespace quorvane {
 
-// The layout EncodeSceneCode writes for a scene with locked rows (1 without any);
-// DecodeSceneCode reads this one and every older one.
-inline constexpr uint8_t kSceneCodeVersion = 2;
+// The layout EncodeSceneCode writes for a scene of a set with decks (2 for one with locked rows,
+// 1 for any other); DecodeSceneCode reads this one and every older one.
+inline constexpr uint8_t kSceneCodeVersion = 3;
 
 // The warning shown when a code is used on a set whose content differs from the one it was made on.
 inline constexpr char kSetChangedWarning[] =

@@ -400,6 +400,110 @@ private:
     bool avoidEmpty_ = false;
 };
 
+constexpr uint64_t kDeckPurpose = 0xDEC4DEA1ull;
+
+// The decks of a set with Decks= or DeckLists= in one draw: each deck's cards (an entry that
+// is not empty as many times as its weight), the order of each round shuffled from the deck
+// seed, the deck, and the round, and how far each deck has dealt.
+class DeckDealer {
+public:
+    DeckDealer(const TSetsRecord& set, const DeckStart* start)
+        : set_(set), on_(start && set.Options.HasDecks()) {
+        if (!on_)
+            return;
+        seed_ = start->Seed;
+        for (const DeckPosition& d : start->Positions)
+            positions_[d.Deck] = d.Position;
+    }
+
+    bool On() const { return on_; }
+    // The deck of section i or of helper list h; -1 for none.
+    int32_t SectionDeck(int32_t i) const { return on_ && set_.Options.Deck(i) ? i : -1; }
+    int32_t HelperDeck(size_t h) const {
+        if (!on_)
+            return -1;
+        for (const std::string& name : set_.Options.DeckLists)
+            if (SameName(name, set_.HelperLists[h].Name))
+                return kDeckOfHelperList + static_cast<int32_t>(h);
+        return -1;
+    }
+
+    // The next card of the deck whose entry is wanted; the cards passed over are dealt too, and
+    // do not come again this round. Nothing when the deck has no cards, or none wanted in a
+    // whole round of tries.
+    template <class Want>
+    std::optional<uint32_t> Deal(int32_t deck, const DrawList& list, const std::string& name, Want want) {
+        const std::vector<uint32_t>& cards = Cards(deck, list);
+        if (cards.empty())
+            return std::nullopt;
+        const uint64_t count = cards.size();
+        uint64_t& at = positions_[deck];
+        for (uint64_t tries = 0; tries < count; ++tries) {
+            if (at > 0 && at % count == 0)
+                Shuffled(name);
+            const uint32_t k = cards[Order(deck, at / count, count)[at % count]];
+            ++at;
+            if (want(k))
+                return k;
+        }
+        return std::nullopt;
+    }
+
+    // Where the decks stand, rising by deck; those that dealt nothing left out.
+    std::vector<DeckPosition> Ends() const {
+        std::vector<DeckPosition> ends;
+        for (const auto& [deck, at] : positions_)
+            if (at > 0)
+                ends.push_back({deck, at});
+        return ends;
+    }
+
+    std::vector<std::string> Notes;
+
+private:
+    const std::vector<uint32_t>& Cards(int32_t deck, const DrawList& list) {
+        auto it = cards_.find(deck);
+        if (it != cards_.end())
+            return it->second;
+        std::vector<uint32_t> cards;
+        for (uint32_t k = 0; k < list.Size(); ++k)
+            if (!list.Text(k).empty())
+                cards.insert(cards.end(), list.Weighted ? list.Weights[k] : 1, k);
+        return cards_.emplace(deck, std::move(cards)).first->second;
+    }
+
+    const std::vector<uint32_t>& Order(int32_t deck, uint64_t round, uint64_t count) {
+        const auto key = std::make_pair(deck, round);
+        auto it = orders_.find(key);
+        if (it != orders_.end())
+            return it->second;
+        // A deck is dealt in order: only the rounds in play are kept.
+        if (orders_.size() > 64)
+            orders_.clear();
+        std::vector<uint32_t> order(count);
+        for (uint32_t i = 0; i < count; ++i)
+            order[i] = i;
+        RandomSource random(
+            DeriveSeed(seed_, (uint64_t{static_cast<uint32_t>(deck)} << 40) ^ round, kDeckPurpose));
+        for (uint32_t i = static_cast<uint32_t>(count) - 1; i > 0; --i)
+            std::swap(order[i], order[random.DrawIndex(i + 1)]);
+        return orders_.emplace(key, std::move(order)).first->second;
+    }
+
+    void Shuffled(const std::string& name) {
+        const std::string note = "The deck of " + name + " ran out and was shuffled again.";
+        if (std::find(Notes.begin(), Notes.end(), note) == Notes.end())
+            Notes.push_back(note);
+    }
+
+    const TSetsRecord& set_;
+    bool on_;
+    uint32_t seed_ = 0;
+    std::map<int32_t, uint64_t> positions_;
+    std::map<int32_t, std::vector<uint32_t>> cards_;
+    std::map<std::pair<int32_t, uint64_t>, std::vector<uint32_t>> orders_;
+};
+
 // What the notes call the rows.
 constexpr char kLeadRow[] = "the main lead";
 constexpr char kSettingRow[] = "the Scene row";
@@ -414,8 +518,8 @@ size_t SectionsInPlay(const SceneOptions& options) {
 class SectionRows {
 public:
     SectionRows(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
-                GenerationFiles& files, TagRules& rules)
-        : options_(options), set_(set), random_(random), files_(files), rules_(rules),
+                GenerationFiles& files, TagRules& rules, DeckDealer& dealer)
+        : options_(options), set_(set), random_(random), files_(files), rules_(rules), dealer_(dealer),
           sections_(SectionsInPlay(options)),
           ticked_(static_cast<int32_t>(std::count(options.SectionChecked.begin(),
                                                   options.SectionChecked.begin() + sections_, true))) {}
@@ -484,11 +588,40 @@ private:
         section.InTotalForm = inTotalRule;
         const std::string& path = set_.SectionFilenames[i];
         const DrawList& entries = files_.List(path);
+        const int32_t deck = dealer_.SectionDeck(section.Number);
+        if (deck >= 0 && entries.Empty())
+            throw ListIndexError(0);
         if (options_.Harem)
-            HaremCell(section, path, entries, inTotalRule ? share : options_.HaremCount);
+            HaremCell(section, path, entries, inTotalRule ? share : options_.HaremCount, deck);
+        else if (deck >= 0)
+            DeckCell(section, path, entries, deck);
         else
             SingleCell(section, path, entries);
         return section;
+    }
+
+    // The next card of the section's deck that keeps the rules, or the next one at all when none
+    // does; wanted is what the row takes besides.
+    template <class Want>
+    std::optional<uint32_t> DealKept(int32_t deck, const DrawList& list, const SceneSection& section,
+                                     Want wanted) {
+        std::optional<uint32_t> k = dealer_.Deal(deck, list, RowName(section), [&](uint32_t i) {
+            return wanted(i) && !rules_.Breaks(list.TagsOf(i));
+        });
+        if (!k && rules_.Active()) {
+            k = dealer_.Deal(deck, list, RowName(section), wanted);
+            if (k)
+                rules_.Unmet(RowName(section));
+        }
+        return k;
+    }
+
+    void DeckCell(SceneSection& section, const std::string& path, const DrawList& list, int32_t deck) {
+        const std::optional<uint32_t> k = DealKept(deck, list, section, [](uint32_t) { return true; });
+        if (!k)
+            return;
+        rules_.Take(list.TagsOf(*k));
+        section.Participants.push_back(Participant(path, *k, list.Text(*k)));
     }
 
     SceneParticipant Participant(const std::string& path, uint32_t k, std::string_view text) {
@@ -506,15 +639,23 @@ private:
 
     // Up to wanted participants with pairwise different texts. Stops early, without a draw,
     // once no entry is left whose text has not been drawn for this section.
-    void HaremCell(SceneSection& section, const std::string& path, const DrawList& entries, int32_t wanted) {
+    void HaremCell(SceneSection& section, const std::string& path, const DrawList& entries, int32_t wanted,
+                   int32_t deck) {
         HaremDraw draw(entries);
         const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), entries.Size());
         for (uint32_t placed = 0; placed < placeable; ++placed) {
-            std::optional<uint32_t> k = draw.Draw(random_);
-            if (!k)
-                break;
-            k = KeepRules(entries, random_, rules_, RowName(section), *k,
-                          [&](uint32_t i) { return draw.Acceptable(i); });
+            std::optional<uint32_t> k;
+            if (deck >= 0) {
+                k = DealKept(deck, entries, section, [&](uint32_t i) { return draw.Acceptable(i); });
+                if (!k)
+                    break;
+            } else {
+                k = draw.Draw(random_);
+                if (!k)
+                    break;
+                k = KeepRules(entries, random_, rules_, RowName(section), *k,
+                              [&](uint32_t i) { return draw.Acceptable(i); });
+            }
             draw.Take(*k);
             rules_.Take(entries.TagsOf(*k));
             section.Participants.push_back(Participant(path, *k, draw.Text(*k)));
@@ -561,8 +702,10 @@ private:
         const std::string& path = set_.SectionFilenames[static_cast<size_t>(section.Number)];
         const DrawList& list = files_.List(path);
         SceneParticipant& p = section.Participants.front();
+        const int32_t deck = dealer_.SectionDeck(section.Number);
         const std::optional<uint32_t> k =
-            DrawOtherIndex(list, p.Text, random_, rules_, RowName(section), true);
+            deck >= 0 ? DealKept(deck, list, section, [&](uint32_t i) { return list.Text(i) != p.Text; })
+                      : DrawOtherIndex(list, p.Text, random_, rules_, RowName(section), true);
         if (!k)
             return;
         // The first entry of the text, as this has always found it; in a set with tags the one drawn,
@@ -581,14 +724,20 @@ private:
         SceneParticipant& p = section.Participants[j];
         // An "Unknown" becomes a named participant where one is left.
         draw.AvoidEmpty(p.Text == kUnknownParticipant);
-        std::optional<uint32_t> k = draw.Draw(random_);
-        if (!k && p.Text == kUnknownParticipant) {
-            draw.AvoidEmpty(false);
+        const int32_t deck = dealer_.SectionDeck(section.Number);
+        std::optional<uint32_t> k;
+        if (deck >= 0) {
+            k = DealKept(deck, files_.List(path), section, [&](uint32_t i) { return draw.Acceptable(i); });
+        } else {
             k = draw.Draw(random_);
+            if (!k && p.Text == kUnknownParticipant) {
+                draw.AvoidEmpty(false);
+                k = draw.Draw(random_);
+            }
+            if (k)
+                k = KeepRules(files_.List(path), random_, rules_, RowName(section), *k,
+                              [&](uint32_t i) { return draw.Acceptable(i); });
         }
-        if (k)
-            k = KeepRules(files_.List(path), random_, rules_, RowName(section), *k,
-                          [&](uint32_t i) { return draw.Acceptable(i); });
         if (k) {
             draw.Take(*k);
             std::optional<std::string> situation = p.Situation;
@@ -611,6 +760,7 @@ private:
     RandomSource& random_;
     GenerationFiles& files_;
     TagRules& rules_;
+    DeckDealer& dealer_;
     const size_t sections_;
     const int32_t ticked_;
 };
@@ -676,8 +826,9 @@ bool Redraws(const Scene& scene, const SceneRowId& row, const TextSlot& slot) {
 // the draws of one do not move those of another: a re-roll redraws only its row's.
 class SceneTemplates : public TemplateSource {
 public:
-    SceneTemplates(const TSetsRecord& set, GenerationFiles& files, Scene& scene, uint32_t seed)
-        : set_(set), files_(files), scene_(scene), seed_(seed), slots_(TextSlots(scene)),
+    SceneTemplates(const TSetsRecord& set, GenerationFiles& files, DeckDealer& dealer, Scene& scene,
+                   uint32_t seed)
+        : set_(set), files_(files), dealer_(dealer), scene_(scene), seed_(seed), slots_(TextSlots(scene)),
           expander_(*this, set.Options.Weights, set.Options.Tags) {}
 
     // Expands the slots that pick selects; the others keep their texts.
@@ -693,15 +844,18 @@ public:
     bool DrawFrom(std::string_view name, RandomSource& random, std::string& entry,
                   std::string& listName) override {
         const std::string* path = nullptr;
+        int32_t deck = -1;
         for (int32_t i = 0; i <= set_.NumberOfSets && !path; ++i)
             if (SameName(set_.SectionNames[static_cast<size_t>(i)], name)) {
                 path = &set_.SectionFilenames[static_cast<size_t>(i)];
                 listName = set_.SectionNames[static_cast<size_t>(i)];
+                deck = dealer_.SectionDeck(i);
             }
-        for (const HelperList& h : set_.HelperLists)
-            if (!path && SameName(h.Name, name)) {
-                path = &h.Filename;
-                listName = h.Name;
+        for (size_t h = 0; h < set_.HelperLists.size() && !path; ++h)
+            if (SameName(set_.HelperLists[h].Name, name)) {
+                path = &set_.HelperLists[h].Filename;
+                listName = set_.HelperLists[h].Name;
+                deck = dealer_.HelperDeck(h);
             }
         if (!path)
             return false;
@@ -709,7 +863,14 @@ public:
         if (list.Empty())
             throw QuorvaneError("The list \"" + listName + "\" is empty, so \"{{" + std::string(name) +
                                 "}}\" has nothing to draw.");
-        const uint32_t k = DrawEntryIndex(list, random);
+        std::optional<uint32_t> dealt;
+        if (deck >= 0) {
+            dealt = dealer_.Deal(deck, list, "the list \"" + listName + "\"", [](uint32_t) { return true; });
+            if (!dealt)
+                throw QuorvaneError("The deck of the list \"" + listName + "\" has no cards, so \"{{" +
+                                    std::string(name) + "}}\" has nothing to draw.");
+        }
+        const uint32_t k = dealt ? *dealt : DrawEntryIndex(list, random);
         entry = list.Text(k);
         Drew(list.Tags(k));
         return true;
@@ -869,6 +1030,7 @@ private:
 
     const TSetsRecord& set_;
     GenerationFiles& files_;
+    DeckDealer& dealer_;
     Scene& scene_;
     uint32_t seed_;
     std::vector<TextSlot> slots_;
@@ -887,10 +1049,10 @@ public:
     // expansionSeed: what the scene's template texts are expanded from; without one, a set
     // with templates takes it from random after every other draw.
     SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random, bool hashing,
-                 std::optional<uint32_t> expansionSeed)
+                 std::optional<uint32_t> expansionSeed, const DeckStart* decks = nullptr)
         : options_(options), set_(set), random_(random),
-          files_(hashing, set.Options.Weights, set.Options.Tags), rules_(set.Options),
-          sections_(options, set, random, files_, rules_), expansionSeed_(expansionSeed) {}
+          files_(hashing, set.Options.Weights, set.Options.Tags), rules_(set.Options), dealer_(set, decks),
+          sections_(options, set, random, files_, rules_, dealer_), expansionSeed_(expansionSeed) {}
 
     Scene Draw(const std::vector<std::string>& mainLeads) {
         Scene scene;
@@ -908,9 +1070,11 @@ public:
             scene.SituationTags = std::move(situation->Tags);
         }
         scene.Count = CountRow(scene);
-        scene.Notes = rules_.Notes;
         if (set_.Options.Templates)
-            SceneTemplates(set_, files_, scene, ExpansionSeed()).Expand([](const TextSlot&) { return true; });
+            SceneTemplates(set_, files_, dealer_, scene, ExpansionSeed()).Expand([](const TextSlot&) {
+                return true;
+            });
+        Told(scene);
         if (files_.Hashing())
             scene.Recipe.ContentHash = ContentHash(mainLeads);
         return scene;
@@ -918,6 +1082,12 @@ public:
 
     // Draws the row again in scene, keeping every other row.
     void ReDraw(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
+        ReDrawTexts(scene, row, mainLeads);
+        Told(scene);
+    }
+
+private:
+    void ReDrawTexts(Scene& scene, const SceneRowId& row, const std::vector<std::string>& mainLeads) {
         if (!set_.Options.Templates) {
             ReDrawEntries(scene, row, mainLeads);
             return;
@@ -939,9 +1109,17 @@ public:
                 scene.TemplateEntries.erase(slot.Key);
             else if (auto it = shown.find(slot.Key); it != shown.end())
                 *slot.Text = it->second;
-        SceneTemplates(set_, files_, scene, ExpansionSeed()).Expand([&](const TextSlot& slot) {
+        SceneTemplates(set_, files_, dealer_, scene, ExpansionSeed()).Expand([&](const TextSlot& slot) {
             return Redraws(scene, row, slot);
         });
+    }
+
+    // The notes of this draw, and where the decks stand after it.
+    void Told(Scene& scene) {
+        scene.Notes = rules_.Notes;
+        scene.Notes.insert(scene.Notes.end(), dealer_.Notes.begin(), dealer_.Notes.end());
+        if (dealer_.On())
+            scene.DeckEnds = dealer_.Ends();
     }
 
 private:
@@ -1000,7 +1178,6 @@ private:
             break;
         }
         scene.Count = CountRow(scene);
-        scene.Notes = rules_.Notes;
     }
 
     SceneLabels Labels() const {
@@ -1110,7 +1287,8 @@ private:
     RandomSource& random_;
     GenerationFiles files_;
     TagRules rules_;
-    SectionRows sections_; // after files_ and rules_, which it draws from
+    DeckDealer dealer_;
+    SectionRows sections_; // after files_, rules_ and dealer_, which it draws from
     std::optional<uint32_t> expansionSeed_;
 };
 
@@ -1130,16 +1308,31 @@ SceneSet LoadSceneSet(const std::string& setsDir, const std::string& name) {
 }
 
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed) {
-    RandomSource random(seed);
-    Scene scene = SceneDrawing(options, set.Record, random, true, seed).Draw(set.MainLeads);
-    scene.Recipe.SetName = set.Name;
-    scene.Recipe.Seed = seed;
-    return scene;
+    return DrawScene(set, options, seed, {}, DeckStart{seed, {}});
 }
 
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
                 const std::vector<SceneLock>& locks) {
-    Scene scene = DrawScene(set, options, seed);
+    return DrawScene(set, options, seed, locks, DeckStart{seed, {}});
+}
+
+Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
+                const std::vector<SceneLock>& locks, const DeckStart& decks) {
+    RandomSource random(seed);
+    Scene scene = SceneDrawing(options, set.Record, random, true, seed, &decks).Draw(set.MainLeads);
+    scene.Recipe.SetName = set.Name;
+    scene.Recipe.Seed = seed;
+    if (set.Record.Options.HasDecks()) {
+        scene.Recipe.Dealt = true;
+        scene.Recipe.DeckSeed = decks.Seed;
+        for (const DeckPosition& d : decks.Positions)
+            if (d.Position > 0)
+                scene.Recipe.Decks.push_back(d);
+        std::sort(scene.Recipe.Decks.begin(), scene.Recipe.Decks.end(),
+                  [](const DeckPosition& a, const DeckPosition& b) { return a.Deck < b.Deck; });
+    }
+    if (locks.empty())
+        return scene;
     for (const SceneLock& lock : locks) {
         if (!HasRow(scene, lock.Row))
             continue;
@@ -1211,6 +1404,10 @@ uint32_t SceneSeed(uint32_t runSeed, uint64_t n) {
     return n == 0 ? runSeed : DeriveSeed(runSeed, n, 0x5CE4E5EEDull);
 }
 
+uint32_t DeckSeed(uint32_t runSeed, uint64_t shuffle) {
+    return DeriveSeed(runSeed, shuffle, kDeckPurpose);
+}
+
 uint32_t ReRollSeed(uint32_t sceneSeed, uint64_t r) {
     return DeriveSeed(sceneSeed, r, 0x4E4011ull);
 }
@@ -1240,7 +1437,11 @@ Scene ReRollScene(const SceneSet& set, const Scene& scene, const SceneRowId& row
     result.Recipe.ReRolls.push_back(row);
     const uint32_t seed = ReRollSeed(scene.Recipe.Seed, result.Recipe.ReRolls.size());
     RandomSource random(seed);
-    SceneDrawing(result.Recipe.Options, set.Record, random, false, seed).ReDraw(result, row, set.MainLeads);
+    // A deck row dealt again takes the next card from where the scene left its decks.
+    const DeckStart decks{scene.Recipe.DeckSeed, scene.DeckEnds};
+    SceneDrawing(result.Recipe.Options, set.Record, random, false, seed,
+                 scene.Recipe.Dealt ? &decks : nullptr)
+        .ReDraw(result, row, set.MainLeads);
     return result;
 }
 
@@ -1249,8 +1450,9 @@ Scene ReplayScene(const SceneSet& set, const SceneRecipe& recipe) {
     const auto sections = static_cast<size_t>(std::max(set.Record.NumberOfSets + 1, 0));
     if (options.SectionChecked.size() > sections)
         options.SectionChecked.resize(sections);
-    Scene scene = recipe.Locks.empty() ? DrawScene(set, options, recipe.Seed)
-                                       : DrawScene(set, options, recipe.Seed, recipe.Locks);
+    const DeckStart decks =
+        recipe.Dealt ? DeckStart{recipe.DeckSeed, recipe.Decks} : DeckStart{recipe.Seed, {}};
+    Scene scene = DrawScene(set, options, recipe.Seed, recipe.Locks, decks);
     for (const SceneRowId& row : recipe.ReRolls) {
         if (HasRow(scene, row))
             scene = ReRollScene(set, scene, row);

@@ -35,6 +35,20 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed)
 // does not have is left out); the recipe records the locks, so its code makes it again.
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
                 const std::vector<SceneLock>& locks);
+// Where a session's decks stand before a scene: the seed their rounds are shuffled from, and
+// how far each has dealt (a deck not named has dealt nothing).
+struct DeckStart {
+    uint32_t Seed = 0;
+    std::vector<DeckPosition> Positions;
+};
+// The same draw in a set with decks, whose sections (and helper lists of DeckLists) deal the
+// next cards of their decks: each entry once a round (as many times as its weight), every round
+// shuffled anew; the scene's notes say when a deck ran out. A draw without a start deals from
+// fresh decks shuffled from the scene's seed. Sets without decks draw as without a start.
+Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
+                const std::vector<SceneLock>& locks, const DeckStart& decks);
+// The deck seed of a session's shuffle-th shuffle (from 0) of the run of runSeed.
+uint32_t DeckSeed(uint32_t runSeed, uint64_t shuffle);
 // Locks holding the scene's present texts of rows; a whole harem section is each of its
 // participants.
 std::vector<SceneLock> LocksOf(const Scene& scene, const std::vector<SceneRowId>& rows);

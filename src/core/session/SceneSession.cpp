@@ -9,6 +9,7 @@
 #include "core/session/KeptScenes.h"
 #include "core/setstore/SetIndex.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorvane {
@@ -53,7 +54,16 @@ Scene SceneSession::DrawNext(const SceneSet& set, const SceneOptions& options,
     const InstallationLock lock(installation_.Dir, InstallationLock::Mode::Shared);
     // Counted before the draw: a failed draw still uses up its seed, as the window always did.
     const uint32_t seed = SceneSeed(runSeed_, drawn_++);
-    return locks.empty() ? DrawScene(set, options, seed) : DrawScene(set, options, seed, locks);
+    std::vector<DeckPosition>& decks = decks_[set.Name];
+    Scene scene = DrawScene(set, options, seed, locks, DeckStart{DeckSeed(runSeed_, shuffles_), decks});
+    if (scene.Recipe.Dealt)
+        decks = scene.DeckEnds;
+    return scene;
+}
+
+void SceneSession::ReshuffleDecks() {
+    ++shuffles_;
+    decks_.clear();
 }
 
 const HistoryEntry& SceneSession::Generate(std::shared_ptr<const SceneSet> set, const SceneOptions& options,
@@ -73,6 +83,20 @@ const HistoryEntry* SceneSession::ReRollShown(const SceneRowId& row) {
         return nullptr;
     std::shared_ptr<const SceneSet> set = shown->Set;
     Scene scene = ReRoll(*set, shown->Scene, row);
+    // A card dealt by the re-roll is not dealt again by the next scene of this shuffle.
+    if (scene.Recipe.Dealt && scene.Recipe.DeckSeed == DeckSeed(runSeed_, shuffles_)) {
+        std::vector<DeckPosition>& decks = decks_[set->Name];
+        for (const DeckPosition& end : scene.DeckEnds) {
+            auto it = std::find_if(decks.begin(), decks.end(),
+                                   [&](const DeckPosition& d) { return d.Deck == end.Deck; });
+            if (it == decks.end())
+                decks.push_back(end);
+            else
+                it->Position = std::max(it->Position, end.Position);
+        }
+        std::sort(decks.begin(), decks.end(),
+                  [](const DeckPosition& a, const DeckPosition& b) { return a.Deck < b.Deck; });
+    }
     return &Add(std::move(scene), std::move(set));
 }
 

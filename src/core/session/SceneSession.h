@@ -8,6 +8,7 @@
 #include "core/setstore/SetFiles.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +52,8 @@ public:
 
     // The set named name as loaded for drawing.
     SceneSet LoadSet(const std::string& name) const;
-    // The run's next scene, with the locked rows' texts kept; the history is left as it is.
+    // The run's next scene, with the locked rows' texts kept; the history is left as it is. A set
+    // with decks deals on from where the session's last scene of it left them.
     Scene DrawNext(const SceneSet& set, const SceneOptions& options,
                    const std::vector<SceneLock>& locks = {});
     // The run's next scene, added to the history and shown.
@@ -71,6 +73,9 @@ public:
     // the history and shown; true when the set changed since the code was made.
     bool Open(std::shared_ptr<const SceneSet> set, const SceneRecipe& recipe);
 
+    // Every deck of the session is shuffled anew: the next scenes deal from fresh decks.
+    void ReshuffleDecks();
+
     // The file of the kept scenes of this installation.
     std::string KeptScenesPath() const;
     // Keeps the scene shown (KeepScene), when being a local time; nothing while no scene is
@@ -83,6 +88,8 @@ private:
     Installation installation_;
     uint32_t runSeed_ = 0;
     uint64_t drawn_ = 0;
+    uint64_t shuffles_ = 0;
+    std::map<std::string, std::vector<DeckPosition>> decks_; // by set name: where its decks stand
     SceneHistory history_;
 };
 

@@ -156,6 +156,8 @@ public:
     void btnCopyCodeClick();
     // Open Code...: asks for a code and shows its scene with its set and options.
     void OpenCodeClick();
+    // Scene > Reshuffle Decks: the session's decks start full again.
+    void ReshuffleDecksClick();
     // Copy as Text / Copy as Markdown: the scene shown in that form.
     void CopyAsTextClick();
     void CopyAsMarkdownClick();
@@ -313,6 +315,7 @@ private:
     QAction* actKeep = nullptr;
     QAction* actOpenKept = nullptr;
     QAction* actOpenCode = nullptr;
+    QAction* actReshuffleDecks = nullptr;
     QAction* actReRollThisRow = nullptr;
     QAction* actPopupCopyAsText = nullptr;
     QAction* actPopupCopyAsMarkdown = nullptr;

@@ -194,6 +194,8 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     mnuScene->addSeparator();
     mnuScene->addAction(actOpenCode);
     mnuReRoll = mnuScene->addMenu("&Re-roll");
+    actReshuffleDecks = action("actReshuffleDecks", "Reshuffle &Decks");
+    mnuScene->addAction(actReshuffleDecks);
     mnuReRoll->setObjectName("mnuReRoll");
     mnuReRoll->setToolTipsVisible(true);
 
@@ -321,6 +323,7 @@ void TfrmMain::ConnectSessionHandlers() {
     connect(actOpenKept, &QAction::triggered, this, &TfrmMain::OpenKeptScenesClick);
     connect(lblStatus, &QLabel::linkActivated, this, [this] { OpenKeptFolderClick(); });
     connect(actOpenCode, &QAction::triggered, this, &TfrmMain::OpenCodeClick);
+    connect(actReshuffleDecks, &QAction::triggered, this, &TfrmMain::ReshuffleDecksClick);
     connect(pages_, &MainOptionPages::TickAllClicked, this, &TfrmMain::TickAllClick);
     connect(pages_, &MainOptionPages::UntickAllClicked, this, &TfrmMain::UntickAllClick);
     connect(mnuReRoll, &QMenu::aboutToShow, this, [this] { FillReRollMenu(mnuReRoll, std::nullopt); });
@@ -580,6 +583,13 @@ void TfrmMain::btnCopyCodeClick() {
     Guarded(this, [this] {
         if (const HistoryEntry* shown = session_.Shown())
             CurrentPrompts().SetClipboard(QString(), QString::fromStdString(shown->Code));
+    });
+}
+
+void TfrmMain::ReshuffleDecksClick() {
+    Guarded(this, [this] {
+        session_.ReshuffleDecks();
+        ShowStatus("The decks are shuffled again: the next scenes deal from full decks.", false);
     });
 }
 

@@ -98,7 +98,7 @@ TEST(SceneCode, LockedRowsKeepTheirTextsAndTheCodeMakesTheSceneAgain) {
                     << c << " " << seed;
             }
             const std::string code = SceneCodeOf(scene);
-            EXPECT_EQ(ParseSceneCodeBytes(code).at(0), kSceneCodeVersion);
+            EXPECT_EQ(ParseSceneCodeBytes(code).at(0), 2);
             EXPECT_EQ(DecodeSceneCode(code).Locks, locks);
             const SceneFromCode made = MakeSceneFromCode(code, demo.SetsDir(), "search.example");
             EXPECT_EQ(RenderReport(made.Scene).Text(), RenderReport(scene).Text()) << c << " " << seed;

@@ -828,5 +828,29 @@ TEST_F(SessionTest, ARuleThatCannotBeKeptIsSaidInTheStatusBar) {
     EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
+// Generate deals a deck across the session, the status bar says when it runs out, and Scene >
+// Reshuffle Decks starts full decks.
+TEST_F(SessionTest, GenerateDealsTheDecksOfTheSessionAndReshuffleStartsThemFull) {
+    setFolder.WriteSetFile("Alpha/Alpha.set",
+                           setFolder.ReadSetFile("Alpha/Alpha.set") + "\r\n[Options]\r\nDecks=0\r\n");
+    dir.Write(SettingsFile(), CrLf({"[Main]", "CboSets=0", "ChkHarem=0", "cboMaleLead=0"}));
+    auto w = Start();
+    w->findChild<QListWidget*>("chklbSections")->item(0)->setCheckState(Qt::Checked);
+    std::set<std::string> heroes;
+    for (int n = 0; n < 3; ++n) {
+        Generate(*w);
+        heroes.insert(Shown(*w).Sections.at(0).Participants.at(0).Text);
+        EXPECT_EQ(w->StatusText(), "");
+    }
+    EXPECT_EQ(heroes, (std::set<std::string>{"Hero1", "Hero2", "Hero3"}));
+    Generate(*w);
+    EXPECT_EQ(w->StatusText(), "The deck of section \"Heroes\" ran out and was shuffled again.");
+    Find<QAction>(*w, "actReshuffleDecks")->trigger();
+    EXPECT_EQ(w->StatusText(), "The decks are shuffled again: the next scenes deal from full decks.");
+    Generate(*w);
+    EXPECT_TRUE(Shown(*w).Recipe.Decks.empty());
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+}
+
 } // namespace
 } // namespace quorvane::test

@@ -6,6 +6,7 @@
 #include "core/platform/QuorvaneError.h"
 #include "core/setstore/EntryTags.h"
 #include "core/setstore/SetContentsLoad.h"
+#include "core/setstore/SetOptions.h"
 #include "core/setstore/Template.h"
 
 #include <algorithm>
@@ -96,13 +97,80 @@ bool IsSection(const SetContents& set, std::string_view name) {
     return false;
 }
 
+// What stands in the way of the set's Exclude rules and decks: a tag no entry carries, a list
+// of DeckLists that is not there, a deck with fewer entries than one scene takes from it.
+void CheckRulesAndDecks(const SetContents& set, const std::vector<CheckedList>& lists,
+                        std::vector<SetProblem>& problems) {
+    const SetOptions& o = set.Options;
+    std::vector<std::string> reported;
+    for (const auto& [a, b] : o.Exclude)
+        for (const std::string& tag : {a, b}) {
+            bool carried = false;
+            for (const CheckedList& list : lists)
+                for (size_t n = 0; list.Entries && n < list.Entries->size() && !carried; ++n)
+                    carried = o.Tags && HasTag(SplitTags((*list.Entries)[n]).Tags, tag);
+            if (carried || std::find(reported.begin(), reported.end(), tag) != reported.end())
+                continue;
+            reported.push_back(tag);
+            problems.push_back({kOptionsSection, 0,
+                                "Exclude=" + a + ":" + b + " names the tag #" + tag +
+                                    ", which no entry of the set " +
+                                    (o.Tags ? "carries" : "can carry without Tags=1")});
+        }
+    for (const std::string& name : o.DeckLists)
+        if (std::none_of(set.HelperLists.begin(), set.HelperLists.end(),
+                         [&](const HelperList& h) { return SameName(h.Name, name); }))
+            problems.push_back(
+                {kOptionsSection, 0, "DeckLists names \"" + name + "\", which is no list of [Lists]"});
+    for (const CheckedList& list : lists) {
+        if (!list.Drawable || !list.Entries)
+            continue;
+        const auto section = static_cast<int32_t>(&list - &lists[3]);
+        const bool isSection = section >= 0 && section <= set.NumberOfSets;
+        const bool deck = isSection
+                              ? o.Deck(section)
+                              : std::any_of(o.DeckLists.begin(), o.DeckLists.end(),
+                                            [&](const std::string& n) { return SameName(n, list.Name); });
+        if (!deck)
+            continue;
+        // One scene takes one entry of a section, or as many as a template's {{Name:N}} asks for.
+        size_t needs = 1;
+        if (isSection && o.Templates)
+            for (const CheckedList& other : lists)
+                for (size_t n = 0; other.Entries && n < other.Entries->size(); ++n) {
+                    const std::string_view entry = SplitEntry((*other.Entries)[n], o.Weights, o.Tags).Text;
+                    if (!HasTemplate(entry))
+                        continue;
+                    for (const TemplatePart& part : ParseTemplate(entry, o.Weights, o.Tags).Parts)
+                        if (part.What == TemplatePart::Kind::Row &&
+                            part.Ref.Row == TemplateRowRef::Kind::Participant &&
+                            SameName(part.Ref.Section, list.Name))
+                            needs = std::max(needs, static_cast<size_t>(part.Ref.Participant) + 1);
+                }
+        std::vector<std::string_view> texts;
+        for (const std::string& e : *list.Entries) {
+            const WeightedEntry w = SplitEntry(e, o.Weights, o.Tags);
+            if (!w.Text.empty() && (!o.Weights || w.Weight > 0) &&
+                std::find(texts.begin(), texts.end(), w.Text) == texts.end())
+                texts.push_back(w.Text);
+        }
+        if (texts.size() < needs)
+            problems.push_back({list.Name, 0,
+                                "its deck has " + std::to_string(texts.size()) + " entr" +
+                                    (texts.size() == 1 ? "y" : "ies") + " to deal, fewer than the " +
+                                    std::to_string(needs) + " one scene takes"});
+    }
+}
+
 } // namespace
 
 std::vector<SetProblem> CheckSetContents(const SetContents& set) {
     std::vector<SetProblem> problems;
-    if (!set.Options.Templates)
-        return problems;
     std::vector<CheckedList> lists = Lists(set);
+    if (!set.Options.Templates) {
+        CheckRulesAndDecks(set, lists, problems);
+        return problems;
+    }
     for (CheckedList& list : lists) {
         if (!list.Entries)
             continue;
@@ -194,6 +262,7 @@ std::vector<SetProblem> CheckSetContents(const SetContents& set) {
             problems.push_back(
                 {lists[k].Name, lists[k].FirstLineTo.empty() ? 0 : lists[k].FirstLineTo.front(),
                  "its templates nest deeper than " + std::to_string(kTemplateDepthLimit) + " lists"});
+    CheckRulesAndDecks(set, lists, problems);
     return problems;
 }
 

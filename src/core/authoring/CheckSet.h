@@ -18,8 +18,9 @@ struct SetProblem {
 
 // What stands in the way of the set's templates, in list order (details, sections, helper
 // lists), each list's lines in order: tags that cannot be expanded, unknown names, bad dice,
-// loops and nesting past kTemplateDepthLimit, references that can read as empty. Nothing for a
-// set without Templates=1, whose braces are plain text.
+// loops and nesting past kTemplateDepthLimit, references that can read as empty (none of these
+// in a set without Templates=1, whose braces are plain text); then what stands in the way of
+// the Exclude rules and decks (list "Options" for the options themselves).
 std::vector<SetProblem> CheckSetContents(const SetContents& set);
 
 // The saved set of definitionPath: as CheckSetContents, and every list that cannot be read.

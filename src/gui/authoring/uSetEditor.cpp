@@ -1205,12 +1205,15 @@ void TfrmSetEDitor::CheckSetClick() {
         FinishFilling();
         TakeAreasIntoLists();
         std::vector<SetProblem> problems = CheckSetContents(model_.Set);
-        if (!model_.Set.Options.Templates) {
+        const SetOptions& options = model_.Set.Options;
+        if (!options.Templates && options.Exclude.empty() && !options.HasDecks()) {
             CurrentPrompts().ShowMessage(this, "This set does not use templates: add them with Set Options.");
             return;
         }
         if (problems.empty()) {
-            CurrentPrompts().ShowMessage(this, "No problems found in the set's templates.");
+            CurrentPrompts().ShowMessage(this, options.Templates
+                                                   ? "No problems found in the set's templates."
+                                                   : "No problems found in the set's rules and decks.");
             return;
         }
         auto dialog = std::make_unique<TfrmCheckSet>(this, problems);

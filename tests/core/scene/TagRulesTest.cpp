@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TemplateSet.h"
+#include "core/authoring/CheckSet.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
 #include "core/setstore/EntryTags.h"
@@ -101,6 +102,56 @@ TEST(ExcludeRules, ThatCannotBeKeptDrawAsWithoutThemAndSaySo) {
         const Scene rolled = ReRollScene(ruled.Load(), scene, SceneRowId::SceneRow());
         EXPECT_NE(rolled.Setting, scene.Setting);
         EXPECT_EQ(rolled.Notes.size(), 1u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> Problems(const TemplateSet& set) {
+    std::vector<std::string> got;
+    for (const SetProblem& p : CheckSavedSet(set.dir_ / "Sets/", set.dir_ / "Sets/T/T.set"))
+        got.push_back(FormatSetProblem(p));
+    return got;
+}
+
+// Check Set names an Exclude tag no entry carries, a DeckLists name that is no helper list, and
+// a deck with fewer entries than one scene takes, also in a set without templates.
+TEST(CheckSet, KnowsRulesAndDecks) {
+    struct Case {
+        const char* options;
+        std::vector<std::string> crew;
+        std::vector<std::string> wanted;
+    };
+    const Case cases[] = {
+        {"Tags=1\r\nExclude=noble:gutter,Noble:ghost",
+         {"Ada #noble"},
+         {"Options:0: Exclude=noble:gutter names the tag #gutter, which no entry of the set carries",
+          "Options:0: Exclude=Noble:ghost names the tag #ghost, which no entry of the set carries"}},
+        {"Exclude=noble:gutter",
+         {"Ada #noble #gutter"},
+         {"Options:0: Exclude=noble:gutter names the tag #noble, which no entry of the set can carry without "
+          "Tags=1",
+          "Options:0: Exclude=noble:gutter names the tag #gutter, which no entry of the set can carry "
+          "without "
+          "Tags=1"}},
+        {"Decks=all\r\nDeckLists=Street,Alleys",
+         {"", ""},
+         {"Options:0: DeckLists names \"Alleys\", which is no list of [Lists]",
+          "Crew:0: its deck has 0 entries to deal, fewer than the 1 one scene takes"}},
+        {"Weights=1\r\nDecks=0", {"Ada ^0", "Bo"}, {}},
+        {"Templates=1\r\nDecks=0",
+         {"Ada", "{{Crew:3}} and Bo"},
+         {"Crew:2: \"{{Crew:3}}\" reads as empty text in a scene without section \"Crew\" or with fewer than "
+          "3 of "
+          "its participants",
+          "Crew:0: its deck has 2 entries to deal, fewer than the 3 one scene takes"}},
+        {"Tags=1\r\nExclude=noble:gutter\r\nDecks=0", {"Ada #noble", "Rat #gutter"}, {}},
+    };
+    for (const Case& c : cases) {
+        const TemplateSet set({"Max"}, c.options, {"A dock"}, {"Canal Row"}, c.crew);
+        EXPECT_EQ(Problems(set), c.wanted) << c.options;
     }
 }
 

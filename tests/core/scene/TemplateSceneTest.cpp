@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -308,15 +310,42 @@ uint64_t SampleDigest(const std::string& setsDir, const std::string& name) {
     return hasher.Value();
 }
 
-// Taken from the program before templates: the Fantasy sample, which has none, still gives it.
+// Taken from the program before templates: the Fantasy sample, which has none, still gives it
+// once its one option, the deck of Relics, is taken out again.
 constexpr uint64_t kFantasyBefore = 0xa95a5dbaa5212d2cull;
+constexpr char kFantasyDeck[] = "\r\n[Options]\r\nDecks=3\r\n";
 
 TEST(SampleSets, FantasyDrawsByteForByteAsBeforeTemplates) {
     TempDir dir;
     std::filesystem::create_directories(dir / "Sets");
     std::filesystem::copy(std::string(QUORVANE_SOURCE_DIR) + "/data/Sets/Fantasy", dir / "Sets/Fantasy",
                           std::filesystem::copy_options::recursive);
+    const std::string definition = dir.Read("Sets/Fantasy/Fantasy.set");
+    ASSERT_TRUE(definition.ends_with(kFantasyDeck));
+    dir.Write("Sets/Fantasy/Fantasy.set",
+              definition.substr(0, definition.size() - std::strlen(kFantasyDeck)));
     EXPECT_EQ(SampleDigest(dir / "Sets/", "Fantasy"), kFantasyBefore);
+}
+
+// The sample as installed deals its relics: a run of as many scenes as there are relics shows
+// each of them once.
+TEST(SampleSets, FantasyDealsItsRelicsAsADeck) {
+    const std::string setsDir = std::string(QUORVANE_SOURCE_DIR) + "/data/Sets/";
+    const SceneSet set = LoadSceneSet(setsDir, "Fantasy");
+    ASSERT_TRUE(set.Record.Options.Deck(3));
+    SceneOptions o;
+    o.SetDirectory = setsDir + "Fantasy/";
+    o.SectionChecked = {false, false, false, true, false};
+    o.RandomMainLead = true;
+    std::set<std::string> relics;
+    std::vector<DeckPosition> decks;
+    const size_t count = 21; // the relics of relics.txt
+    for (uint32_t n = 0; n < count; ++n) {
+        const Scene scene = DrawScene(set, o, SceneSeed(4, n), {}, DeckStart{77, decks});
+        decks = scene.DeckEnds;
+        relics.insert(scene.Sections.at(0).Participants.at(0).Text);
+    }
+    EXPECT_EQ(relics.size(), count);
 }
 
 } // namespace

@@ -258,9 +258,8 @@ quorvane \- draw random scene prompts for fiction from word lists you write
 |
 .B \-\-version
 .SH DESCRIPTION
-Quorvane opens its main window on the start page. Pick a set, press
-.B Next
-and tick a few sections, then press
+Quorvane opens its main window on the start page. Pick a set, tick a few sections on the
+page that follows, then press
 .BR Generate :
 each press draws a scene prompt, a main lead, the people taking part, how many they are,
 where it happens and, if chosen, a situation, shown as a table with search links and small
@@ -272,6 +271,11 @@ Given an exchange file, Quorvane imports it as a set at start and shows that set
 Importer does. A file manager opens
 .I .qimpf
 files this way.
+.PP
+There is one window per user and installation: while it is open, a second
+.B quorvane
+hands its file, or nothing, to that window, which imports it and comes to the front, and
+ends.
 .SH OPTIONS
 .TP
 .I FILE.qimpf
@@ -288,8 +292,8 @@ The standard options of the window toolkit, such as
 .IR NAME ,
 are taken too.
 .SH EXIT STATUS
-0 when the window was closed; another value when it could not start or the command line was
-wrong.
+0 when the window was closed or the file was handed to the open window; another value when it
+could not start or the command line was wrong.
 )";
     page += kEnvironment;
     page += kFiles;

@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
     // QApplication has taken its own options out of argv and arguments().
     if (const std::optional<int> answered = quorvane::gui::AnswerCommandLine(app.arguments()))
         return *answered;
+    // Every window carries the program icon. Decoding it and handing it to the window system
+    // would hold up the first sight of a window, which does not show it: it follows the first
+    // paint of any (the main window's, or a message's that start-up shows before it).
+    quorvane::gui::AfterFirstPaint(&app, [] { QApplication::setWindowIcon(quorvane::gui::ProgramIcon()); });
+
     // The first file left is an exchange file to import, with its bytes as given.
     const std::vector<std::string> arguments = quorvane::gui::FileArguments(argc, argv);
 
@@ -51,9 +56,5 @@ int main(int argc, char** argv) {
                      &quorvane::gui::TfrmMain::OpenHandedFile);
     single.DeliverHandedFiles();
     window.show();
-    // Every window carries the program icon. Decoding it and handing it to the window system
-    // would hold up the window's first sight, which does not show it.
-    quorvane::gui::AfterFirstPaint(&window,
-                                   [] { QApplication::setWindowIcon(quorvane::gui::ProgramIcon()); });
     return app.exec();
 }

@@ -3,7 +3,6 @@
 
 #include <QEvent>
 #include <QTimer>
-#include <QWidget>
 
 #include <utility>
 
@@ -11,18 +10,17 @@ namespace quorvane::gui {
 
 namespace {
 
-constexpr int kLatestMillis = 500;
-
 class FirstPaintWatch : public QObject {
 public:
-    FirstPaintWatch(QWidget* widget, std::function<void()> job) : QObject(widget), job_(std::move(job)) {
-        widget->installEventFilter(this);
-        QTimer::singleShot(kLatestMillis, this, &FirstPaintWatch::Run);
+    FirstPaintWatch(QObject* watched, std::function<void()> job, std::chrono::milliseconds latest)
+        : QObject(watched), job_(std::move(job)) {
+        watched->installEventFilter(this);
+        QTimer::singleShot(latest, this, &FirstPaintWatch::Run);
     }
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override {
         // Queued, so the frame being painted is put on the screen first.
-        if (watched == parent() && event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint)
             QTimer::singleShot(0, this, &FirstPaintWatch::Run);
         return false;
     }
@@ -41,8 +39,8 @@ private:
 
 } // namespace
 
-void AfterFirstPaint(QWidget* widget, std::function<void()> job) {
-    new FirstPaintWatch(widget, std::move(job));
+void AfterFirstPaint(QObject* watched, std::function<void()> job, std::chrono::milliseconds latest) {
+    new FirstPaintWatch(watched, std::move(job), latest);
 }
 
 } // namespace quorvane::gui

@@ -13,6 +13,9 @@
 namespace quorvane::test {
 namespace {
 
+// Later than any test waits, so that only a paint can run the job.
+constexpr std::chrono::milliseconds kNever(60000);
+
 class PaintCount : public QObject {
 public:
     int Paints = 0;
@@ -31,10 +34,13 @@ TEST(AfterFirstPaint, RunsOnceAfterTheFirstPaint) {
     window.installEventFilter(&count);
     int runs = 0;
     int paintsBeforeRun = -1;
-    gui::AfterFirstPaint(&window, [&] {
-        ++runs;
-        paintsBeforeRun = count.Paints;
-    });
+    gui::AfterFirstPaint(
+        &window,
+        [&] {
+            ++runs;
+            paintsBeforeRun = count.Paints;
+        },
+        kNever);
     QCoreApplication::processEvents();
     EXPECT_EQ(runs, 0) << "not before the window is shown";
 
@@ -43,7 +49,26 @@ TEST(AfterFirstPaint, RunsOnceAfterTheFirstPaint) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 2000));
     EXPECT_GE(paintsBeforeRun, 1) << "the frame is painted first";
     window.update();
-    QTest::qWait(600);
+    QTest::qWait(100);
+    EXPECT_EQ(runs, 1);
+}
+
+// Watching the application, the first paint of any window runs the job: a message shown
+// before the main window, say.
+TEST(AfterFirstPaint, WatchingTheApplicationAnyWindowsFirstPaintCounts) {
+    GuiApp();
+    int runs = 0;
+    gui::AfterFirstPaint(
+        qApp, [&] { ++runs; }, kNever);
+    QWidget message;
+    message.resize(120, 60);
+    message.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&message));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 2000));
+    QWidget later;
+    later.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+    QTest::qWait(100);
     EXPECT_EQ(runs, 1);
 }
 

@@ -403,8 +403,9 @@ private:
 constexpr uint64_t kDeckPurpose = 0xDEC4DEA1ull;
 
 // The decks of a set with Decks= or DeckLists= in one draw: each deck's cards (an entry that
-// is not empty as many times as its weight), the order of each round shuffled from the deck
-// seed, the deck, and the round, and how far each deck has dealt.
+// is not empty as many times as its weight) and how far each deck has dealt. Round r of a deck
+// deals its cards in an order of their own, a permutation keyed by the deck seed, the deck and
+// r, computed card by card: a deck of a million entries of weight 1000 needs no list of its cards.
 class DeckDealer {
 public:
     DeckDealer(const TSetsRecord& set, const DeckStart* start)
@@ -433,16 +434,21 @@ public:
     // whole round of tries.
     template <class Want>
     std::optional<uint32_t> Deal(int32_t deck, const DrawList& list, const std::string& name, Want want) {
-        const std::vector<uint32_t>& cards = Cards(deck, list);
-        if (cards.empty())
+        const Cards& cards = CardsOf(deck, list);
+        const uint64_t count = cards.Ends.empty() ? 0 : cards.Ends.back();
+        if (count == 0)
             return std::nullopt;
-        const uint64_t count = cards.size();
         uint64_t& at = positions_[deck];
         for (uint64_t tries = 0; tries < count; ++tries) {
             if (at > 0 && at % count == 0)
                 Shuffled(name);
-            const uint32_t k = cards[Order(deck, at / count, count)[at % count]];
+            const uint32_t key =
+                DeriveSeed(seed_, (uint64_t{static_cast<uint32_t>(deck)} << 40) ^ (at / count), kDeckPurpose);
+            const uint64_t card = Permute(at % count, count, key);
             ++at;
+            const auto entry =
+                std::upper_bound(cards.Ends.begin(), cards.Ends.end(), card) - cards.Ends.begin();
+            const uint32_t k = cards.Entries[static_cast<size_t>(entry)];
             if (want(k))
                 return k;
         }
@@ -461,33 +467,48 @@ public:
     std::vector<std::string> Notes;
 
 private:
-    const std::vector<uint32_t>& Cards(int32_t deck, const DrawList& list) {
+    // The entries that are cards, and after each the number of cards up to and with it.
+    struct Cards {
+        std::vector<uint32_t> Entries;
+        std::vector<uint64_t> Ends;
+    };
+
+    const Cards& CardsOf(int32_t deck, const DrawList& list) {
         auto it = cards_.find(deck);
         if (it != cards_.end())
             return it->second;
-        std::vector<uint32_t> cards;
-        for (uint32_t k = 0; k < list.Size(); ++k)
-            if (!list.Text(k).empty())
-                cards.insert(cards.end(), list.Weighted ? list.Weights[k] : 1, k);
+        Cards cards;
+        uint64_t total = 0;
+        for (uint32_t k = 0; k < list.Size(); ++k) {
+            const uint64_t weight = list.Text(k).empty() ? 0 : list.Weighted ? list.Weights[k] : 1;
+            if (weight == 0)
+                continue;
+            total += weight;
+            cards.Entries.push_back(k);
+            cards.Ends.push_back(total);
+        }
         return cards_.emplace(deck, std::move(cards)).first->second;
     }
 
-    const std::vector<uint32_t>& Order(int32_t deck, uint64_t round, uint64_t count) {
-        const auto key = std::make_pair(deck, round);
-        auto it = orders_.find(key);
-        if (it != orders_.end())
-            return it->second;
-        // A deck is dealt in order: only the rounds in play are kept.
-        if (orders_.size() > 64)
-            orders_.clear();
-        std::vector<uint32_t> order(count);
-        for (uint32_t i = 0; i < count; ++i)
-            order[i] = i;
-        RandomSource random(
-            DeriveSeed(seed_, (uint64_t{static_cast<uint32_t>(deck)} << 40) ^ round, kDeckPurpose));
-        for (uint32_t i = static_cast<uint32_t>(count) - 1; i > 0; --i)
-            std::swap(order[i], order[random.DrawIndex(i + 1)]);
-        return orders_.emplace(key, std::move(order)).first->second;
+    // A permutation of 0 to count - 1 chosen by key: a four-round Feistel network on the
+    // smallest even number of bits that holds count, walked on until it lands below count.
+    static uint64_t Permute(uint64_t i, uint64_t count, uint32_t key) {
+        int bits = 2;
+        while (bits < 64 && (uint64_t{1} << bits) < count)
+            bits += 2;
+        const int half = bits / 2;
+        const uint64_t mask = (uint64_t{1} << half) - 1;
+        do {
+            uint64_t left = i >> half, right = i & mask;
+            for (uint64_t round = 0; round < 4; ++round) {
+                const uint64_t f = MixBits((uint64_t{key} << 32) ^ (round << 28) ^ right) & mask;
+                const uint64_t next = left ^ f;
+                left = right;
+                right = next;
+            }
+            i = (left << half) | right;
+        } while (i >= count);
+        return i;
     }
 
     void Shuffled(const std::string& name) {
@@ -500,8 +521,7 @@ private:
     bool on_;
     uint32_t seed_ = 0;
     std::map<int32_t, uint64_t> positions_;
-    std::map<int32_t, std::vector<uint32_t>> cards_;
-    std::map<std::pair<int32_t, uint64_t>, std::vector<uint32_t>> orders_;
+    std::map<int32_t, Cards> cards_;
 };
 
 // What the notes call the rows.

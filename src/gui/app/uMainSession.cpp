@@ -195,6 +195,7 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     mnuScene->addAction(actOpenCode);
     mnuReRoll = mnuScene->addMenu("&Re-roll");
     actReshuffleDecks = action("actReshuffleDecks", "Reshuffle &Decks");
+    mnuScene->addSeparator();
     mnuScene->addAction(actReshuffleDecks);
     mnuReRoll->setObjectName("mnuReRoll");
     mnuReRoll->setToolTipsVisible(true);

@@ -26,7 +26,7 @@ protected:
                        {"Crooks", "crooks.txt", {"Vic"}},
                        {"Cars", "cars.txt", {"Ford"}}});
         inst.WriteSetFile("Noir/Noir.set", inst.ReadSetFile("Noir/Noir.set") +
-                                               "\r\n[Options]\r\nNotPeople=2\r\nChance=1:40\r\n");
+                                               "\r\n[Options]\r\nNotPeople=2\r\nChance=1:40\r\nDecks=2\r\n");
         inst.WriteSetFile("Noir/crooks.txt.pic", "[Pictures]\r\nVic=vic.png\r\n");
         inst.WriteIndex({"Alpha", "Noir"});
         Open();
@@ -41,8 +41,10 @@ protected:
                           ini.ReadString("Sections", "Filename" + std::to_string(i), ""));
         return out;
     }
+    // NotPeople and Chance; the deck, which is the section that is not people, as NotPeople.
     std::string OptionsOnDisk(const std::string& set = "Noir") const {
         TIniFile ini(inst.SetsDir + set + "/" + set + ".set");
+        EXPECT_EQ(ini.ReadString("Options", "Decks", ""), ini.ReadString("Options", "NotPeople", ""));
         return ini.ReadString("Options", "NotPeople", "") + " " + ini.ReadString("Options", "Chance", "");
     }
 

@@ -573,12 +573,14 @@ void TfrmMain::MenuItem1Click() {
         const QTextCursor cursor = sysHTML->textCursor();
         if (!cursor.hasSelection())
             return;
-        const QTextDocumentFragment selection = cursor.selection();
+        const QTextDocumentFragment selection = WithoutReRollLinks(cursor.selection());
         CurrentPrompts().SetClipboard(selection.toHtml(), selection.toPlainText());
     });
 }
 
 void TfrmMain::sysHTMLHotSpotClick(const QUrl& url) {
+    if (FollowReRollLink(url))
+        return;
     // The view never follows a link itself (openLinks is off), so the report stays shown.
     Guarded(this, [&] {
         const QString scheme = url.scheme().toLower();

@@ -35,6 +35,7 @@ class QSpinBox;
 class QSplitter;
 class QStatusBar;
 class QTextCursor;
+class QTextDocumentFragment;
 class QUrl;
 class QDragEnterEvent;
 class QFileSystemWatcher;
@@ -222,8 +223,12 @@ private:
     void FillReRollMenu(QMenu* menu, const std::optional<SceneRowId>& only);
     void ShowHistoryEntry();
     bool IsLocked(const SceneRowId& row) const;
-    // The scene with its locked rows marked, for the view only.
+    // The scene with its locked rows marked and a re-roll link on each row, for the view only.
     Scene MarkedScene(const Scene& scene) const;
+    // A click on a row's re-roll link re-rolls that row; false for any other link.
+    bool FollowReRollLink(const QUrl& url);
+    // A copied part of the view without the re-roll links, which belong to the view alone.
+    static QTextDocumentFragment WithoutReRollLinks(const QTextDocumentFragment& selection);
     void UpdateSessionControls();
     // A message in the status bar; withFolder adds the link to the kept scenes' folder.
     void ShowStatus(const QString& text, bool withFolder);

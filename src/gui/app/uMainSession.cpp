@@ -42,8 +42,10 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QTextTableCell>
@@ -132,6 +134,71 @@ QString WithAccelerator(const QString& caption, QString& taken) {
             out += '&';
     }
     return out;
+}
+
+// The report view's re-roll links: one click re-rolls a row. They are drawn into the view only,
+// so Save To File, the renderers and the clipboard never hold them.
+constexpr char kReRollScheme[] = "quorvane-reroll";
+
+std::string ReRollAddress(const SceneRowId& row) {
+    switch (row.Row) {
+    case SceneRowId::Kind::Lead:
+        return "lead";
+    case SceneRowId::Kind::Scene:
+        return "scene";
+    case SceneRowId::Kind::Situation:
+        return "situation";
+    case SceneRowId::Kind::Section:
+        return "section/" + std::to_string(row.Section);
+    case SceneRowId::Kind::Participant:
+        break;
+    }
+    return "section/" + std::to_string(row.Section) + "/" + std::to_string(row.Participant);
+}
+
+std::optional<SceneRowId> ReRollRowOf(const QUrl& url) {
+    const QStringList parts = url.path().split('/');
+    if (parts.size() == 1 && parts[0] == "lead")
+        return SceneRowId::Lead();
+    if (parts.size() == 1 && parts[0] == "scene")
+        return SceneRowId::SceneRow();
+    if (parts.size() == 1 && parts[0] == "situation")
+        return SceneRowId::Situation();
+    if (parts.size() < 2 || parts.size() > 3 || parts[0] != "section")
+        return std::nullopt;
+    bool ok = false;
+    const int section = parts[1].toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    if (parts.size() == 2)
+        return SceneRowId::WholeSection(section);
+    const int participant = parts[2].toInt(&ok);
+    return ok ? std::optional(SceneRowId::OneParticipant(section, participant)) : std::nullopt;
+}
+
+// The link as the report's own bytes: its tooltip names the row in the scene's encoding.
+std::string ReRollLink(const SceneRowId& row, std::string_view rowName) {
+    std::string title = "Re-roll ";
+    for (const char c : MarkupToText(rowName)) {
+        switch (c) {
+        case '&':
+            title += "&amp;";
+            break;
+        case '<':
+            title += "&lt;";
+            break;
+        case '>':
+            title += "&gt;";
+            break;
+        case '"':
+            title += "&quot;";
+            break;
+        default:
+            title += c;
+        }
+    }
+    return std::string("<a href=\"") + kReRollScheme + ":" + ReRollAddress(row) + "\" title=\"" + title +
+           "\" style=\"text-decoration: none\">&nbsp;&#8635;</a>";
 }
 
 bool IsExchangeFile(const QString& path) {
@@ -481,6 +548,24 @@ Scene TfrmMain::MarkedScene(const Scene& scene) const {
             break;
         }
     }
+    // Each row of the Re-roll menu, one click away: the labels' links stand for their rows, a
+    // participant's follows its text.
+    marked.Labels.MainLead += ReRollLink(SceneRowId::Lead(), scene.Labels.MainLead);
+    marked.Labels.Scene += ReRollLink(SceneRowId::SceneRow(), scene.Labels.Scene);
+    if (scene.Situation)
+        marked.Labels.Situation += ReRollLink(SceneRowId::Situation(), scene.Labels.Situation);
+    for (const SceneRowId& row : MenuRows(scene)) {
+        for (size_t i = 0; i < scene.Sections.size(); ++i) {
+            const SceneSection& s = scene.Sections[i];
+            if (s.Number != row.Section)
+                continue;
+            if (row.Row == SceneRowId::Kind::Section)
+                marked.Sections[i].Name += ReRollLink(row, s.Name);
+            else if (row.Row == SceneRowId::Kind::Participant)
+                marked.Sections[i].Participants[static_cast<size_t>(row.Participant)].Text += ReRollLink(
+                    row, MarkupToText(s.Name) + ", participant " + std::to_string(row.Participant + 1));
+        }
+    }
     return marked;
 }
 
@@ -501,7 +586,7 @@ void TfrmMain::ShowHistoryEntry() {
             colours.Muted = pal.color(QPalette::PlaceholderText).name().toStdString();
             ShowDocument(RenderReading(MarkedScene(shown->Scene), colours).Lines);
         } else {
-            ShowDocument(locks_.empty() ? shown->Lines : RenderReport(MarkedScene(shown->Scene)).Lines);
+            ShowDocument(RenderReport(MarkedScene(shown->Scene)).Lines);
         }
         ReportLines = shown->Lines;
         strip_->ShowCode(QString::fromStdString(shown->Code));
@@ -533,6 +618,34 @@ void TfrmMain::ReRollRowClick(const SceneRowId& row) {
         ShowHistoryEntry();
         ShowSceneNotes();
     });
+}
+
+bool TfrmMain::FollowReRollLink(const QUrl& url) {
+    if (url.scheme() != kReRollScheme)
+        return false;
+    if (const std::optional<SceneRowId> row = ReRollRowOf(url); row && btnGenerate->isEnabled())
+        ReRollRowClick(*row);
+    return true;
+}
+
+QTextDocumentFragment TfrmMain::WithoutReRollLinks(const QTextDocumentFragment& selection) {
+    const QString prefix = QString(kReRollScheme) + ":";
+    if (!selection.toHtml().contains(prefix))
+        return selection;
+    QTextDocument copy;
+    QTextCursor(&copy).insertFragment(selection);
+    std::vector<std::pair<int, int>> links;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref().startsWith(prefix))
+                links.emplace_back(it.fragment().position(), it.fragment().length());
+    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+        QTextCursor c(&copy);
+        c.setPosition(link->first);
+        c.setPosition(link->first + link->second, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    return QTextDocumentFragment(&copy);
 }
 
 std::optional<SceneRowId> TfrmMain::RowAtViewportPoint(const QPoint& point) const {

@@ -20,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <csignal>
 #include <functional>
@@ -397,6 +399,80 @@ TEST_F(SessionTest, ReRollThisRowOnAParticipantsLineChangesThatParticipantAlone)
     ASSERT_EQ(after.Sections[1].Participants.size(), before.Sections[1].Participants.size());
     for (size_t j = 0; j < after.Sections[1].Participants.size(); ++j)
         EXPECT_EQ(after.Sections[1].Participants[j].Text, before.Sections[1].Participants[j].Text);
+}
+
+// The view's re-roll links, with the tooltips they show, as (address, tooltip) in document order.
+std::vector<std::pair<QString, QString>> ReRollLinks(const QTextBrowser& view) {
+    std::vector<std::pair<QString, QString>> links;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const QTextCharFormat f = it.fragment().charFormat();
+                f.anchorHref().startsWith("quorvane-reroll:"))
+                links.emplace_back(f.anchorHref(), f.toolTip());
+    return links;
+}
+
+// Each row of the Re-roll menu has its link in the view, which re-rolls that row in one click;
+// neither the saved report nor any copy holds the links.
+TEST_F(SessionTest, EachRowsReRollLinkReRollsThatRowInOneClickAndStaysInTheView) {
+    dir.Write("Sets/Alpha/heroes.txt", CrLf({"Hero1", "Hero2", "Hero3"}));
+    auto w = StartOnAlpha();
+    w->resize(900, 900);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    Generate(*w);
+    auto* view = Find<QTextBrowser>(*w, "sysHTML");
+    for (const char* style : {"actStyleReading", "actStyleClassic"}) {
+        w->findChild<QAction*>(style)->trigger();
+        QStringList tips;
+        std::set<QString> addresses;
+        for (const auto& [href, tip] : ReRollLinks(*view)) {
+            tips << tip;
+            addresses.insert(href);
+        }
+        EXPECT_EQ(addresses.size(), static_cast<size_t>(tips.size())) << style;
+        QStringList wanted;
+        for (const QString& caption : w->ReRollMenuCaptions())
+            wanted << "Re-roll " + caption;
+        EXPECT_EQ(tips, wanted) << style;
+    }
+
+    const Scene before = Shown(*w);
+    QTextCursor at = view->document()->find(QString::fromUtf8("\u21BB"));
+    while (!at.isNull() && at.charFormat().toolTip() != "Re-roll Heroes, participant 2")
+        at = view->document()->find(QString::fromUtf8("\u21BB"), at);
+    ASSERT_FALSE(at.isNull());
+    view->setTextCursor(at);
+    view->ensureCursorVisible();
+    const QPoint p = view->cursorRect(at).center() - QPoint(2, 0);
+    ASSERT_TRUE(view->anchorAt(p).startsWith("quorvane-reroll:")) << view->anchorAt(p).toStdString();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+    ASSERT_TRUE(prompts.Calls.empty());
+    ASSERT_EQ(w->Session().History().Size(), 2u);
+    const Scene& after = Shown(*w);
+    EXPECT_EQ(after.Recipe.ReRolls, std::vector<SceneRowId>{SceneRowId::OneParticipant(0, 1)});
+    EXPECT_NE(after.Sections[0].Participants[1].Text, before.Sections[0].Participants[1].Text);
+    EXPECT_EQ(after.Sections[0].Participants[0].Text, before.Sections[0].Participants[0].Text);
+    EXPECT_EQ(after.MainLead, before.MainLead);
+    EXPECT_EQ(after.Setting, before.Setting);
+    for (size_t j = 0; j < after.Sections[1].Participants.size(); ++j)
+        EXPECT_EQ(after.Sections[1].Participants[j].Text, before.Sections[1].Participants[j].Text);
+
+    // Save To File writes the report's own bytes; the copies have no trace of the links.
+    EXPECT_EQ(w->ReportLines, RenderReport(after).Lines);
+    prompts.SaveFileAnswers = {QString::fromStdString(dir / "saved.html")};
+    w->btnSaveToFileClick();
+    EXPECT_EQ(dir.Read("saved.html"), RenderReport(after).Text());
+    view->selectAll();
+    w->MenuItem1Click();
+    ASSERT_EQ(prompts.CallsOf(Kind::SetClipboard).size(), 1u);
+    const auto copied = prompts.CallsOf(Kind::SetClipboard)[0];
+    EXPECT_TRUE(copied.Html.contains(gui::ToDisplay(after.MainLead)));
+    for (const QString& trace : {QString("quorvane-reroll"), QString::fromUtf8("\u21BB")}) {
+        EXPECT_FALSE(copied.Html.contains(trace)) << trace.toStdString();
+        EXPECT_FALSE(copied.Text.contains(trace)) << trace.toStdString();
+    }
+    EXPECT_TRUE(prompts.Errors().isEmpty());
 }
 
 TEST_F(SessionTest, OpenCodeShowsTheSameReportWithItsSetAndOptions) {

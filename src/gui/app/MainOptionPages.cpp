@@ -138,7 +138,7 @@ void MainOptionPages::BuildSectionsPage() {
 
 void MainOptionPages::AddTickButtons() {
     auto* row = new QHBoxLayout;
-    btnTickAll = new QPushButton("Tick All", tsToUse);
+    btnTickAll = new QPushButton("Tick &All", tsToUse);
     btnTickAll->setObjectName("btnTickAll");
     btnUntickAll = new QPushButton("Untick All", tsToUse);
     btnUntickAll->setObjectName("btnUntickAll");

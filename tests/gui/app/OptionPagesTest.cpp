@@ -117,6 +117,19 @@ TEST_F(MainWindowTest, PickingASetWithoutTicksFromTheListLeadsToItsSections) {
     QTest::keyClick(sets, Qt::Key_Up);
     EXPECT_EQ(w->SetsRecord.SetName, "Alpha");
     EXPECT_EQ(pages->currentIndex(), 0);
+
+    // On the sections page Tick All is one key away.
+    w->ShowPage(1);
+    Find<QPushButton>(*w, "btnUntickAll")->click();
+    sections->setFocus();
+    ASSERT_GE(sections->count(), 2);
+    QTest::keyClick(sections, Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { // the button lets go a moment later, as a click does
+        for (int i = 0; i < sections->count(); ++i)
+            if (sections->item(i)->checkState() != Qt::Checked)
+                return false;
+        return true;
+    }));
     EXPECT_TRUE(prompts.Calls.empty());
 }
 

@@ -340,6 +340,9 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     PopupMenu1->addAction(actLockThisRow);
     // Connected before the menu is popped up, so the menu knows its row when it opens. A menu
     // opened by the keyboard is asked for at the caret.
+    // A screen reader hears no tooltip: the view itself says what its arrows do.
+    sysHTML->setAccessibleDescription(
+        "The scene shown. The arrow after a row's name re-rolls that row; Tab reaches each arrow.");
     connect(sysHTML, &ReportView::ContextMenuAsked, this,
             [this](const QPoint& pos) { contextRow_ = RowAtViewportPoint(pos); });
 

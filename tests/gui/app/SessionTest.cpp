@@ -449,7 +449,7 @@ TEST_F(SessionTest, EachRowsReRollLinkReRollsThatRowInOneClickAndStaysInTheView)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
     ASSERT_TRUE(prompts.Calls.empty());
     ASSERT_EQ(w->Session().History().Size(), 2u);
-    const Scene& after = Shown(*w);
+    const Scene after = Shown(*w); // a copy: more scenes come
     EXPECT_EQ(after.Recipe.ReRolls, std::vector<SceneRowId>{SceneRowId::OneParticipant(0, 1)});
     EXPECT_NE(after.Sections[0].Participants[1].Text, before.Sections[0].Participants[1].Text);
     EXPECT_EQ(after.Sections[0].Participants[0].Text, before.Sections[0].Participants[0].Text);
@@ -457,6 +457,15 @@ TEST_F(SessionTest, EachRowsReRollLinkReRollsThatRowInOneClickAndStaysInTheView)
     EXPECT_EQ(after.Setting, before.Setting);
     for (size_t j = 0; j < after.Sections[1].Participants.size(); ++j)
         EXPECT_EQ(after.Sections[1].Participants[j].Text, before.Sections[1].Participants[j].Text);
+
+    // From the keyboard: Tab reaches the first arrow, the lead's, and Return follows it.
+    view->setFocus();
+    view->moveCursor(QTextCursor::Start);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(w->Session().History().Size(), 3u);
+    EXPECT_EQ(Shown(*w).Recipe.ReRolls.back(), SceneRowId::Lead());
+    w->btnHistoryBackClick();
 
     // Save To File writes the report's own bytes; the copies have no trace of the links.
     EXPECT_EQ(w->ReportLines, RenderReport(after).Lines);

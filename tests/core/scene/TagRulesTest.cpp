@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TemplateSet.h"
 #include "core/authoring/CheckSet.h"
+#include "core/scene/SceneCode.h"
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
+#include "core/session/SceneSession.h"
 #include "core/setstore/EntryTags.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,24 @@ TEST(ExcludeRules, AreNeverBrokenWhenTheyCanBeKept) {
         }
     }
     EXPECT_GT(brokenWithout, 100); // the rules had something to do
+}
+
+// A deck passes over the cards that would break a rule: over a run, no scene breaks one, and
+// each scene's code makes it again.
+TEST(ExcludeRules, HoldForDecksAcrossARun) {
+    const TemplateSet set({"Mara #noble", "Rat #gutter", "Bo"}, "Tags=1\r\nExclude=noble:gutter\r\nDecks=0",
+                          {"A field"}, {"Canal Row"},
+                          {"Ada #gutter", "Bo #noble", "Cy", "Dee #gutter", "Eve"});
+    for (uint32_t runSeed = 0; runSeed < 30; ++runSeed) {
+        SceneSession session(InstallationOfSetsDir(set.dir_ / "Sets/"), runSeed);
+        const SceneSet loaded = set.Load();
+        for (int n = 0; n < 12; ++n) {
+            const Scene scene = session.DrawNext(loaded, set.Options({true, false}));
+            ASSERT_FALSE(Breaks(scene, kPairs)) << Text(scene);
+            EXPECT_EQ(Text(MakeSceneFromCode(SceneCodeOf(scene), set.dir_ / "Sets/", "search.example").Scene),
+                      Text(scene));
+        }
+    }
 }
 
 // When every entry left breaks a rule, the row is drawn as without the rules and the scene

@@ -196,12 +196,14 @@ TEST(CheckSet, KnowsTagsAndPronouns) {
     EXPECT_TRUE(CheckSavedSet(sound.dir_ / "Sets/", sound.dir_ / "Sets/T/T.set").empty());
 }
 
-// Exported and imported, a set keeps its tags, its default and its own pronouns, and draws the
-// same scene from its recipe.
+// Exported and imported, a set keeps its tags, its default and its own pronouns, its rules and
+// decks, and draws the same scene from its recipe.
 TEST(Tags, SurviveTheExchangeFile) {
     const TemplateSet set({"Vel #xe"},
-                          std::string(kTagged) + "\r\nDefaultPronoun=xe\r\n\r\n[Pronouns]\r\n"
-                                                 "xe=xe,xem,xyr,xyrs,xemself",
+                          std::string(kTagged) +
+                              "\r\nDefaultPronoun=xe\r\nExclude=xe:he\r\nDecks=0\r\nDeckLists=Street\r\n\r\n"
+                              "[Pronouns]\r\n"
+                              "xe=xe,xem,xyr,xyrs,xemself",
                           {"{{Lead}} and {{Lead.their}} ship"});
     const std::string file = set.dir_ / "t.qimpf";
     ExportSet(file, LoadSetContents(set.dir_ / "Sets/", set.dir_ / "Sets/T/T.set"));

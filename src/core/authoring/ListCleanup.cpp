@@ -185,13 +185,45 @@ std::vector<uint32_t> DistinctEntries::SortedOrder() {
     return order;
 }
 
-std::vector<std::string> DeleteDuplicates(const std::vector<std::string>& lines) {
+namespace {
+
+// The plain and the tagged clean-ups differ only in the text two entries are compared by.
+template <typename Key>
+std::vector<std::string> KeepFirstOfEach(const std::vector<std::string>& lines, Key key) {
     DistinctEntries distinct;
     std::vector<std::string> result;
     for (const std::string& line : lines)
-        if (distinct.Add(line))
+        if (distinct.Add(key(line)))
             result.push_back(line);
     return result;
+}
+
+template <typename Key>
+std::vector<std::string> SortFirstOfEach(const std::vector<std::string>& lines, Key key) {
+    DistinctEntries distinct;
+    std::vector<size_t> source;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (distinct.Add(key(lines[i])))
+            source.push_back(i);
+    std::vector<std::string> result;
+    result.reserve(source.size());
+    for (uint32_t k : distinct.SortedOrder())
+        result.push_back(lines[source[k]]);
+    return result;
+}
+
+const std::string& WholeLine(const std::string& line) {
+    return line;
+}
+
+std::string_view UntaggedText(const std::string& line) {
+    return SplitTags(line).Text;
+}
+
+} // namespace
+
+std::vector<std::string> DeleteDuplicates(const std::vector<std::string>& lines) {
+    return KeepFirstOfEach(lines, WholeLine);
 }
 
 std::vector<std::string> RemoveBlankLines(const std::vector<std::string>& lines) {
@@ -202,38 +234,15 @@ std::vector<std::string> RemoveBlankLines(const std::vector<std::string>& lines)
 }
 
 std::vector<std::string> SortEntries(const std::vector<std::string>& lines) {
-    DistinctEntries distinct;
-    std::vector<size_t> source;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (distinct.Add(lines[i]))
-            source.push_back(i);
-    std::vector<std::string> result;
-    result.reserve(source.size());
-    for (uint32_t k : distinct.SortedOrder())
-        result.push_back(lines[source[k]]);
-    return result;
+    return SortFirstOfEach(lines, WholeLine);
 }
 
 std::vector<std::string> DeleteTaggedDuplicates(const std::vector<std::string>& lines) {
-    DistinctEntries distinct;
-    std::vector<std::string> result;
-    for (const std::string& line : lines)
-        if (distinct.Add(SplitTags(line).Text))
-            result.push_back(line);
-    return result;
+    return KeepFirstOfEach(lines, UntaggedText);
 }
 
 std::vector<std::string> SortTaggedEntries(const std::vector<std::string>& lines) {
-    DistinctEntries distinct;
-    std::vector<size_t> source;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (distinct.Add(SplitTags(lines[i]).Text))
-            source.push_back(i);
-    std::vector<std::string> result;
-    result.reserve(source.size());
-    for (uint32_t k : distinct.SortedOrder())
-        result.push_back(lines[source[k]]);
-    return result;
+    return SortFirstOfEach(lines, UntaggedText);
 }
 
 std::vector<std::string> TagsLostByCleanup(const std::vector<std::string>& lines) {

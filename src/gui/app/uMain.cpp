@@ -573,7 +573,7 @@ void TfrmMain::MenuItem1Click() {
         const QTextCursor cursor = sysHTML->textCursor();
         if (!cursor.hasSelection())
             return;
-        const QTextDocumentFragment selection = WithoutReRollLinks(cursor.selection());
+        const QTextDocumentFragment selection = WithoutViewMarks(cursor.selection());
         CurrentPrompts().SetClipboard(selection.toHtml(), selection.toPlainText());
     });
 }

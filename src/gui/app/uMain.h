@@ -227,8 +227,8 @@ private:
     Scene MarkedScene(const Scene& scene) const;
     // A click on a row's re-roll link re-rolls that row; false for any other link.
     bool FollowReRollLink(const QUrl& url);
-    // A copied part of the view without the re-roll links, which belong to the view alone.
-    static QTextDocumentFragment WithoutReRollLinks(const QTextDocumentFragment& selection);
+    // A copied part of the view without the re-roll links and lock marks, which belong to the view alone.
+    static QTextDocumentFragment WithoutViewMarks(const QTextDocumentFragment& selection);
     void UpdateSessionControls();
     // A message in the status bar; withFolder adds the link to the kept scenes' folder.
     void ShowStatus(const QString& text, bool withFolder);

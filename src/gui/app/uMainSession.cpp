@@ -139,6 +139,8 @@ QString WithAccelerator(const QString& caption, QString& taken) {
 // The report view's re-roll links: one click re-rolls a row. They are drawn into the view only,
 // so Save To File, the renderers and the clipboard never hold them.
 constexpr char kReRollScheme[] = "quorvane-reroll";
+// A locked row's padlock, told apart from a padlock of the set's own texts by its tooltip.
+constexpr char kLockedMarkTitle[] = "Locked";
 
 std::string ReRollAddress(const SceneRowId& row) {
     switch (row.Row) {
@@ -524,22 +526,22 @@ void TfrmMain::LockRowClick(const SceneRowId& row) {
 Scene TfrmMain::MarkedScene(const Scene& scene) const {
     // The view marks what Generate keeps; Save To File writes the report without marks.
     Scene marked = scene;
-    constexpr char kPadlock[] = "&#128274; ";
+    const std::string padlock = std::string("<span title=\"") + kLockedMarkTitle + "\">&#128274; </span>";
     for (const SceneLock& lock : locks_) {
         if (!HasRow(scene, lock.Row))
             continue;
         switch (lock.Row.Row) {
         case SceneRowId::Kind::Lead:
             if (scene.MainLead == lock.Text)
-                marked.Labels.MainLead = kPadlock + scene.Labels.MainLead;
+                marked.Labels.MainLead = padlock + scene.Labels.MainLead;
             break;
         case SceneRowId::Kind::Scene:
             if (scene.Setting == lock.Text)
-                marked.Labels.Scene = kPadlock + scene.Labels.Scene;
+                marked.Labels.Scene = padlock + scene.Labels.Scene;
             break;
         case SceneRowId::Kind::Situation:
             if (scene.Situation == lock.Text)
-                marked.Labels.Situation = kPadlock + scene.Labels.Situation;
+                marked.Labels.Situation = padlock + scene.Labels.Situation;
             break;
         case SceneRowId::Kind::Section:
         case SceneRowId::Kind::Participant:
@@ -547,7 +549,7 @@ Scene TfrmMain::MarkedScene(const Scene& scene) const {
                 if (s.Number == lock.Row.Section &&
                     static_cast<size_t>(lock.Row.Participant) < s.Participants.size() &&
                     s.Participants[static_cast<size_t>(lock.Row.Participant)].Text == lock.Text)
-                    s.Participants[static_cast<size_t>(lock.Row.Participant)].Text = kPadlock + lock.Text;
+                    s.Participants[static_cast<size_t>(lock.Row.Participant)].Text = padlock + lock.Text;
             break;
         }
     }
@@ -631,21 +633,26 @@ bool TfrmMain::FollowReRollLink(const QUrl& url) {
     return true;
 }
 
-QTextDocumentFragment TfrmMain::WithoutReRollLinks(const QTextDocumentFragment& selection) {
+QTextDocumentFragment TfrmMain::WithoutViewMarks(const QTextDocumentFragment& selection) {
     const QString prefix = QString(kReRollScheme) + ":";
-    if (!selection.toHtml().contains(prefix))
+    const QString padlock = QString::fromUcs4(U"\U0001F512");
+    if (!selection.toHtml().contains(prefix) && !selection.toPlainText().contains(padlock))
         return selection;
     QTextDocument copy;
     QTextCursor(&copy).insertFragment(selection);
-    std::vector<std::pair<int, int>> links;
+    std::vector<std::pair<int, int>> marks;
     for (QTextBlock block = copy.begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().anchorHref().startsWith(prefix))
-                links.emplace_back(it.fragment().position(), it.fragment().length());
-    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QTextCharFormat format = f.charFormat();
+            if (format.anchorHref().startsWith(prefix) ||
+                (format.toolTip() == kLockedMarkTitle && f.text().startsWith(padlock)))
+                marks.emplace_back(f.position(), f.length());
+        }
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
         QTextCursor c(&copy);
-        c.setPosition(link->first);
-        c.setPosition(link->first + link->second, QTextCursor::KeepAnchor);
+        c.setPosition(mark->first);
+        c.setPosition(mark->first + mark->second, QTextCursor::KeepAnchor);
         c.removeSelectedText();
     }
     return QTextDocumentFragment(&copy);

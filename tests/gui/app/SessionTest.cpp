@@ -472,12 +472,18 @@ TEST_F(SessionTest, EachRowsReRollLinkReRollsThatRowInOneClickAndStaysInTheView)
     prompts.SaveFileAnswers = {QString::fromStdString(dir / "saved.html")};
     w->btnSaveToFileClick();
     EXPECT_EQ(dir.Read("saved.html"), RenderReport(after).Text());
+    // Locked rows show a padlock in the view; it belongs to the view as the arrows do.
+    w->LockRowClick(SceneRowId::Lead());
+    w->LockRowClick(SceneRowId::OneParticipant(0, 0));
+    const QString padlock = QString::fromUcs4(U"\U0001F512");
+    ASSERT_EQ(ShownText(*w).count(padlock), 2);
     view->selectAll();
     w->MenuItem1Click();
     ASSERT_EQ(prompts.CallsOf(Kind::SetClipboard).size(), 1u);
     const auto copied = prompts.CallsOf(Kind::SetClipboard)[0];
     EXPECT_TRUE(copied.Html.contains(gui::ToDisplay(after.MainLead)));
-    for (const QString& trace : {QString("quorvane-reroll"), QString::fromUtf8("\u21BB")}) {
+    EXPECT_TRUE(copied.Text.contains(gui::ToDisplay(after.Labels.MainLead))) << copied.Text.toStdString();
+    for (const QString& trace : {QString("quorvane-reroll"), QString::fromUtf8("\u21BB"), padlock}) {
         EXPECT_FALSE(copied.Html.contains(trace)) << trace.toStdString();
         EXPECT_FALSE(copied.Text.contains(trace)) << trace.toStdString();
     }

@@ -575,6 +575,7 @@ void TfrmMain::MenuItem1Click() {
             return;
         const QTextDocumentFragment selection = WithoutViewMarks(cursor.selection());
         CurrentPrompts().SetClipboard(selection.toHtml(), selection.toPlainText());
+        ShowStatus("Copied the selection.", false);
     });
 }
 

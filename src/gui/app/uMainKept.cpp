@@ -91,6 +91,7 @@ void TfrmMain::KeptCopyAllClick() {
         const std::string markdown =
             KeptScenesMarkdown(ReadKeptScenes(installation_), SelectedSetName(), folder, std::string());
         CurrentPrompts().SetClipboard(QString(), ToDisplay(markdown));
+        ShowStatus("Copied the kept scenes as Markdown.", false);
     });
 }
 

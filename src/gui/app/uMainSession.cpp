@@ -705,8 +705,10 @@ std::optional<SceneRowId> TfrmMain::RowAtCursor(const QTextCursor& cursor) const
 
 void TfrmMain::btnCopyCodeClick() {
     Guarded(this, [this] {
-        if (const HistoryEntry* shown = session_.Shown())
+        if (const HistoryEntry* shown = session_.Shown()) {
             CurrentPrompts().SetClipboard(QString(), QString::fromStdString(shown->Code));
+            ShowStatus("Copied the scene's code.", false);
+        }
     });
 }
 
@@ -769,6 +771,8 @@ void TfrmMain::CopyScene(int format) {
     // Pictures by their absolute paths: the clipboard has no folder of its own.
     const auto f = static_cast<SceneFormat>(format);
     CurrentPrompts().SetClipboard(QString(), ToDisplay(DocumentText(f, RenderScenes(f, {shown->Scene}))));
+    ShowStatus(f == SceneFormat::Markdown ? "Copied the scene as Markdown." : "Copied the scene as text.",
+               false);
 }
 
 void TfrmMain::CopyAsTextClick() {

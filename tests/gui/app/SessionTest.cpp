@@ -481,6 +481,7 @@ TEST_F(SessionTest, EachRowsReRollLinkReRollsThatRowInOneClickAndStaysInTheView)
     w->MenuItem1Click();
     ASSERT_EQ(prompts.CallsOf(Kind::SetClipboard).size(), 1u);
     const auto copied = prompts.CallsOf(Kind::SetClipboard)[0];
+    EXPECT_EQ(w->StatusText(), "Copied the selection.");
     EXPECT_TRUE(copied.Html.contains(gui::ToDisplay(after.MainLead)));
     EXPECT_TRUE(copied.Text.contains(gui::ToDisplay(after.Labels.MainLead))) << copied.Text.toStdString();
     for (const QString& trace : {QString("quorvane-reroll"), QString::fromUtf8("\u21BB"), padlock}) {
@@ -536,21 +537,28 @@ TEST_F(SessionTest, CopiesAndSavesGiveTheRenderersText) {
     const std::string markdown =
         DocumentText(SceneFormat::Markdown, RenderScenes(SceneFormat::Markdown, {scene}));
 
+    // Each copy says in the status bar that it copied.
+    const QString asText = "Copied the scene as text.", asMarkdown = "Copied the scene as Markdown.";
     struct Case {
         const char* Action;
         const std::string& Expected;
-    } cases[] = {{"actCopyAsText", text},
-                 {"actPopupCopyAsText", text},
-                 {"actCopyAsMarkdown", markdown},
-                 {"actPopupCopyAsMarkdown", markdown}};
+        const QString& Status;
+    } cases[] = {{"actCopyAsText", text, asText},
+                 {"actPopupCopyAsText", text, asText},
+                 {"actCopyAsMarkdown", markdown, asMarkdown},
+                 {"actPopupCopyAsMarkdown", markdown, asMarkdown}};
     for (const Case& c : cases) {
         w->findChild<QAction*>(c.Action)->trigger();
         EXPECT_EQ(prompts.Clipboard, gui::ToDisplay(c.Expected)) << c.Action;
+        EXPECT_EQ(w->StatusText(), c.Status) << c.Action;
     }
     EXPECT_EQ(w->findChild<QMenu*>("mnuEdit")->actions().size(), 4);
-    prompts.Clipboard.clear();
+    w->findChild<QAction*>("actCopyCode")->trigger();
+    EXPECT_EQ(prompts.Clipboard, Code(*w));
+    EXPECT_EQ(w->StatusText(), "Copied the scene's code.");
     Button(*w, "btnCopyMarkdown")->click(); // under the report, one click away
     EXPECT_EQ(prompts.Clipboard, gui::ToDisplay(markdown));
+    EXPECT_EQ(w->StatusText(), asMarkdown);
 
     prompts.SaveFileAnswers = {QString::fromStdString(dir / "s.txt"), QString::fromStdString(dir / "s.md"),
                                QString::fromStdString(dir / "s.html")};
@@ -780,6 +788,7 @@ TEST_F(KeptPanelTest, KeepNoteReorderRemoveUndoOpenAndExportGoThroughTheFile) {
     Button(*w, "btnKeptCopyAll")->click();
     EXPECT_TRUE(prompts.Clipboard.startsWith(gui::ToDisplay("## Alpha \xE2\x80\x94 " + codes[0] + "\n")))
         << prompts.Clipboard.toStdString();
+    EXPECT_EQ(w->StatusText(), "Copied the kept scenes as Markdown.");
     prompts.SaveFileAnswers = {QString::fromStdString(dir / "mine.md")};
     Button(*w, "btnKeptExport")->click();
     EXPECT_EQ(dir.Read("mine.md"), prompts.Clipboard.toStdString());

@@ -34,6 +34,7 @@
 #include "gui/help/uHelp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -285,14 +286,47 @@ void TfrmMain::RefreshSetList() {
 }
 
 void TfrmMain::OpenHandedFile(const std::string& path) {
-    Guarded(this, [this, &path] {
-        if (!path.empty())
-            ImportSet(path);
-    });
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
+    heldFiles_.push_back(path);
+    OpenHeldFiles();
+}
+
+void TfrmMain::OpenHeldFiles() {
+    while (!heldFiles_.empty()) {
+        // Imported beneath a modal dialog, a file would change the sets the dialog is working on
+        // and raise the window over it: it waits for the dialog, and for any opened after it.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (modal != heldFor_) {
+                if (heldFor_)
+                    heldFor_->removeEventFilter(this);
+                heldFor_ = modal;
+                modal->installEventFilter(this);
+                connect(modal, &QObject::destroyed, this,
+                        [this] { QTimer::singleShot(0, this, &TfrmMain::OpenHeldFiles); });
+            }
+            return;
+        }
+        if (heldFor_) {
+            heldFor_->removeEventFilter(this);
+            heldFor_ = nullptr;
+        }
+        const std::string path = heldFiles_.front();
+        heldFiles_.erase(heldFiles_.begin());
+        Guarded(this, [this, &path] {
+            if (!path.empty())
+                ImportSet(path);
+        });
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    }
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // After the dialog's own command has run on: that may open another modal dialog.
+    if (watched == heldFor_ && event->type() == QEvent::Hide)
+        QTimer::singleShot(0, this, &TfrmMain::OpenHeldFiles);
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TfrmMain::RefuseChange() {

@@ -192,7 +192,8 @@ public:
     // Tick All / Untick All on the sections page.
     void TickAllClick();
     void UntickAllClick();
-    // A later start's file (empty for none): imported, and the window comes to the front.
+    // A later start's file (empty for none): imported, and the window comes to the front; while
+    // a modal dialog is open, once it closes.
     void OpenHandedFile(const std::string& path);
     // The set index changed on disk: the set list follows it, keeping the set selected.
     void RefreshSetList();
@@ -203,6 +204,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls, one part at a time; the report view fills the rest of the window.
@@ -213,6 +215,8 @@ private:
     // True, after saying why, when changes cannot be kept in this installation.
     bool RefuseChange();
     void WatchSetIndex();
+    // Opens the handed files held back, unless a modal dialog is open: then after it closes.
+    void OpenHeldFiles();
     // keepSelectedSet: the set list's selection stays, for a set imported at start.
     void ApplyWindowSettings(bool keepSelectedSet = false);
     // Every option control but the set list, from settings: the one way options reach them.
@@ -338,7 +342,9 @@ private:
     QAction* actLockThisRow = nullptr;
     QStatusBar* stbMain = nullptr;
     QLabel* lblStatus = nullptr;
-    QString notesShown_; // the status bar's text while it shows a scene's notes
+    QString notesShown_;                 // the status bar's text while it shows a scene's notes
+    std::vector<std::string> heldFiles_; // handed over while a modal dialog was open, oldest first
+    QPointer<QWidget> heldFor_;          // the modal dialog they wait for
 };
 
 } // namespace quorvane::gui

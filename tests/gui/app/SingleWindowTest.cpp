@@ -5,7 +5,9 @@
 
 #include "support/RunProgram.h"
 
+#include <QDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -46,6 +48,47 @@ TEST_F(MainWindowTest, ALaterStartHandsItsFileToTheWindowWhichImportsItAndShowsI
         EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Gamma");
         EXPECT_EQ(w->SetsRecord.SetName, "Gamma");
     }
+    EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha", "Beta", "Gamma"}));
+}
+
+// A file handed over while a modal dialog is open (the set editor, a message box) waits for it
+// and for a dialog its command opens next, so the sets do not change beneath them.
+TEST_F(MainWindowTest, AFileHandedOverWhileAModalDialogIsOpenIsImportedOnceItCloses) {
+    dir.Write("in/gamma.qimpf", OneSectionExchangeFile("Gamma", {"Fiddler"}));
+    auto w = Start();
+    const QString name = QString::fromStdString(dir / "window.socket");
+    gui::SingleWindow single;
+    ASSERT_TRUE(single.Listen(name));
+    QObject::connect(&single, &gui::SingleWindow::FileHandedOver, w.get(), &gui::TfrmMain::OpenHandedFile);
+    single.DeliverHandedFiles();
+
+    QDialog first(w.get()), second(w.get());
+    bool handed = false;
+    QStringList beneath;
+    QTimer::singleShot(0, &first, [&] {
+        auto handing = std::async(std::launch::async,
+                                  [&] { return gui::SingleWindow::HandOver(name, dir / "in/gamma.qimpf"); });
+        EventsUntil([&] { return handing.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        handed = handing.get();
+        QTest::qWait(50);
+        beneath << prompts.Messages() << Items(Combo(*w, "cboSets"));
+        first.accept();
+    });
+    first.exec();
+    // The command that opened the first opens another at once.
+    QTimer::singleShot(0, &second, [&] {
+        QTest::qWait(50);
+        beneath << prompts.Messages() << Items(Combo(*w, "cboSets"));
+        second.accept();
+    });
+    second.exec();
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(beneath.join(", ").toStdString(), "Alpha, Beta, Alpha, Beta")
+        << "nothing imported beneath a dialog";
+    EXPECT_TRUE(EventsUntil([&] { return !prompts.Messages().isEmpty(); }));
+    EXPECT_TRUE(prompts.Errors().isEmpty());
+    EXPECT_EQ(prompts.Messages(), QStringList({"gamma.qimpf\n\rFile Imported Sucessfully"}));
+    EXPECT_EQ(Combo(*w, "cboSets")->currentText(), "Gamma");
     EXPECT_EQ(dir.Read("sets_info.sets"), CrLf({"Alpha", "Beta", "Gamma"}));
 }
 

@@ -80,8 +80,9 @@ void UndeleteSet(const Installation& installation, const DeletedSet& deleted, Fo
     names.insert(names.begin() + static_cast<std::ptrdiff_t>(std::min(deleted.IndexLine, names.size())),
                  deleted.Name);
     transaction.WriteLast(installation.SetsIndexFile(), FormatListText(names));
+    // In the transaction, so a kill after its point of no return leaves no empty folder behind.
+    transaction.RemoveDirectory(installation.Dir + kDeletedSetsFolder);
     transaction.Commit();
-    RemoveDirQuietly(installation.Dir + kDeletedSetsFolder);
 }
 
 std::string FreeDeletedPlace(const std::string& folder, const std::string& name) {

@@ -78,6 +78,14 @@ void KeepOne(const TempDir& dir) {
     KeepScene(Installation{dir / "inst/"}, scene, "2025-01-02 03:04", "a note");
 }
 
+// What the last delete in a setup left for its undo.
+DeletedSet lastDeleted;
+
+void WithFantasyDeleted(const TempDir& dir) {
+    WithOldFantasy(dir);
+    lastDeleted = *DeleteSet(Installation{dir / "inst/"}, "Fantasy", nullptr).Deleted;
+}
+
 SetEditorModel OpenFantasy(const TempDir& dir) {
     SetEditorModel model;
     LoadSetFile(model, dir / "inst/Sets/", dir / "inst/Sets/Fantasy/Fantasy.Set");
@@ -125,6 +133,8 @@ const Operation kOperations[] = {
      [](const TempDir& dir) { ImportSet(dir / "new.qimpf", Installation{dir / "inst/"}, kReplace); }},
     {"delete", WithOldFantasy,
      [](const TempDir& dir) { DeleteSet(Installation{dir / "inst/"}, "Fantasy", nullptr); }},
+    {"undo of a delete", WithFantasyDeleted,
+     [](const TempDir& dir) { UndeleteSet(Installation{dir / "inst/"}, lastDeleted, nullptr); }},
     {"rename set, its kept scene following",
      [](const TempDir& dir) {
          WithOldFantasy(dir);

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -621,6 +622,50 @@ TEST_F(GenerateCli, KeepDrawsTheRestAgainAndItsCodeMakesTheSceneAgain) {
     const CliResult wrong = RunCli({"generate", "--dir", dir_.Path(), "--code", code, "--keep", "nothing"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--keep"), std::string::npos) << wrong.err;
+}
+
+// A kept lead stays the character it was: its pronoun in the rows that name it, the rules with
+// its tags, and the new code makes the same scene.
+TEST_F(GenerateCli, KeepHoldsTheLeadsPronounAndRules) {
+    dir_.Write("Sets/Demo/Demo.set",
+               dir_.Read("Sets/Demo/Demo.set") +
+                   "\r\n[Options]\r\nTemplates=1\r\nTags=1\r\nExclude=noble:gutter\r\n");
+    dir_.Write("Sets/Demo/male.txt", CrLf({"Mara #she #noble", "Tom #he #gutter"}));
+    dir_.Write("Sets/Demo/situations.txt", CrLf({"{{Lead.They}} meets {{Heroes:1.them}}"}));
+    dir_.Write("Sets/Demo/heroes.txt", CrLf({"Ada #she #noble", "Bo #he #gutter", "Cy #he"}));
+    auto line = [](const std::string& text, const std::string& label) {
+        const size_t at = text.find(label + ": ");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+    };
+    const std::map<std::string, std::pair<std::string, std::string>> pronoun = {{"Mara", {"She", "her"}},
+                                                                                {"Tom", {"He", "him"}},
+                                                                                {"Ada", {"She", "her"}},
+                                                                                {"Bo", {"He", "him"}},
+                                                                                {"Cy", {"He", "him"}}};
+    std::set<std::string> leads;
+    for (int seed = 0; seed < 8; ++seed) {
+        const std::string before =
+            Run({"--sections", "0", "--random-lead", "--seed", std::to_string(seed), "--format", "text"}).out;
+        const std::string lead = line(before, "Main Lead").substr(11);
+        leads.insert(lead);
+        for (int n = 0; n < 3; ++n) {
+            const CliResult kept = RunCli({"generate", "--dir", dir_.Path(), "--code", CodeOf(before),
+                                           "--keep", "lead", "--format", "text"});
+            ASSERT_EQ(kept.status, 0) << kept.err;
+            EXPECT_EQ(kept.err, "");
+            EXPECT_EQ(line(kept.out, "Main Lead"), "Main Lead: " + lead);
+            const std::string hero = line(kept.out, "Heroes").substr(8);
+            EXPECT_NE(kept.out.find("\nScene: " + pronoun.at(lead).first + " meets " +
+                                    pronoun.at(hero).second + "\n"),
+                      std::string::npos)
+                << kept.out;
+            EXPECT_NE(hero, lead == "Mara" ? "Bo" : "Ada") << kept.out;
+            const CliResult again =
+                RunCli({"generate", "--dir", dir_.Path(), "--code", CodeOf(kept.out), "--format", "text"});
+            EXPECT_EQ(again.out, kept.out);
+        }
+    }
+    EXPECT_EQ(leads.size(), 2u);
 }
 
 // A rule that cannot be kept is said on standard error, naming the scene of a run; the output

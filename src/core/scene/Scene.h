@@ -46,6 +46,10 @@ struct SceneRowId {
 struct SceneLock {
     SceneRowId Row; // the lead, the Scene or situation row, a single-entry section or a participant
     std::string Text;
+    // In a set with tags: those of the entry the row was locked from, so that pronouns and
+    // Exclude rules follow the character kept rather than the entry drawn under it. None in
+    // codes made before locks held them, whose scenes are drawn as they always were.
+    std::optional<std::string> Tags;
     bool operator==(const SceneLock&) const = default;
 };
 
@@ -102,6 +106,7 @@ struct Scene {
     std::string Setting;                  // the Scene row
     std::optional<std::string> Situation; // the situation row, when one is drawn for the scene
     // In a set with tags: the tags of the entries drawn for the rows above, never shown.
+    bool Tagged = false;
     std::string MainLeadTags;
     std::string SettingTags;
     std::string SituationTags;

@@ -6,6 +6,7 @@
 #include "core/scene/ContentHash.h"
 #include "core/setstore/SetFiles.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quorvane {
@@ -21,7 +22,8 @@ namespace quorvane {
 // Bytes, in this order ("varint": 7 bits a byte, lowest group first, high bit set on every
 // byte but the last; "zigzag": 0, -1, 1, -2, ... as 0, 1, 2, 3, ...):
 //   1 byte   layout version: 1, 2 for a scene with locked rows, 3 for a scene of a set with
-//            decks. A later layout takes the next number;
+//            decks, 4 for a scene whose locked rows hold their tags. A later layout takes the
+//            next number;
 //   readers keep the
 //            code for every older version, so old codes still open.
 //   1 byte   flags: 1 Harem, 2 InTotal, 4 RandomMainLead, 8 GenerateSexual, 16 SexualForEach,
@@ -42,6 +44,9 @@ namespace quorvane {
 //   (version 3 only) the locked rows as in version 2, any number of them; 4 bytes deck seed,
 //            highest byte first; varint number of decks that had dealt, then each as a varint
 //            deck (rising) and a varint position above 0. Only a set with decks writes it.
+//   (version 4 only) varint number of locked rows (above 0), then each as in version 2
+//            followed by its tags (varint length, bytes); 1 byte: 1 when the set has decks,
+//            then the deck fields of version 3, else 0. Only locks of a set with tags write it.
 //   2 bytes  CRC-16 (polynomial 0x1021, start 0xFFFF) of every byte before it, highest first
 // Numbers take no more bytes than they need, so every recipe has exactly one code.
 // Nothing may follow. The CRC finds every changed character and every pair of swapped ones.
@@ -239,13 +244,16 @@ SceneRecipe ReadFields(Reader& in, std::string_view code, uint8_t version) {
             SceneLock lock;
             lock.Row = ReadRow(in);
             lock.Text = in.Text();
+            if (version == 4)
+                lock.Tags = in.Text();
             r.Locks.push_back(std::move(lock));
         }
-        // Version 2 is only written for locks.
-        if (version == 2 && r.Locks.empty())
+        // Versions 2 and 4 are only written for locks.
+        if ((version == 2 || version == 4) && r.Locks.empty())
             throw Mistyped(code);
     }
-    if (version >= 3) {
+    const bool dealt = version == 3 || (version == 4 && in.Varint(1) == 1);
+    if (dealt) {
         r.Dealt = true;
         r.DeckSeed = static_cast<uint32_t>(in.BigEndian(4));
         const uint64_t decks = in.Varint(std::numeric_limits<uint32_t>::max());
@@ -323,7 +331,9 @@ std::vector<uint8_t> ParseSceneCodeBytes(std::string_view code) {
 std::string EncodeSceneCode(const SceneRecipe& recipe) {
     const SceneOptions& o = recipe.Options;
     Writer out;
-    out.Byte(recipe.Dealt ? kSceneCodeVersion : recipe.Locks.empty() ? 1 : 2);
+    const bool lockTags = std::any_of(recipe.Locks.begin(), recipe.Locks.end(),
+                                      [](const SceneLock& lock) { return lock.Tags.has_value(); });
+    out.Byte(lockTags ? 4 : recipe.Dealt ? 3 : recipe.Locks.empty() ? 1 : 2);
     out.Byte(static_cast<uint8_t>(
         (o.Harem ? kHarem : 0) | (o.InTotal ? kInTotal : 0) | (o.RandomMainLead ? kRandomMainLead : 0) |
         (o.GenerateSexual ? kGenerateSexual : 0) | (o.SexualForEach ? kSexualForEach : 0) |
@@ -352,8 +362,12 @@ std::string EncodeSceneCode(const SceneRecipe& recipe) {
         for (const SceneLock& lock : recipe.Locks) {
             WriteRow(out, lock.Row);
             out.Text(lock.Text);
+            if (lockTags)
+                out.Text(lock.Tags.value_or(""));
         }
     }
+    if (lockTags)
+        out.Varint(recipe.Dealt ? 1 : 0);
     if (recipe.Dealt) {
         out.BigEndian(recipe.DeckSeed, 4);
         out.Varint(recipe.Decks.size());

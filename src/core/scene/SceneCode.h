@@ -10,9 +10,10 @@
 
 namespace quorvane {
 
-// The layout EncodeSceneCode writes for a scene of a set with decks (2 for one with locked rows,
-// 1 for any other); DecodeSceneCode reads this one and every older one.
-inline constexpr uint8_t kSceneCodeVersion = 3;
+// The newest layout EncodeSceneCode writes, for a scene whose locked rows hold their tags (3 for
+// one of a set with decks, 2 for one with other locked rows, 1 for any other); DecodeSceneCode
+// reads this one and every older one.
+inline constexpr uint8_t kSceneCodeVersion = 4;
 
 // The warning shown when a code is used on a set whose content differs from the one it was made on.
 inline constexpr char kSetChangedWarning[] =

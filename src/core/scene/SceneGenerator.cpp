@@ -524,6 +524,41 @@ private:
     std::map<int32_t, Cards> cards_;
 };
 
+// The rows a draw keeps from an earlier scene, when their locks hold their tags: each stands
+// where its row comes in the draw and draws nothing, so that neither the Exclude rules nor a
+// pronoun reference ever see an entry that is not shown. Locks without tags are put in place
+// after the draw, as they always were.
+class LockedRows {
+public:
+    LockedRows() = default;
+    explicit LockedRows(const std::vector<SceneLock>* locks) : locks_(locks) {}
+
+    const std::vector<SceneLock>& All() const {
+        static const std::vector<SceneLock> none;
+        return locks_ ? *locks_ : none;
+    }
+    // The last lock of the row wins, as it always has.
+    const SceneLock* Row(SceneRowId::Kind kind) const {
+        const SceneLock* found = nullptr;
+        for (const SceneLock& lock : All())
+            if (lock.Row.Row == kind)
+                found = &lock;
+        return found;
+    }
+    const SceneLock* Participant(int32_t section, size_t j) const {
+        const SceneLock* found = nullptr;
+        for (const SceneLock& lock : All())
+            if ((lock.Row.Row == SceneRowId::Kind::Section ||
+                 lock.Row.Row == SceneRowId::Kind::Participant) &&
+                lock.Row.Section == section && static_cast<size_t>(std::max(lock.Row.Participant, 0)) == j)
+                found = &lock;
+        return found;
+    }
+
+private:
+    const std::vector<SceneLock>* locks_ = nullptr;
+};
+
 // What the notes call the rows.
 constexpr char kLeadRow[] = "the main lead";
 constexpr char kSettingRow[] = "the Scene row";
@@ -538,9 +573,9 @@ size_t SectionsInPlay(const SceneOptions& options) {
 class SectionRows {
 public:
     SectionRows(const SceneOptions& options, const TSetsRecord& set, RandomSource& random,
-                GenerationFiles& files, TagRules& rules, DeckDealer& dealer)
+                GenerationFiles& files, TagRules& rules, DeckDealer& dealer, const LockedRows& locked)
         : options_(options), set_(set), random_(random), files_(files), rules_(rules), dealer_(dealer),
-          sections_(SectionsInPlay(options)),
+          locked_(locked), sections_(SectionsInPlay(options)),
           ticked_(static_cast<int32_t>(std::count(options.SectionChecked.begin(),
                                                   options.SectionChecked.begin() + sections_, true))) {}
 
@@ -613,6 +648,8 @@ private:
             throw ListIndexError(0);
         if (options_.Harem)
             HaremCell(section, path, entries, inTotalRule ? share : options_.HaremCount, deck);
+        else if (const SceneLock* lock = locked_.Participant(section.Number, 0))
+            section.Participants.push_back(Locked(path, *lock));
         else if (deck >= 0)
             DeckCell(section, path, entries, deck);
         else
@@ -657,14 +694,36 @@ private:
         return p;
     }
 
+    // A locked row as it stands in the new scene: its text and tags, its picture found anew.
+    SceneParticipant Locked(const std::string& path, const SceneLock& lock) {
+        SceneParticipant p;
+        p.Text = lock.Text;
+        p.Picture = files_.Pictures(path).Find(p.Text);
+        const DrawList& list = files_.List(path);
+        p.Entry = 0;
+        while (p.Entry < list.Size() && list.Text(p.Entry) != p.Text)
+            ++p.Entry;
+        p.Tags = lock.Tags.value_or("");
+        return p;
+    }
+
     // Up to wanted participants with pairwise different texts. Stops early, without a draw,
     // once no entry is left whose text has not been drawn for this section.
     void HaremCell(SceneSection& section, const std::string& path, const DrawList& entries, int32_t wanted,
                    int32_t deck) {
         HaremDraw draw(entries);
         const uint32_t placeable = std::min(static_cast<uint32_t>(std::max(wanted, 0)), entries.Size());
+        // The drawn participants never repeat a locked one, wherever it stands.
+        for (uint32_t j = 0; j < placeable; ++j)
+            if (const SceneLock* lock = locked_.Participant(section.Number, j))
+                draw.TakeShown(Locked(path, *lock));
         for (uint32_t placed = 0; placed < placeable; ++placed) {
             std::optional<uint32_t> k;
+            if (const SceneLock* lock = locked_.Participant(section.Number, placed)) {
+                section.Participants.push_back(Locked(path, *lock));
+                DrawOwnSituation(section.Participants.back());
+                continue;
+            }
             if (deck >= 0) {
                 k = DealKept(deck, entries, section, [&](uint32_t i) { return draw.Acceptable(i); });
                 if (!k)
@@ -679,11 +738,15 @@ private:
             draw.Take(*k);
             rules_.Take(entries.TagsOf(*k));
             section.Participants.push_back(Participant(path, *k, draw.Text(*k)));
-            if (options_.GenerateSexual && options_.SexualForEach) {
-                Drawn situation = DrawEntry(files_.List(set_.SexFilename), random_, rules_, kSituationRow);
-                section.Participants.back().Situation = std::move(situation.Text);
-                section.Participants.back().SituationTags = std::move(situation.Tags);
-            }
+            DrawOwnSituation(section.Participants.back());
+        }
+    }
+
+    void DrawOwnSituation(SceneParticipant& p) {
+        if (options_.GenerateSexual && options_.SexualForEach) {
+            Drawn situation = DrawEntry(files_.List(set_.SexFilename), random_, rules_, kSituationRow);
+            p.Situation = std::move(situation.Text);
+            p.SituationTags = std::move(situation.Tags);
         }
     }
 
@@ -781,6 +844,7 @@ private:
     GenerationFiles& files_;
     TagRules& rules_;
     DeckDealer& dealer_;
+    const LockedRows& locked_;
     const size_t sections_;
     const int32_t ticked_;
 };
@@ -1069,14 +1133,20 @@ public:
     // expansionSeed: what the scene's template texts are expanded from; without one, a set
     // with templates takes it from random after every other draw.
     SceneDrawing(const SceneOptions& options, const TSetsRecord& set, RandomSource& random, bool hashing,
-                 std::optional<uint32_t> expansionSeed, const DeckStart* decks = nullptr)
+                 std::optional<uint32_t> expansionSeed, const DeckStart* decks = nullptr,
+                 LockedRows locked = {})
         : options_(options), set_(set), random_(random),
           files_(hashing, set.Options.Weights, set.Options.Tags), rules_(set.Options), dealer_(set, decks),
-          sections_(options, set, random, files_, rules_, dealer_), expansionSeed_(expansionSeed) {}
+          locked_(locked), sections_(options, set, random, files_, rules_, dealer_, locked_),
+          expansionSeed_(expansionSeed) {}
 
     Scene Draw(const std::vector<std::string>& mainLeads) {
+        // A locked row is in the scene before any other is drawn: every draw keeps the rules with it.
+        for (const SceneLock& lock : locked_.All())
+            rules_.Take(lock.Tags.value_or(""));
         Scene scene;
         scene.Recipe.Options = options_;
+        scene.Tagged = set_.Options.Tags;
         scene.Labels = Labels();
         Drawn lead = LeadRow(mainLeads);
         scene.MainLead = std::move(lead.Text);
@@ -1215,6 +1285,8 @@ private:
     }
 
     Drawn LeadRow(const std::vector<std::string>& mainLeads) {
+        if (const SceneLock* lock = locked_.Row(SceneRowId::Kind::Lead))
+            return {lock->Text, lock->Tags.value_or("")};
         if (set_.Options.Weights || set_.Options.Tags) {
             const DrawList leads = MainLeadList(mainLeads);
             if (options_.RandomMainLead)
@@ -1239,13 +1311,19 @@ private:
     }
 
     // Written in every report.
-    Drawn SceneRow() { return DrawEntry(files_.List(set_.SituationFilename), random_, rules_, kSettingRow); }
+    Drawn SceneRow() {
+        if (const SceneLock* lock = locked_.Row(SceneRowId::Kind::Scene))
+            return {lock->Text, lock->Tags.value_or("")};
+        return DrawEntry(files_.List(set_.SituationFilename), random_, rules_, kSettingRow);
+    }
 
     // One situation for the whole scene, unless there is none or each participant has its own.
     std::optional<Drawn> SituationRow() {
-        if (options_.GenerateSexual && !options_.SexualForEach)
-            return DrawEntry(files_.List(set_.SexFilename), random_, rules_, kSituationRow);
-        return std::nullopt;
+        if (!options_.GenerateSexual || options_.SexualForEach)
+            return std::nullopt;
+        if (const SceneLock* lock = locked_.Row(SceneRowId::Kind::Situation))
+            return Drawn{lock->Text, lock->Tags.value_or("")};
+        return DrawEntry(files_.List(set_.SexFilename), random_, rules_, kSituationRow);
     }
 
     // Sections of things, not people, leave the head count alone.
@@ -1308,7 +1386,8 @@ private:
     GenerationFiles files_;
     TagRules rules_;
     DeckDealer dealer_;
-    SectionRows sections_; // after files_, rules_ and dealer_, which it draws from
+    LockedRows locked_;
+    SectionRows sections_; // after files_, rules_, dealer_ and locked_, which it draws from
     std::optional<uint32_t> expansionSeed_;
 };
 
@@ -1337,9 +1416,19 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
 }
 
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
-                const std::vector<SceneLock>& locks, const DeckStart& decks) {
+                const std::vector<SceneLock>& givenLocks, const DeckStart& decks) {
+    // Only a set with tags has tags to keep; its locks then all hold theirs, so that the code
+    // tells the scene's way of drawing by its layout. Other sets draw and code as they always did.
+    std::vector<SceneLock> locks = givenLocks;
+    const bool tagged =
+        set.Record.Options.Tags &&
+        std::any_of(locks.begin(), locks.end(), [](const SceneLock& l) { return l.Tags.has_value(); });
+    for (SceneLock& lock : locks)
+        lock.Tags = tagged ? std::optional<std::string>(lock.Tags.value_or("")) : std::nullopt;
     RandomSource random(seed);
-    Scene scene = SceneDrawing(options, set.Record, random, true, seed, &decks).Draw(set.MainLeads);
+    Scene scene = SceneDrawing(options, set.Record, random, true, seed, &decks,
+                               tagged ? LockedRows(&locks) : LockedRows())
+                      .Draw(set.MainLeads);
     scene.Recipe.SetName = set.Name;
     scene.Recipe.Seed = seed;
     if (set.Record.Options.HasDecks()) {
@@ -1352,6 +1441,9 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
                   [](const DeckPosition& a, const DeckPosition& b) { return a.Deck < b.Deck; });
     }
     if (locks.empty())
+        return scene;
+    scene.Recipe.Locks = locks;
+    if (tagged)
         return scene;
     for (const SceneLock& lock : locks) {
         if (!HasRow(scene, lock.Row))
@@ -1380,23 +1472,25 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
             break;
         }
     }
-    scene.Recipe.Locks = locks;
     return scene;
 }
 
 std::vector<SceneLock> LocksOf(const Scene& scene, const std::vector<SceneRowId>& rows) {
     std::vector<SceneLock> locks;
+    auto tags = [&](const std::string& t) {
+        return scene.Tagged ? std::optional<std::string>(t) : std::nullopt;
+    };
     for (const SceneRowId& row : rows) {
         switch (row.Row) {
         case SceneRowId::Kind::Lead:
-            locks.push_back({row, scene.MainLead});
+            locks.push_back({row, scene.MainLead, tags(scene.MainLeadTags)});
             break;
         case SceneRowId::Kind::Scene:
-            locks.push_back({row, scene.Setting});
+            locks.push_back({row, scene.Setting, tags(scene.SettingTags)});
             break;
         case SceneRowId::Kind::Situation:
             if (scene.Situation)
-                locks.push_back({row, *scene.Situation});
+                locks.push_back({row, *scene.Situation, tags(scene.SituationTags)});
             break;
         case SceneRowId::Kind::Section:
         case SceneRowId::Kind::Participant:
@@ -1406,7 +1500,7 @@ std::vector<SceneLock> LocksOf(const Scene& scene, const std::vector<SceneRowId>
                 for (size_t j = 0; j < s.Participants.size(); ++j)
                     if (row.Row == SceneRowId::Kind::Section || static_cast<int32_t>(j) == row.Participant)
                         locks.push_back({SceneRowId::OneParticipant(s.Number, static_cast<int32_t>(j)),
-                                         s.Participants[j].Text});
+                                         s.Participants[j].Text, tags(s.Participants[j].Tags)});
             }
             break;
         }

@@ -32,7 +32,9 @@ SceneSet LoadSceneSet(const std::string& setsDir, const std::string& name);
 // the set's name, the options, the seed and the hash of the content read.
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed);
 // The same draw with the locked rows' texts put in place of what was drawn (a row the scene
-// does not have is left out); the recipe records the locks, so its code makes it again.
+// does not have is left out); the recipe records the locks, so its code makes it again. In a
+// set with tags, locks that hold their tags stand in the draw itself: pronoun references and
+// Exclude rules follow the locked rows, and nothing is drawn for them.
 Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
                 const std::vector<SceneLock>& locks);
 // Where a session's decks stand before a scene: the seed their rounds are shuffled from, and
@@ -49,8 +51,8 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
                 const std::vector<SceneLock>& locks, const DeckStart& decks);
 // The deck seed of a session's shuffle-th shuffle (from 0) of the run of runSeed.
 uint32_t DeckSeed(uint32_t runSeed, uint64_t shuffle);
-// Locks holding the scene's present texts of rows; a whole harem section is each of its
-// participants.
+// Locks holding the scene's present texts of rows, and their tags in a set with tags; a whole
+// harem section is each of its participants.
 std::vector<SceneLock> LocksOf(const Scene& scene, const std::vector<SceneRowId>& rows);
 
 // One scene drawn from the caller's random source, whose sequence continues from one draw to

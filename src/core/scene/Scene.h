@@ -115,6 +115,9 @@ struct Scene {
     // other text's expansion. The texts above are what a user sees, links included; pictures
     // were found by the entries when drawn.
     std::map<uint64_t, std::string> TemplateEntries;
+    // In a set with tags: the pronoun a text took from what its expansion drew, its own entry
+    // having none, by the text's place; a lock of its row keeps it.
+    std::map<uint64_t, std::string> DrawnPronouns;
     // What the writer is told once about how the scene was drawn (a rule that could not be
     // kept, a deck shuffled again): the window's status bar, the command line's standard error.
     // Never part of the report.

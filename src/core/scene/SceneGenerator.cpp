@@ -1093,6 +1093,7 @@ private:
     void ExpandSlot(size_t k, TemplateExpander& expander) {
         pending_[k] = false;
         TextSlot& slot = slots_[k];
+        scene_.DrawnPronouns.erase(slot.Key);
         if (!HasTemplate(*slot.Text))
             return;
         RandomSource random(DeriveSeed(seed_, slot.Key, kExpansionPurpose));
@@ -1110,6 +1111,8 @@ private:
         expanding_[k] = false;
         scene_.TemplateEntries[slot.Key] = entry;
         *slot.Text = std::move(text);
+        if (drawnPronoun_[k] && !PronounOfTags(set_.Options.Pronouns, *slot.Tags))
+            scene_.DrawnPronouns[slot.Key] = drawnPronoun_[k]->Name;
     }
 
     const TSetsRecord& set_;
@@ -1477,20 +1480,26 @@ Scene DrawScene(const SceneSet& set, const SceneOptions& options, uint32_t seed,
 
 std::vector<SceneLock> LocksOf(const Scene& scene, const std::vector<SceneRowId>& rows) {
     std::vector<SceneLock> locks;
-    auto tags = [&](const std::string& t) {
-        return scene.Tagged ? std::optional<std::string>(t) : std::nullopt;
+    // A row whose pronoun came from its expansion keeps it as a tag of its own.
+    auto tags = [&](const std::string& t, uint64_t key) -> std::optional<std::string> {
+        if (!scene.Tagged)
+            return std::nullopt;
+        const auto drawn = scene.DrawnPronouns.find(key);
+        if (drawn == scene.DrawnPronouns.end())
+            return t;
+        return (t.empty() ? "#" : t + " #") + drawn->second;
     };
     for (const SceneRowId& row : rows) {
         switch (row.Row) {
         case SceneRowId::Kind::Lead:
-            locks.push_back({row, scene.MainLead, tags(scene.MainLeadTags)});
+            locks.push_back({row, scene.MainLead, tags(scene.MainLeadTags, SlotKey(1, 0, 0))});
             break;
         case SceneRowId::Kind::Scene:
-            locks.push_back({row, scene.Setting, tags(scene.SettingTags)});
+            locks.push_back({row, scene.Setting, tags(scene.SettingTags, SlotKey(2, 0, 0))});
             break;
         case SceneRowId::Kind::Situation:
             if (scene.Situation)
-                locks.push_back({row, *scene.Situation, tags(scene.SituationTags)});
+                locks.push_back({row, *scene.Situation, tags(scene.SituationTags, SlotKey(3, 0, 0))});
             break;
         case SceneRowId::Kind::Section:
         case SceneRowId::Kind::Participant:
@@ -1499,8 +1508,10 @@ std::vector<SceneLock> LocksOf(const Scene& scene, const std::vector<SceneRowId>
                     continue;
                 for (size_t j = 0; j < s.Participants.size(); ++j)
                     if (row.Row == SceneRowId::Kind::Section || static_cast<int32_t>(j) == row.Participant)
-                        locks.push_back({SceneRowId::OneParticipant(s.Number, static_cast<int32_t>(j)),
-                                         s.Participants[j].Text, tags(s.Participants[j].Tags)});
+                        locks.push_back(
+                            {SceneRowId::OneParticipant(s.Number, static_cast<int32_t>(j)),
+                             s.Participants[j].Text,
+                             tags(s.Participants[j].Tags, SlotKey(4, s.Number, static_cast<int32_t>(j)))});
             }
             break;
         }

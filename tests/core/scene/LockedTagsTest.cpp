@@ -169,3 +169,25 @@ TEST(LockedRows, CodeLayoutsOfTaggedAndUntaggedSets) {
         }
     }
 }
+
+// A lead whose entry names no pronoun takes the one its expansion drew; locked, it keeps it.
+TEST(LockedRows, KeepThePronounTheirExpansionDrew) {
+    const TemplateSet set({"{{#noble}}"}, "Templates=1\r\nTags=1", {"{{Lead.They}} waits"},
+                          {"Canal Row", "Lady Vess #noble #she", "Lord Ibb #he #noble"}, {"Ada", "Bo"});
+    const SceneSet loaded = set.Load();
+    for (const std::string lead : {"Lady Vess", "Lord Ibb"}) {
+        Scene first;
+        for (uint32_t seed = 0; first.MainLead != lead; ++seed) {
+            ASSERT_LT(seed, 200u);
+            first = DrawScene(loaded, set.Options(), seed);
+        }
+        const std::vector<SceneLock> locks = LocksOf(first, {SceneRowId::Lead()});
+        for (uint32_t seed = 0; seed < 30; ++seed) {
+            const Scene scene = DrawScene(loaded, set.Options(), seed, locks);
+            EXPECT_EQ(scene.Setting, first.Setting) << lead << " " << seed;
+            const SceneFromCode made =
+                MakeSceneFromCode(SceneCodeOf(scene), set.dir_ / "Sets/", "search.example");
+            EXPECT_EQ(Text(made.Scene), Text(scene)) << lead << " " << seed;
+        }
+    }
+}

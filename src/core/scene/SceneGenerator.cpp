@@ -211,10 +211,7 @@ std::optional<uint32_t> DrawOtherIndex(const DrawList& list, const std::string& 
         any = fits(k);
     if (!any)
         return std::nullopt;
-    uint32_t k = DrawEntryIndex(list, random);
-    while (!fits(k))
-        k = DrawEntryIndex(list, random);
-    return KeepRules(list, random, rules, row, k, fits);
+    return KeepRules(list, random, rules, row, PickWhere(list, random, fits), fits);
 }
 
 // The text drawn again into text, its tags into tags; both kept when no other text is left.

@@ -5,24 +5,17 @@
 #include "core/scene/SceneGenerator.h"
 #include "core/scene/SceneRender.h"
 #include "core/session/SceneSession.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 using namespace quorvane;
+using quorvane::test::ErrorOf;
 using quorvane::test::TemplateSet;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const QuorvaneError& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 // A run of scenes of one session, as the window's Generate or one --count run draws them.
 std::vector<Scene> SessionRun(const TemplateSet& set, uint32_t runSeed, size_t count, SceneOptions options) {

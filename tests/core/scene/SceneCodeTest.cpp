@@ -6,6 +6,7 @@
 #include "core/scene/ContentHash.h"
 #include "core/scene/SceneRender.h"
 #include "core/session/SceneSession.h"
+#include "support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,9 @@
 
 using namespace quorvane;
 using quorvane::test::DemoSet;
+using quorvane::test::ErrorOf;
 
 namespace {
-
-std::string ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const QuorvaneError& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 // Every option by a number: bit k of combination sets flag k.
 SceneOptions Combination(const DemoSet& demo, unsigned c) {

@@ -16,7 +16,7 @@ using quorvane::bench::MakeApplication;
 
 // What the program does from the window's construction (the whole start-up sequence runs in it)
 // to the window shown and painted once.
-void StartWindow() {
+std::unique_ptr<quorvane::gui::TfrmMain> StartWindow() {
     auto window = std::make_unique<quorvane::gui::TfrmMain>(quorvane::PortableLayout(InstallationCopy()),
                                                             std::vector<std::string>{});
     window->show();
@@ -24,6 +24,15 @@ void StartWindow() {
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(window.get());
+    return window;
+}
+
+// Closing a window is not its start: the set index watcher's inotify descriptor alone takes the
+// kernel 10-20 ms to close, which a writer never waits for.
+void Close(benchmark::State& state, std::unique_ptr<quorvane::gui::TfrmMain> window) {
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
 }
 
 // Once per process and first: the application object and the first window, which also pays for
@@ -32,7 +41,7 @@ void BM_ProcessFirstWindow(benchmark::State& state) {
     InstallationCopy();
     for (auto _ : state) {
         MakeApplication();
-        StartWindow();
+        Close(state, StartWindow());
     }
 }
 BENCHMARK(BM_ProcessFirstWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -40,7 +49,7 @@ BENCHMARK(BM_ProcessFirstWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_MainWindowStartup(benchmark::State& state) {
     MakeApplication();
     for (auto _ : state)
-        StartWindow();
+        Close(state, StartWindow());
 }
 BENCHMARK(BM_MainWindowStartup)->Unit(benchmark::kMillisecond);
 

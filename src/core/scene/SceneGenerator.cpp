@@ -3,6 +3,7 @@
 
 #include "core/platform/CompareEntries.h"
 #include "core/platform/Files.h"
+#include "core/platform/MappedFile.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/scene/ContentHash.h"
 #include "core/scene/SectionPictures.h"
@@ -235,20 +236,9 @@ public:
     const DrawList& List(const std::string& path) {
         auto it = lists_.find(path);
         if (it == lists_.end()) {
-            // Into the memory of the last list released, which is paged in already.
-            ListStorage storage = std::move(spare_);
-            const size_t length = ReadFileInto(path, storage.Bytes);
-            ContentHasher hasher;
-            hasher.BeginBytes(length);
-            // Hashed piece by piece as the index passes, while each piece is in the cache.
-            ListView view(std::move(storage), length, [&](std::string_view piece) {
-                if (hashing_)
-                    hasher.AddBytes(piece);
-            });
-            if (hashing_) {
-                hasher.EndBytes();
-                hashes_[path] = hasher.Value();
-            }
+            ListView view = Read(path);
+            if (view.Cut()) // another program shortened it meanwhile: what it holds now
+                view = Read(path, false);
             it = lists_.emplace(path, DrawList(path, std::move(view), weighted_, tagged_)).first;
         }
         return it->second;
@@ -273,7 +263,9 @@ public:
             return;
         ListStorage storage = it->second.View.TakeStorage();
         if (storage.Bytes.size() > spare_.Bytes.size())
-            spare_ = std::move(storage);
+            std::swap(storage.Bytes, spare_.Bytes);
+        if (storage.Starts.capacity() > spare_.Starts.capacity())
+            std::swap(storage.Starts, spare_.Starts);
         lists_.erase(it);
     }
 
@@ -285,6 +277,36 @@ public:
     }
 
 private:
+    // The list indexed where it lies in the page cache when the file can be mapped, else read
+    // into the memory of the last list released, which is paged in already; hashed piece by
+    // piece as the index passes, while each piece is in the cache.
+    ListView Read(const std::string& path, bool mapping = true) {
+        ListStorage storage = std::move(spare_);
+        ContentHasher hasher;
+        auto hash = [&](std::string_view piece) {
+            if (hashing_)
+                hasher.AddBytes(piece);
+        };
+        std::optional<ListView> view;
+        if (mapping) {
+            MappedFile file{ReadOnlyFile(path)};
+            if (file.Mapped()) {
+                hasher.BeginBytes(file.Bytes().size());
+                view.emplace(std::move(file), std::move(storage), hash);
+            }
+        }
+        if (!view) {
+            const size_t length = ReadFileInto(path, storage.Bytes);
+            hasher.BeginBytes(length);
+            view.emplace(std::move(storage), length, hash);
+        }
+        if (hashing_) {
+            hasher.EndBytes();
+            hashes_[path] = hasher.Value();
+        }
+        return std::move(*view);
+    }
+
     bool hashing_;
     bool weighted_;
     bool tagged_;

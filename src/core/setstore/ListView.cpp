@@ -91,6 +91,11 @@ ListView::ListView(ListStorage storage, size_t length, const PieceFn& eachPiece)
     Index(eachPiece);
 }
 
+ListView::ListView(MappedFile file, ListStorage storage, const PieceFn& eachPiece)
+    : length_(file.Bytes().size()), file_(std::move(file)), narrow_(std::move(storage.Starts)) {
+    Index(eachPiece);
+}
+
 void ListView::Index(const PieceFn& eachPiece) {
     if (length_ < std::numeric_limits<uint32_t>::max()) {
         IndexLines(Bytes(), narrow_, eachPiece);
@@ -112,11 +117,12 @@ std::string_view ListView::operator[](size_t i) const {
     const size_t start = Start(i);
     size_t end = Start(i + 1);
     // An entry holds no CR or LF, so what ends it is the line end: CR LF, CR or LF.
-    if (end > start && bytes_[end - 1] == '\n')
+    const std::string_view bytes = Bytes();
+    if (end > start && bytes[end - 1] == '\n')
         --end;
-    if (end > start && bytes_[end - 1] == '\r')
+    if (end > start && bytes[end - 1] == '\r')
         --end;
-    return Bytes().substr(start, end - start);
+    return bytes.substr(start, end - start);
 }
 
 ListView LoadListView(const std::string& path) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/platform/MappedFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,11 +31,17 @@ public:
     explicit ListView(std::string bytes, const PieceFn& eachPiece = {});
     // The list in the first length bytes of storage.Bytes.
     ListView(ListStorage storage, size_t length, const PieceFn& eachPiece = {});
+    // The list in a mapped file, its index in storage.Starts.
+    ListView(MappedFile file, ListStorage storage, const PieceFn& eachPiece = {});
 
     size_t Size() const { return count_; }
     bool Empty() const { return count_ == 0; }
     std::string_view operator[](size_t i) const;
-    std::string_view Bytes() const { return std::string_view(bytes_.data(), length_); }
+    std::string_view Bytes() const {
+        return file_.Mapped() ? file_.Bytes() : std::string_view(bytes_.data(), length_);
+    }
+    // Whether the mapped file was found shortened by another program since it was indexed.
+    bool Cut() const { return file_.Cut(); }
 
     // The storage back for the next list; the view is empty afterwards.
     ListStorage TakeStorage();
@@ -44,6 +52,7 @@ private:
 
     std::string bytes_;
     size_t length_ = 0;
+    MappedFile file_; // when mapped, the bytes instead of bytes_
     // count_ + 1 starts, the last one past the final line end; four bytes each unless the
     // list is too large for that.
     std::vector<uint32_t> narrow_;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/setstore/ListFile.h"
+#include "core/platform/Files.h"
 #include "core/platform/QuorvaneError.h"
 #include "core/setstore/ListView.h"
 #include "support/TempDir.h"
@@ -53,13 +54,18 @@ TEST(ListFile, ViewHoldsTheEntriesOfTheParser) {
                                  "a ^3\r\nb\t^0",
                                  std::string("a\0b\r\n", 5),
                                  "short\r\n" + std::string(size_t{3} << 20, 'w') + "\r\nend"};
+    TempDir dir;
     for (const std::string& text : texts) {
-        const ListView view{std::string(text)};
+        dir.Write("list.txt", text);
+        const ListView held{std::string(text)};
+        const ListView mapped(MappedFile(ReadOnlyFile(dir / "list.txt")), ListStorage());
         const Lines parsed = ParseListText(text);
-        Lines viewed;
-        for (size_t i = 0; i < view.Size(); ++i)
-            viewed.emplace_back(view[i]);
-        EXPECT_TRUE(viewed == parsed) << testing::PrintToString(text.substr(0, 40));
+        for (const ListView* view : {&held, &mapped}) {
+            Lines viewed;
+            for (size_t i = 0; i < view->Size(); ++i)
+                viewed.emplace_back((*view)[i]);
+            EXPECT_TRUE(viewed == parsed) << testing::PrintToString(text.substr(0, 40));
+        }
     }
 }
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start of the window as the writer meets it: a new quorvane process until its main window is
-# mapped on the X server, beside the floor of an empty Qt window of the same size
-# (build/bench/emptywindow), in alternating order, RUNS times each. Prints min / median / max in
-# milliseconds of the time passed and of the processor time the program took, which grows far
-# less than the first when other work shares the machine. Under Xvfb (started here when there is
-# no DISPLAY) without a window manager, on a copy of the build's installation, so nothing the
-# window writes reaches build/bin. The files come from the page cache, as at any start but the
-# first after a boot. A median over 1.5 times the empty window's prints a line starting SHORT.
+# mapped on the X server, beside the floor of an empty window of the same kind and size
+# (build/bench/emptywindow: a menu bar, a button and a text view of one line, nothing of ours)
+# and, for reference, a bare window with nothing in it (emptywindow --bare), in rotating order,
+# RUNS times each. Prints min / median / max in milliseconds of the time passed and of the
+# processor time the program took, which grows far less than the first when other work shares
+# the machine. Under Xvfb (started here when there is no DISPLAY) without a window manager, on a
+# copy of the build's installation, so nothing the window writes reaches build/bin. The files
+# come from the page cache, as at any start but the first after a boot. A median over 1.5 times
+# the empty window's prints a line starting SHORT.
 #   bench/cold-start.sh BUILD_DIR        (RUNS=n to change the number of runs, default 11)
 set -euo pipefail
 
@@ -31,7 +33,7 @@ mkfifo "$tmp/events"
 
 micros() { local t=$EPOCHREALTIME; echo "${t/[.,]/}"; }
 
-# From the start of program $1 until the first window a client maps on the root: the
+# From the start of the program (the command in the arguments) until the first window a client maps on the root: the
 # milliseconds passed and the milliseconds its threads ran on a processor (the second hardly
 # grows when other work shares the machine).
 time_to_window() {
@@ -40,7 +42,7 @@ time_to_window() {
   exec 3<"$tmp/events"
   sleep 0.3 # xev has selected the events before the program starts
   start=$(micros)
-  "$1" >/dev/null 2>&1 &
+  "$@" >/dev/null 2>&1 &
   program=$!
   while IFS= read -r -t 10 line <&3; do
     if [[ $line == MapNotify* ]]; then
@@ -54,7 +56,7 @@ time_to_window() {
   kill "$program" "$watcher" 2>/dev/null || true
   wait "$program" "$watcher" 2>/dev/null || true
   exec 3<&-
-  [ -n "$mapped" ] || { echo "cold-start.sh: $1 mapped no window within 10 s" >&2; exit 1; }
+  [ -n "$mapped" ] || { echo "cold-start.sh: $* mapped no window within 10 s" >&2; exit 1; }
   awk -v us=$((mapped - start)) -v ns=$cpu 'BEGIN { printf "%.1f %.1f\n", us / 1000, ns / 1e6 }'
 }
 
@@ -69,23 +71,34 @@ ours=()
 ours_cpu=()
 floor=()
 floor_cpu=()
+bare=()
+bare_cpu=()
 for ((i = 1; i <= runs; i++)); do
-  for which in $((i % 2)) $((1 - i % 2)); do
-    if ((which)); then
+  for step in 0 1 2; do
+    case $(((i + step) % 3)) in
+    0)
       read -r wall cpu <<<"$(time_to_window "$tmp/installation/quorvane")"
       ours+=("$wall")
       ours_cpu+=("$cpu")
-    else
+      ;;
+    1)
       read -r wall cpu <<<"$(time_to_window "$build/bench/emptywindow")"
       floor+=("$wall")
       floor_cpu+=("$cpu")
-    fi
+      ;;
+    2)
+      read -r wall cpu <<<"$(time_to_window "$build/bench/emptywindow" --bare)"
+      bare+=("$wall")
+      bare_cpu+=("$cpu")
+      ;;
+    esac
   done
-  echo "run $i: quorvane ${ours[-1]} ms (processor ${ours_cpu[-1]} ms), empty window ${floor[-1]} ms (processor ${floor_cpu[-1]} ms)"
+  echo "run $i: quorvane ${ours[-1]} ms (processor ${ours_cpu[-1]} ms), empty window ${floor[-1]} ms (processor ${floor_cpu[-1]} ms), bare window ${bare[-1]} ms"
 done
 echo "start of a new process until its window is mapped, over $runs runs, min / median / max in ms:"
 echo "  quorvane      $(stats "${ours[@]}")   processor time $(stats "${ours_cpu[@]}")"
 echo "  empty window  $(stats "${floor[@]}")   processor time $(stats "${floor_cpu[@]}")"
+echo "  bare window   $(stats "${bare[@]}")   processor time $(stats "${bare_cpu[@]}")   (reference)"
 echo "  load average during the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 # Goal: the window's median within 1.5 times the empty window's.
 median() { printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END { print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'; }
@@ -95,3 +108,4 @@ if awk -v r="$ratio" 'BEGIN { exit !(r > 1.5) }'; then
 else
   echo "  start of the window: $ratio x the empty window (goal <= 1.5)"
 fi
+echo "  for reference: $(awk -v a="$(median "${ours[@]}")" -v b="$(median "${bare[@]}")" 'BEGIN { printf "%.2f", a / b }') x the bare window"

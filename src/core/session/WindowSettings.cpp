@@ -69,18 +69,23 @@ TWindowSettings ReadWindowSettings(const std::string& path) {
 }
 
 void WriteWindowSettings(const std::string& path, const TWindowSettings& s) {
-    TIniFile ini(path);
-    ini.WriteInteger(kSection, "CboSets", s.CboSets);
-    ini.WriteBool(kSection, "ChkHarem", s.ChkHarem);
-    ini.WriteInteger(kSection, "seHarem", s.seHarem);
-    ini.WriteBool(kSection, "chkInTotal", s.chkInTotal);
-    ini.WriteInteger(kSection, "cboMaleLead", s.cboMaleLead);
-    ini.WriteBool(kSection, "chkRandomMale", s.chkRandomMale);
-    ini.WriteBool(kSection, "GenerateSexual", s.GenerateSexual);
-    ini.WriteBool(kSection, "ForEach", s.ForEach);
-    ini.WriteBool(kSection, "GenerateSetting", s.GenerateSetting);
-    ini.WriteBool(kSection, "UseTableColors", s.UseTableColors);
-    ini.WriteBool(kSection, "UseItemColors", s.UseItemColors);
+    // One rewrite of the file for all the keys, not one each: closing the window waited for
+    // eleven flushes to disk.
+    const auto number = [](int32_t n) { return std::to_string(n); };
+    const auto flag = [](bool b) { return std::string(b ? "1" : "0"); };
+    TIniFile(path).WriteStrings({
+        {kSection, "CboSets", number(s.CboSets)},
+        {kSection, "ChkHarem", flag(s.ChkHarem)},
+        {kSection, "seHarem", number(s.seHarem)},
+        {kSection, "chkInTotal", flag(s.chkInTotal)},
+        {kSection, "cboMaleLead", number(s.cboMaleLead)},
+        {kSection, "chkRandomMale", flag(s.chkRandomMale)},
+        {kSection, "GenerateSexual", flag(s.GenerateSexual)},
+        {kSection, "ForEach", flag(s.ForEach)},
+        {kSection, "GenerateSetting", flag(s.GenerateSetting)},
+        {kSection, "UseTableColors", flag(s.UseTableColors)},
+        {kSection, "UseItemColors", flag(s.UseItemColors)},
+    });
 }
 
 TWindowPlacement ReadWindowPlacement(const std::string& path) {

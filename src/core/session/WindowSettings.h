@@ -35,7 +35,7 @@ TWindowSettings OptionSettingsOf(const SceneOptions& options);
 
 // Section "Main"; a missing file gives every default, an unreadable one "Unable to open file".
 TWindowSettings ReadWindowSettings(const std::string& path);
-// Writes the eleven keys in their fixed order, each write replacing the file; other sections
+// Writes the eleven keys in their fixed order in one replacement of the file; other sections
 // and keys in the file stay.
 void WriteWindowSettings(const std::string& path, const TWindowSettings& settings);
 

@@ -34,10 +34,12 @@ struct sigaction previousAction;
 void OnBusError(int, siginfo_t* info, void*) {
     const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
     for (Slot& slot : slots) {
-        if (address >= slot.Begin.load(std::memory_order_acquire) && address < slot.End.load(std::memory_order_acquire)) {
+        if (address >= slot.Begin.load(std::memory_order_acquire) &&
+            address < slot.End.load(std::memory_order_acquire)) {
             const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
             void* start = reinterpret_cast<void*>(address & ~(page - 1));
-            if (::mmap(start, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
+            if (::mmap(start, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+                MAP_FAILED) {
                 slot.Cut.store(true, std::memory_order_relaxed);
                 return;
             }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/platform/Files.h"
 #include "core/platform/MappedFile.h"
+#include "core/platform/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@ using quorvane::test::TempDir;
 
 TEST(MappedFile, SeesTheFileAsItIs) {
     TempDir dir;
-    for (const std::string& bytes : {std::string(), std::string("a\r\nb"), std::string(size_t{3} << 20, 'x')}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("a\r\nb"), std::string(size_t{3} << 20, 'x')}) {
         dir.Write("list.txt", bytes);
         const MappedFile file{ReadOnlyFile(dir / "list.txt")};
         ASSERT_TRUE(file.Mapped());

@@ -21,9 +21,9 @@ TEST(WindowSettings, WrittenInTheirOrderBesideTheRestOfTheFile) {
     s.UseItemColors = false;
     WriteWindowSettings(dir / "quorvane.config", s);
     EXPECT_EQ(dir.Read("quorvane.config"),
-              CrLf({"[Placement]", "Width=800", "", "[Main]", "ForEach=0", "Extra=kept", "CboSets=2", "ChkHarem=1",
-                    "seHarem=4", "chkInTotal=0", "cboMaleLead=0", "chkRandomMale=0", "GenerateSexual=1",
-                    "GenerateSetting=1", "UseTableColors=1", "UseItemColors=0"}));
+              CrLf({"[Placement]", "Width=800", "", "[Main]", "ForEach=0", "Extra=kept", "CboSets=2",
+                    "ChkHarem=1", "seHarem=4", "chkInTotal=0", "cboMaleLead=0", "chkRandomMale=0",
+                    "GenerateSexual=1", "GenerateSetting=1", "UseTableColors=1", "UseItemColors=0"}));
     const TWindowSettings back = ReadWindowSettings(dir / "quorvane.config");
     EXPECT_EQ(back.CboSets, 2);
     EXPECT_TRUE(back.ChkHarem);

@@ -151,7 +151,10 @@ size_t ReadOnlyFile::ReadAt(char* buffer, size_t size, uint64_t offset) const {
 }
 
 size_t ReadFileInto(const std::string& path, std::string& buffer) {
-    const ReadOnlyFile file(path);
+    return ReadFileInto(ReadOnlyFile(path), buffer);
+}
+
+size_t ReadFileInto(const ReadOnlyFile& file, std::string& buffer) {
     // One byte more than the size, so that reading up to the end needs no reallocation,
     // which would briefly hold the content twice. A buffer large enough already is used as
     // it is: its pages are in memory, and nothing is filled before the read fills it.

@@ -51,6 +51,8 @@ std::string ReadFileBytes(const std::string& path);
 // enough and is never made smaller; returns the content's length. Bytes past it are not the
 // file's. For reading many files in a row without fresh memory for each.
 size_t ReadFileInto(const std::string& path, std::string& buffer);
+// The same from a file already open, from where it stands.
+size_t ReadFileInto(const ReadOnlyFile& file, std::string& buffer);
 
 // The same content handed to take in order, a piece of a quarter mebibyte or less at a time,
 // so that a big file is never held whole; the same error as ReadFileBytes, also when a read

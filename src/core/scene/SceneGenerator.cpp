@@ -277,10 +277,12 @@ public:
     }
 
 private:
-    // The list indexed where it lies in the page cache when the file can be mapped, else read
-    // into the memory of the last list released, which is paged in already; hashed piece by
+    // A large list is indexed where it lies in the page cache; a small one, or one the system
+    // cannot map, is read into the memory of the last list released, which is paged in
+    // already, since mapping costs more than copying a few pages. Either is hashed piece by
     // piece as the index passes, while each piece is in the cache.
     ListView Read(const std::string& path, bool mapping = true) {
+        const ReadOnlyFile file(path);
         ListStorage storage = std::move(spare_);
         ContentHasher hasher;
         auto hash = [&](std::string_view piece) {
@@ -288,15 +290,15 @@ private:
                 hasher.AddBytes(piece);
         };
         std::optional<ListView> view;
-        if (mapping) {
-            MappedFile file{ReadOnlyFile(path)};
-            if (file.Mapped()) {
-                hasher.BeginBytes(file.Bytes().size());
-                view.emplace(std::move(file), std::move(storage), hash);
+        if (mapping && file.Status().st_size >= kMapFrom) {
+            MappedFile mapped(file);
+            if (mapped.Mapped()) {
+                hasher.BeginBytes(mapped.Bytes().size());
+                view.emplace(std::move(mapped), std::move(storage), hash);
             }
         }
         if (!view) {
-            const size_t length = ReadFileInto(path, storage.Bytes);
+            const size_t length = ReadFileInto(file, storage.Bytes);
             hasher.BeginBytes(length);
             view.emplace(std::move(storage), length, hash);
         }
@@ -306,6 +308,8 @@ private:
         }
         return std::move(*view);
     }
+
+    static constexpr off_t kMapFrom = off_t{256} << 10;
 
     bool hashing_;
     bool weighted_;

@@ -291,6 +291,9 @@ void TfrmMain::BuildSessionControls(QVBoxLayout* root) {
     splitReport->setStretchFactor(0, 3);
     splitReport->setStretchFactor(1, 1);
     kept_->hide();
+    // The splitter drops the hidden panel's handle now rather than when it is first shown,
+    // where the report view would be laid out at the narrower width first and then again.
+    splitReport->refresh();
 
     // Sets
     actSetEditor = action("actSetEditor", "Set &Editor...");

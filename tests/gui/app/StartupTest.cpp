@@ -3,6 +3,8 @@
 
 #include "gui/common/ErrorReport.h"
 
+#include <QResizeEvent>
+
 #include <functional>
 
 namespace quorvane::test {
@@ -36,6 +38,29 @@ TEST_F(MainWindowTest, StartsWithTheSetListTheFirstSetAndTheStartPage) {
     EXPECT_EQ(Combo(*w, "cboSets")->currentIndex(), -1);
     EXPECT_EQ(Combo(*w, "cboMaleLead")->currentIndex(), -1);
     EXPECT_TRUE(w->ReportLines.empty());
+}
+
+// The widths a widget is given, in order.
+class WidthsSeen : public QObject {
+public:
+    explicit WidthsSeen(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<int> Widths;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            Widths.push_back(static_cast<QResizeEvent*>(event)->size().width());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The report view meets its width once as the window first shows, so the start page is laid
+// out once and not at a narrower width first, for the hidden panel's handle.
+TEST_F(MainWindowTest, TheReportViewGetsOneWidthAsTheWindowShows) {
+    auto w = Start();
+    WidthsSeen seen(Find<QTextBrowser>(*w, "sysHTML")->viewport());
+    w->show();
+    EXPECT_EQ(seen.Widths.size(), 1u) << testing::PrintToString(seen.Widths);
 }
 
 TEST_F(MainWindowTest, ControlsStartWithTheirTextsAndStates) {
